@@ -1,0 +1,12 @@
+# SPDX-FileCopyrightText: 2026 Provisions-Abrechnung developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
+# One static library per subsystem folder; the folder's sources are picked up as they are added.
+function(prov_add_library name)
+  cmake_parse_arguments(ARG "" "" "LINKS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  add_library(${name} STATIC ${sources})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+  target_link_libraries(${name} PUBLIC ${ARG_LINKS})
+  target_precompile_headers(${name} PRIVATE <QtCore/QString> <QtCore/QList> <QtCore/QVariant> <QtCore/QByteArray>)
+endfunction()

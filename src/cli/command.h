@@ -1,0 +1,22 @@
+// SPDX-FileCopyrightText: 2026 Provisions-Abrechnung developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+namespace prov::cli {
+
+/// One command of provisions-cli. Each command lives in its own cmd_<name>.cpp and registers itself.
+struct Command
+{
+    QString name;
+    QString synopsis; ///< one line for --help: arguments and options
+    std::function<int(const QStringList &arguments)> run; ///< arguments after the command name
+};
+
+bool registerCommand(Command command);
+const QList<Command> &commands();
+
+} // namespace prov::cli

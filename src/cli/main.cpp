@@ -1,0 +1,76 @@
+// SPDX-FileCopyrightText: 2026 Provisions-Abrechnung developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "cli/command.h"
+#include "util/country.h"
+#include "util/error.h"
+#include "util/messages.h"
+
+#include <QGuiApplication>
+#include <QTextStream>
+#include <algorithm>
+
+namespace prov::cli {
+
+namespace {
+QList<Command> &registry()
+{
+    static QList<Command> list;
+    return list;
+}
+} // namespace
+
+bool registerCommand(Command command)
+{
+    registry().append(std::move(command));
+    std::sort(registry().begin(), registry().end(),
+              [](const Command &a, const Command &b) { return a.name < b.name; });
+    return true;
+}
+
+const QList<Command> &commands()
+{
+    return registry();
+}
+
+static void printHelp(QTextStream &out)
+{
+    out << "Aufruf: provisions-cli BEFEHL [ARGUMENTE]\n\n"
+        << "DIR ist ein Datenverzeichnis (eingebettete Datenbank) oder eine postgresql://-Adresse.\n\n"
+        << "Befehle:\n";
+    for (const Command &command : commands())
+        out << "  " << command.name << ' ' << command.synopsis << '\n';
+}
+
+} // namespace prov::cli
+
+int main(int argc, char *argv[])
+{
+    // PDF output needs fonts, never a display.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    QTextStream out(stdout);
+    prov::StandardErrorMessageHandler messages;
+    prov::setMessageHandler(&messages);
+
+    QStringList arguments = app.arguments().mid(1);
+    if (arguments.isEmpty() || arguments.first() == QLatin1String("--help") || arguments.first() == QLatin1String("-h")) {
+        prov::cli::printHelp(out);
+        return arguments.isEmpty() ? 2 : 0;
+    }
+    const QString name = arguments.takeFirst();
+    for (const prov::cli::Command &command : prov::cli::commands()) {
+        if (command.name != name)
+            continue;
+        try {
+            prov::loadCountrySettings();
+            return command.run(arguments);
+        } catch (const prov::Error &error) {
+            QTextStream(stderr) << "Fehler: " << prov::htmlToPlainText(error.message()) << '\n';
+            return 1;
+        }
+    }
+    QTextStream(stderr) << "Unbekannter Befehl: " << name << " (provisions-cli --help)\n";
+    return 2;
+}

@@ -1,0 +1,87 @@
+// SPDX-FileCopyrightText: 2026 Provisions-Abrechnung developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "store/dataset.h"
+
+#include <memory>
+
+namespace prov {
+
+class Connection;
+
+/// A table of the database, opened by name (without regard to case; ".ADT" ignored).
+/// Its fields and indexes come from the engine's catalog. An index tag selects the engine index
+/// "<table>_<tag>"; a tag without such an index that names a field orders by that field.
+/// Post writes only the fields that changed.
+class Table : public DataSet
+{
+    Q_OBJECT
+public:
+    explicit Table(Connection *connection = nullptr, QObject *parent = nullptr);
+    ~Table() override;
+
+    void setConnection(Connection *connection);
+    Connection *connection() const;
+    void setTableName(const QString &name);
+    QString tableName() const;
+
+    /// Raises prov::Error with the engine's message when the table is missing or cannot be read.
+    void open() override;
+    void close() override; ///< also ends this table's lock
+
+    FieldList fieldDefinitions() const override;
+    void first() override;
+    void next() override;
+    void prior() override;
+    void last() override;
+    int recordCount() override;
+    bool locate(const QString &field, const QVariant &value, LocateOption option) override;
+    void setIndexName(const QString &tag) override;
+    void setFilter(const QString &expression) override;
+    void setFiltered(bool filtered) override;
+    void insert() override;
+    void append() override;
+    void edit() override;
+    void post() override;
+    void cancel() override;
+    void remove() override;
+    void emptyTable() override;
+    QVariant value(int field) const override;
+    void setValue(int field, const QVariant &value) override;
+    Bookmark bookmark() const override;
+    void gotoBookmark(const Bookmark &bookmark) override;
+    QList<QVariantList> fetchRows(int first, int count) override;
+
+    /// Exact seek on the active index (used by SeekKey).
+    bool seekKey(const QString &keyText, bool exact);
+
+    /// Whole-table lock across processes: false when another process holds it (the 5035 case);
+    /// other failures raise. Ends at unlock, close, or the end of the process.
+    bool lockTable();
+    void unlockTable();
+    bool isLocked() const;
+
+private:
+    struct Private;
+    std::unique_ptr<Private> d;
+};
+
+bool LockTable(Table &table);
+void UnlockTable(Table &table);
+bool IsTableLocked(const Table &table);
+
+/// True when the table exists with all of its indexes (\p indexes as the owner defines them).
+bool TableFilesExist(Connection &connection, const QString &tableName, const IndexList &indexes = {});
+/// Creates a missing table with its fields and indexes in the given order. An existing table is
+/// never recreated; indexes it lacks are added.
+void CreateTableIfMissing(Connection &connection, const QString &tableName, const FieldList &fields,
+                          const IndexList &indexes);
+/// A table private to this connection (dropped and made anew when it exists), gone when the
+/// connection closes.
+void CreateTemporaryTable(Connection &connection, const QString &tableName, const FieldList &fields,
+                          const IndexList &indexes);
+/// Drops the table; a missing table is no error.
+void RemoveTable(Connection &connection, const QString &tableName);
+
+} // namespace prov

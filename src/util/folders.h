@@ -1,0 +1,21 @@
+// SPDX-FileCopyrightText: 2026 Provisions-Abrechnung developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QString>
+
+namespace prov {
+
+/// The folder of the suite's and the module's INI files: the executable's folder, or ZONTU_HOME.
+/// Always with a trailing separator.
+QString ProgramFolder();
+QString IncludeTrailingSeparator(const QString &path);
+/// Creates \p path with its parents; raises prov::Error("Das Verzeichnis kann nicht erstellt werden").
+void ForceFolders(const QString &path);
+bool FolderExists(const QString &path);
+QString ResolveProgramFile(const QString &name);
+QString PluginTempFolder();
+QString WindowsTempFolder();
+bool IsLinkText(const QString &text);
+
+} // namespace prov
