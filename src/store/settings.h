@@ -1,0 +1,97 @@
+// SPDX-FileCopyrightText: 2026 Provisions-Abrechnung developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "util/moneysettings.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace prov {
+
+class Connection;
+class DataSet;
+
+/// One article group of the suite.
+struct TPartGroup
+{
+    qint16 Number = 0;  ///< line of the group in the suite's list, from 0; the articles' GRUP
+    QString Name;       ///< shown to the user (a "#<digits>" sort prefix removed)
+    QString SortText;   ///< the name as stored
+    QString KindText;   ///< line of setup row 651
+    QString ExtraText;  ///< line of setup row 660
+    QStringList Lines;  ///< line of setup row 663, split at tab characters
+};
+
+/// The article groups in display order.
+using TPartsGroup = QList<TPartGroup>;
+
+/// The workstation's options from the suite's TOVIK.INI in the program folder.
+struct TUserPrinterDef
+{
+    static constexpr int KindCount = 14; ///< the suite's document kinds
+
+    bool IncludeAdressGroupSelector = true; ///< [InCludeAdressGroupSelector] Value
+    bool IncludeNumberSelector = true;      ///< [InCludeNumbernSelector] Value
+    bool IncludePartsNoSelector = false;    ///< [InCludePartsNoSelector] Value
+
+    // Print settings passed through to the print engine ([PRINTER] section).
+    int Copies = 1;
+    QList<int> CopiesPerKind = QList<int>(KindCount, 1);
+    bool AskForPrinter = true;
+    QString PrinterName;
+    int PaperBin = 0;
+    int DuplexType = 0;
+    QString PdfFolder;    ///< [PDF] BackupDir
+    QString AttachFolder; ///< [V41] AttachFolder
+
+    // Article colours of the finders ([EF]); raw colour names, empty when missing.
+    QString ArticleFontColorName;  ///< DefaultArtikelFontcolor
+    QString ArticleStockColorName; ///< DefaultArtikelLagercolor
+
+    /// Reads TOVIK.INI in \p folder (the program folder when empty); a missing file gives the defaults.
+    void load(const QString &folder = {});
+    /// Writes PdfFolder and AttachFolder back to TOVIK.INI; raises prov::Error when it cannot be written.
+    void saveFolders(const QString &folder = {}) const;
+};
+
+/// The suite's settings record: tax rates and second currency (in the base), and what else the
+/// module reads of the setup table.
+struct TSettings : MoneySettings
+{
+    QString DatabaseIdentity;   ///< setup row 1
+    QStringList AddressKinds;   ///< row 1506, sorted without regard to case
+    TPartsGroup ArticleGroups;  ///< rows 650, 651, 660, 663
+    bool CapitalizeSearchText = false; ///< row 4000 = 1
+    TUserPrinterDef PrinterDefaults;
+};
+
+/// The process-wide settings; created with defaults on first use and registered as the current
+/// money settings.
+TSettings &GlobalSettings();
+/// The process-wide settings when they were created, else nullptr.
+TSettings *GlobalSettingsIfCreated();
+/// Releases the process-wide settings (program end, tests).
+void ReleaseGlobalSettings();
+
+/// Fills \p settings from the open setup table (see the rules in settings.cpp). Reports a setup
+/// table that cannot be prepared and a damaged database with ShowHtmlMessage; never raises.
+/// \p programFolder locates TOVIK.INI (the program folder when empty).
+void LoadSettings(TSettings &settings, DataSet &setupTable, const QString &programFolder = {});
+
+/// The row's stringItem in \p value and true; \p defaultValue and false when the row is missing.
+bool ReadSettingString(DataSet &setupTable, int ident, QString &value, const QString &defaultValue = {});
+/// The row's MemoItem (unpacked when stored compressed, Windows-1252) as lines and true; false when
+/// the row is missing, \p lines then cleared when \p clearWhenMissing.
+bool ReadSettingLines(DataSet &setupTable, int ident, QStringList &lines, bool clearWhenMissing);
+/// stringItem of row 1; empty when missing.
+QString ReadDatabaseIdentity(DataSet &setupTable);
+
+/// Opens "setup.ADT" on \p connection, loads \p settings and their DatabaseIdentity, closes it.
+/// Raises prov::Error when the setup table cannot be opened.
+void loadSettingsFromConnection(Connection &connection, TSettings &settings);
+/// The same into GlobalSettings().
+void loadSettingsFromConnection(Connection &connection);
+
+} // namespace prov
