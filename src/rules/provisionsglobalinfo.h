@@ -29,6 +29,7 @@ struct TProvisionsGlobalInfoResult
 {
     double Value = 0; ///< 0 when none applies or the entry has expired
     QString Text;     ///< article: BZ + " - " + ARTN; group: BZ; empty when expired or none
+    int Type = -1;    ///< TYPE of the entry found (also an expired one); -1 when none
 };
 
 /// Owns the two entry tables and finds the entry for an order line. An article entry beats a group

@@ -1,0 +1,173 @@
+// SPDX-FileCopyrightText: 2026 Provisions-Abrechnung developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "rules/provisionsglobalinfo.h"
+
+#include "rules/provisionstypes.h"
+#include "store/table.h"
+#include "util/clock.h"
+#include "util/error.h"
+#include "util/messages.h"
+
+namespace prov {
+
+namespace {
+
+IndexList indexesWithKey(const QString &key)
+{
+    return {
+        {QStringLiteral("BZ"), QStringLiteral("BZ"), false},
+        {QStringLiteral("ARTN"), QStringLiteral("ARTN"), false},
+        {QStringLiteral("TODATE"), QStringLiteral("TODATE"), false},
+        {QStringLiteral("ID"), QStringLiteral("ID"), true},
+        {key, key, false},
+    };
+}
+
+// An entry applies through its last day; it has expired from midnight after TODATE on, judged by
+// the computer's clock and not by the order's date.
+bool hasExpired(Table &table)
+{
+    const DateTime toDate = table.fieldByName(QStringLiteral("TODATE")).asDateTime();
+    return toDate != 0 && toDateTime(Clock::now()) >= toDate + 1.0;
+}
+
+double entryValue(Table &table, int type, long double quantity, long double netUnitPrice, long double unitProfit)
+{
+    const long double value = table.fieldByName(QStringLiteral("VALUE")).asFloat();
+    switch (type) {
+    case pit_fromSalesNet:
+        return double(value * (netUnitPrice * quantity) / 100.0L);
+    case pit_fixPerUnit:
+        return double(value * quantity);
+    case pit_fromProfit:
+        return double(value * (unitProfit * quantity) / 100.0L);
+    default:
+        return 0;
+    }
+}
+
+} // namespace
+
+const FieldList &ProvItemsGlobalFields()
+{
+    static const FieldList fields = {
+        {QStringLiteral("ID"), FieldType::AutoInc, 0},
+        {QStringLiteral("ART_ID"), FieldType::Integer, 0},
+        {QStringLiteral("BZ"), FieldType::String, 50},
+        {QStringLiteral("ARTN"), FieldType::String, 50},
+        {QStringLiteral("TYPE"), FieldType::Integer, 0},
+        {QStringLiteral("GRUP"), FieldType::Integer, 0},
+        {QStringLiteral("VALUE"), FieldType::Float, 0},
+        {QStringLiteral("TODATE"), FieldType::DateTime, 0},
+    };
+    return fields;
+}
+
+const IndexList &ProvItemsGlobalIndexes()
+{
+    static const IndexList indexes = indexesWithKey(QStringLiteral("ART_ID"));
+    return indexes;
+}
+
+const IndexList &ProvItemsGlobal2Indexes()
+{
+    static const IndexList indexes = indexesWithKey(QStringLiteral("GRUP"));
+    return indexes;
+}
+
+TProvisionsGlobalInfo::TProvisionsGlobalInfo()
+    : m_articleTable(std::make_unique<Table>()), m_groupTable(std::make_unique<Table>())
+{
+}
+
+TProvisionsGlobalInfo::~TProvisionsGlobalInfo() = default;
+
+Table &TProvisionsGlobalInfo::ArticleTable()
+{
+    return *m_articleTable;
+}
+
+Table &TProvisionsGlobalInfo::GroupTable()
+{
+    return *m_groupTable;
+}
+
+bool TProvisionsGlobalInfo::CreateTables(Connection &connection)
+{
+    try {
+        CreateTableIfMissing(connection, QString::fromLatin1(ProvItemsGlobalTableName), ProvItemsGlobalFields(),
+                             ProvItemsGlobalIndexes());
+        CreateTableIfMissing(connection, QString::fromLatin1(ProvItemsGlobal2TableName), ProvItemsGlobalFields(),
+                             ProvItemsGlobal2Indexes());
+        return true;
+    } catch (const Error &error) {
+        ShowHtmlMessage(QStringLiteral("<B>Provisionstabellen(Global) können nicht eingerichtet werden:<BR></B>")
+                        + error.message());
+        return false;
+    }
+}
+
+void TProvisionsGlobalInfo::OpenTables(Connection &connection)
+{
+    if (m_articleTable->isActive() && m_groupTable->isActive())
+        return;
+    // The tables are made by the article and group screens; until then no line earns an entry.
+    const auto openIfPresent = [&connection](Table &table, const char *name, const QString &index) {
+        if (table.isActive() || !TableFilesExist(connection, QString::fromLatin1(name)))
+            return;
+        table.setConnection(&connection);
+        table.setTableName(QString::fromLatin1(name) + QStringLiteral(".ADT"));
+        table.open();
+        table.setIndexName(index);
+    };
+    try {
+        openIfPresent(*m_articleTable, ProvItemsGlobalTableName, QStringLiteral("ART_ID"));
+        openIfPresent(*m_groupTable, ProvItemsGlobal2TableName, QStringLiteral("GRUP"));
+    } catch (const Error &error) {
+        ShowHtmlMessage(QStringLiteral("Provisionstabellen[PROVITEMSGLOBAL.*  PROVITEMSGLOBAL2.*] können nicht "
+                                       "geöffnet werden:<BR><B>")
+                        + error.message());
+    }
+}
+
+bool TProvisionsGlobalInfo::FindLineProvision(const QString &articleIDText, int groupNo, double quantity,
+                                              long double netUnitPrice, long double unitProfit,
+                                              TProvisionsGlobalInfoResult &result)
+{
+    result = TProvisionsGlobalInfoResult();
+    try {
+        // Both tables must be open, even when only one of them holds entries.
+        if (!m_articleTable->isActive() || !m_groupTable->isActive())
+            return false;
+        Table &articles = *m_articleTable;
+        if (SeekKey(articles, articleIDText, true)) {
+            result.Type = articles.fieldByName(QStringLiteral("TYPE")).asInteger();
+            // An expired article entry still hides its group's entry.
+            if (!hasExpired(articles)) {
+                result.Value = entryValue(articles, result.Type, quantity, netUnitPrice, unitProfit);
+                result.Text = articles.fieldByName(QStringLiteral("BZ")).asString() + QStringLiteral(" - ")
+                    + articles.fieldByName(QStringLiteral("ARTN")).asString();
+            }
+            return true;
+        }
+        Table &groups = *m_groupTable;
+        if (!SeekKey(groups, QString::number(groupNo), true))
+            return false;
+        result.Type = groups.fieldByName(QStringLiteral("TYPE")).asInteger();
+        if (!hasExpired(groups)) {
+            result.Value = entryValue(groups, result.Type, quantity, netUnitPrice, unitProfit);
+            const QString name = groups.fieldByName(QStringLiteral("BZ")).asString();
+            const bool endless = groups.fieldByName(QStringLiteral("TODATE")).asDateTime() == 0;
+            result.Text = endless ? name.trimmed() : name;
+        }
+        return true;
+    } catch (const Error &error) {
+        result = TProvisionsGlobalInfoResult();
+        ShowHtmlMessage(QStringLiteral("<B>Provisionstabellen(Global) können nicht geöffnet werden:<BR></B>")
+                        + error.message());
+        return false;
+    }
+}
+
+} // namespace prov
