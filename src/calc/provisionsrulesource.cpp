@@ -1,0 +1,49 @@
+// SPDX-FileCopyrightText: 2026 Provisions-Abrechnung developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "calc/provisionsrulesource.h"
+
+#include "rules/provisionsadressinfo.h"
+#include "rules/simplechannel.h"
+
+namespace prov {
+
+DatabaseRuleSource::DatabaseRuleSource(Connection &connection)
+    : m_connection(connection)
+{
+}
+
+DatabaseRuleSource::~DatabaseRuleSource() = default;
+
+void DatabaseRuleSource::LoadAdressProvision(TProvisionsAdressInfo &settings, int adressID)
+{
+    settings.Clear();
+    const QString getter = QStringLiteral("TProvisionsGet");
+    if (!SimpleChannelRegistry::isRegistered(getter))
+        return;
+    try {
+        settings.Adress_ID = adressID;
+        RunSimpleChannel(getter, SourceComponent(&m_connection), &settings, 0, 0, QStringLiteral("Get"), 0, 0);
+    } catch (...) {
+        // Unreadable settings earn nothing; the opener of PROVITEMS has reported its own failure.
+    }
+}
+
+bool DatabaseRuleSource::OpenLineEntries()
+{
+    if (!m_globalInfo)
+        m_globalInfo = std::make_unique<TProvisionsGlobalInfo>();
+    m_globalInfo->OpenTables(m_connection);
+    return true;
+}
+
+bool DatabaseRuleSource::FindLineProvision(const QString &articleIDText, int groupNo, double quantity,
+                                           long double netUnitPrice, long double unitProfit,
+                                           TProvisionsGlobalInfoResult &result)
+{
+    if (!m_globalInfo)
+        return false;
+    return m_globalInfo->FindLineProvision(articleIDText, groupNo, quantity, netUnitPrice, unitProfit, result);
+}
+
+} // namespace prov
