@@ -26,16 +26,16 @@ IndexList indexesWithKey(const QString &key)
 
 // An entry applies through its last day; it has expired from midnight after TODATE on, judged by
 // the computer's clock and not by the order's date.
-bool hasExpired(Table &table)
+bool hasExpired(DateTime toDate)
 {
-    const DateTime toDate = table.fieldByName(QStringLiteral("TODATE")).asDateTime();
     return toDate != 0 && toDateTime(Clock::now()) >= toDate + 1.0;
 }
 
-double entryValue(Table &table, int type, long double quantity, long double netUnitPrice, long double unitProfit)
+double entryValue(const TProvisionsEntry &entry, long double quantity, long double netUnitPrice,
+                  long double unitProfit)
 {
-    const long double value = table.fieldByName(QStringLiteral("VALUE")).asFloat();
-    switch (type) {
+    const long double value = entry.Value;
+    switch (entry.Type) {
     case pit_fromSalesNet:
         return double(value * (netUnitPrice * quantity) / 100.0L);
     case pit_fixPerUnit:
@@ -47,7 +47,32 @@ double entryValue(Table &table, int type, long double quantity, long double netU
     }
 }
 
+TProvisionsEntry readEntry(Table &table)
+{
+    TProvisionsEntry entry;
+    entry.Type = table.fieldByName(QStringLiteral("TYPE")).asInteger();
+    entry.Value = table.fieldByName(QStringLiteral("VALUE")).asFloat();
+    entry.BZ = table.fieldByName(QStringLiteral("BZ")).asString();
+    entry.ARTN = table.fieldByName(QStringLiteral("ARTN")).asString();
+    entry.ToDate = table.fieldByName(QStringLiteral("TODATE")).asDateTime();
+    return entry;
+}
+
 } // namespace
+
+void ApplyProvisionsEntry(const TProvisionsEntry &entry, bool isArticle, double quantity, long double netUnitPrice,
+                          long double unitProfit, TProvisionsGlobalInfoResult &result)
+{
+    result = TProvisionsGlobalInfoResult();
+    result.Type = entry.Type;
+    if (hasExpired(entry.ToDate))
+        return;
+    result.Value = entryValue(entry, quantity, netUnitPrice, unitProfit);
+    if (isArticle)
+        result.Text = entry.BZ + QStringLiteral(" - ") + entry.ARTN;
+    else
+        result.Text = entry.ToDate == 0 ? entry.BZ.trimmed() : entry.BZ;
+}
 
 const FieldList &ProvItemsGlobalFields()
 {
@@ -141,26 +166,15 @@ bool TProvisionsGlobalInfo::FindLineProvision(const QString &articleIDText, int 
         if (!m_articleTable->isActive() || !m_groupTable->isActive())
             return false;
         Table &articles = *m_articleTable;
+        // An expired article entry still hides its group's entry.
         if (SeekKey(articles, articleIDText, true)) {
-            result.Type = articles.fieldByName(QStringLiteral("TYPE")).asInteger();
-            // An expired article entry still hides its group's entry.
-            if (!hasExpired(articles)) {
-                result.Value = entryValue(articles, result.Type, quantity, netUnitPrice, unitProfit);
-                result.Text = articles.fieldByName(QStringLiteral("BZ")).asString() + QStringLiteral(" - ")
-                    + articles.fieldByName(QStringLiteral("ARTN")).asString();
-            }
+            ApplyProvisionsEntry(readEntry(articles), true, quantity, netUnitPrice, unitProfit, result);
             return true;
         }
         Table &groups = *m_groupTable;
         if (!SeekKey(groups, QString::number(groupNo), true))
             return false;
-        result.Type = groups.fieldByName(QStringLiteral("TYPE")).asInteger();
-        if (!hasExpired(groups)) {
-            result.Value = entryValue(groups, result.Type, quantity, netUnitPrice, unitProfit);
-            const QString name = groups.fieldByName(QStringLiteral("BZ")).asString();
-            const bool endless = groups.fieldByName(QStringLiteral("TODATE")).asDateTime() == 0;
-            result.Text = endless ? name.trimmed() : name;
-        }
+        ApplyProvisionsEntry(readEntry(groups), false, quantity, netUnitPrice, unitProfit, result);
         return true;
     } catch (const Error &error) {
         result = TProvisionsGlobalInfoResult();

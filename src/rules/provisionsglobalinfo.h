@@ -32,6 +32,22 @@ struct TProvisionsGlobalInfoResult
     int Type = -1;    ///< TYPE of the entry found (also an expired one); -1 when none
 };
 
+/// One article or group entry as its row holds it.
+struct TProvisionsEntry
+{
+    int Type = 0;       ///< TProvisionsItemType
+    double Value = 0;   ///< VALUE
+    QString BZ;
+    QString ARTN;       ///< empty for a group entry
+    double ToDate = 0;  ///< TODATE; 0 = no end date
+};
+
+/// What \p entry yields for a line, as FindLineProvision fills its result: Type always; Value and
+/// Text unless the entry has expired (judged by Clock::now()). \p isArticle selects the article
+/// text (BZ + " - " + ARTN) over the group text (BZ, trimmed when the entry has no end date).
+void ApplyProvisionsEntry(const TProvisionsEntry &entry, bool isArticle, double quantity, long double netUnitPrice,
+                          long double unitProfit, TProvisionsGlobalInfoResult &result);
+
 /// Owns the two entry tables and finds the entry for an order line. An article entry beats a group
 /// entry, also when it has expired.
 class TProvisionsGlobalInfo : public TPersistent
