@@ -15,7 +15,7 @@ using DateTime = double;
 DateTime toDateTime(const QDateTime &moment);
 DateTime toDateTime(const QDate &day);
 QDateTime toQDateTime(DateTime value); ///< invalid for 0
-QDate toQDate(DateTime value);
+QDate toQDate(DateTime value); ///< invalid for 0
 
 DateTime YearStart(int year);
 DateTime YearEnd(int year);

@@ -14,6 +14,9 @@ QString IncludeTrailingSeparator(const QString &path);
 void ForceFolders(const QString &path);
 bool FolderExists(const QString &path);
 QString ResolveProgramFile(const QString &name);
+/// \p folder + \p name, spelled as an existing file of that name in any letter case is spelled
+/// (the suite's files come from systems that ignore case); \p folder + \p name when there is none.
+QString FileInFolder(const QString &folder, const QString &name);
 QString PluginTempFolder();
 QString WindowsTempFolder();
 bool IsLinkText(const QString &text);

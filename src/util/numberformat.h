@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QString>
+#include <optional>
 
 namespace prov {
 
@@ -20,6 +21,10 @@ QString AmountFormat();
 QString AmountFormatWide();
 QString AmountFormatWide2();
 QString SparseAmountFormat();
+
+/// An integer as the program reads one from a file or the command line: blanks around it, an optional sign,
+/// decimal digits, or hexadecimal after "0x" or "$"; nothing when the text is not such an integer.
+std::optional<int> TextToInteger(const QString &text);
 
 /// An amount as the module shows it: AmountFormatWide2() followed by CurrencyText, as printed.
 QString FormatAmountWithCurrency(double value);

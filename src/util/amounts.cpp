@@ -1,0 +1,177 @@
+// SPDX-FileCopyrightText: 2026 Provisions-Abrechnung developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "util/amounts.h"
+
+#include "util/country.h"
+#include "util/moneysettings.h"
+#include "util/numberformat.h"
+
+#include <QLocale>
+#include <cmath>
+
+namespace prov {
+
+namespace {
+const TAlterCurrencyInfo *enabledAlternateCurrency()
+{
+    const MoneySettings *settings = currentMoneySettings();
+    return (settings && settings->AlternateCurrency.Enabled) ? &settings->AlternateCurrency : nullptr;
+}
+
+bool alternateRoundsToFiveCents()
+{
+    const MoneySettings *settings = currentMoneySettings();
+    return settings && settings->AlternateCurrency.RoundToFiveCents;
+}
+
+bool isDigit(QChar c)
+{
+    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+}
+
+// Optional sign, digits with at most one decimal separator, optional exponent; nothing else.
+bool isPlainNumber(QStringView text, QChar separator)
+{
+    qsizetype i = 0;
+    if (i < text.size() && (text[i] == QLatin1Char('-') || text[i] == QLatin1Char('+')))
+        ++i;
+    int digits = 0;
+    while (i < text.size() && isDigit(text[i]))
+        ++i, ++digits;
+    if (i < text.size() && text[i] == separator) {
+        ++i;
+        while (i < text.size() && isDigit(text[i]))
+            ++i, ++digits;
+    }
+    if (digits == 0)
+        return false;
+    if (i < text.size() && (text[i] == QLatin1Char('e') || text[i] == QLatin1Char('E'))) {
+        ++i;
+        if (i < text.size() && (text[i] == QLatin1Char('-') || text[i] == QLatin1Char('+')))
+            ++i;
+        const qsizetype exponentStart = i;
+        while (i < text.size() && isDigit(text[i]))
+            ++i;
+        if (i == exponentStart)
+            return false;
+    }
+    return i == text.size();
+}
+} // namespace
+
+double RoundToFiveCents(double value)
+{
+    const long double scaled = static_cast<long double>(value) * 20;
+    return double((value >= 0 ? std::trunc(scaled + 0.5L) : std::trunc(scaled - 0.5L)) / 20);
+}
+
+double ApplyCurrencyRounding(double value, bool mainCurrency)
+{
+    if (countrySettings().SwissMode || (!mainCurrency && alternateRoundsToFiveCents()))
+        return RoundToFiveCents(value);
+    return value;
+}
+
+double AddPercent(bool mainCurrency, double amount, double percent)
+{
+    const long double a = amount;
+    return ApplyCurrencyRounding(double(a + a / 100 * percent), mainCurrency);
+}
+
+double SubtractPercent(bool mainCurrency, double amount, double percent)
+{
+    const long double a = amount;
+    return ApplyCurrencyRounding(double(a - a / 100 * percent), mainCurrency);
+}
+
+double RemovePercent(bool mainCurrency, double amount, double percent)
+{
+    const long double a = amount;
+    return ApplyCurrencyRounding(double(a * 100 / (static_cast<long double>(percent) + 100)), mainCurrency);
+}
+
+double ToAlternateCurrencyRounded(bool mainCurrency, double amount)
+{
+    return ApplyCurrencyRounding(ToAlternateCurrency(amount), mainCurrency);
+}
+
+double ToAlternateCurrency(double amount)
+{
+    return double(static_cast<long double>(amount) * AlternateRate());
+}
+
+double FromAlternateCurrency(double amount)
+{
+    const double rate = AlternateRate();
+    return rate == 0 ? amount : double(static_cast<long double>(amount) / rate);
+}
+
+double AlternateRate()
+{
+    const TAlterCurrencyInfo *alternate = enabledAlternateCurrency();
+    return alternate ? alternate->Rate : 1.5;
+}
+
+QString AlternateCurrencyText()
+{
+    const TAlterCurrencyInfo *alternate = enabledAlternateCurrency();
+    return alternate ? alternate->Name : QStringLiteral(" 2.W.");
+}
+
+double TaxRateByIndex(int taxIndex)
+{
+    const MoneySettings *settings = currentMoneySettings();
+    const double high = settings ? settings->TaxRate1 : 0;
+    const double low = settings ? settings->TaxRate2 : 0;
+    switch (taxIndex) {
+    case 0:
+        return high;
+    case 1:
+        return low;
+    case 2:
+        return 0;
+    default:
+        return low < high ? low : high;
+    }
+}
+
+QString RoundAmountText(const QString &text, bool singlePrice, int kind)
+{
+    bool round = false;
+    if (kind == 1) {
+        round = countrySettings().SwissMode && !(singlePrice && countrySettings().SinglePricesNot5Rappen);
+    } else if (kind == 0) {
+        const MoneySettings *settings = currentMoneySettings();
+        round = settings && settings->AlternateCurrency.RoundToFiveCents
+                && !(singlePrice && settings->AlternateCurrency.SinglePricesUnrounded);
+    }
+    if (!round)
+        return text;
+    const QString rounded = FloatToText(RoundToFiveCents(TextToAmount(text)));
+    return rounded == QLatin1String("0") ? text : rounded;
+}
+
+double TextToAmount(const QString &text)
+{
+    const QChar separator = countrySettings().DecimalSeparator;
+    const QString trimmed = text.trimmed();
+    if (!isPlainNumber(trimmed, separator))
+        return 0;
+    QString plain = trimmed;
+    plain.replace(separator, QLatin1Char('.'));
+    bool ok = false;
+    const double value = QLocale::c().toDouble(plain, &ok);
+    return ok && std::isfinite(value) ? value : 0;
+}
+
+QString NormalizeNumberText(const QString &text)
+{
+    const QChar separator = countrySettings().DecimalSeparator;
+    QString normalized = text.trimmed();
+    normalized.replace(QLatin1Char('.'), separator);
+    normalized.replace(QLatin1Char(','), separator);
+    return normalized;
+}
+
+} // namespace prov
