@@ -47,18 +47,18 @@ double entryValue(const TProvisionsEntry &entry, long double quantity, long doub
     }
 }
 
-TProvisionsEntry readEntry(Table &table)
+} // namespace
+
+TProvisionsEntry ReadProvisionsEntry(DataSet &row)
 {
     TProvisionsEntry entry;
-    entry.Type = table.fieldByName(QStringLiteral("TYPE")).asInteger();
-    entry.Value = table.fieldByName(QStringLiteral("VALUE")).asFloat();
-    entry.BZ = table.fieldByName(QStringLiteral("BZ")).asString();
-    entry.ARTN = table.fieldByName(QStringLiteral("ARTN")).asString();
-    entry.ToDate = table.fieldByName(QStringLiteral("TODATE")).asDateTime();
+    entry.Type = row.fieldByName(QStringLiteral("TYPE")).asInteger();
+    entry.Value = row.fieldByName(QStringLiteral("VALUE")).asFloat();
+    entry.BZ = row.fieldByName(QStringLiteral("BZ")).asString();
+    entry.ARTN = row.fieldByName(QStringLiteral("ARTN")).asString();
+    entry.ToDate = row.fieldByName(QStringLiteral("TODATE")).asDateTime();
     return entry;
 }
-
-} // namespace
 
 void ApplyProvisionsEntry(const TProvisionsEntry &entry, bool isArticle, double quantity, long double netUnitPrice,
                           long double unitProfit, TProvisionsGlobalInfoResult &result)
@@ -168,13 +168,13 @@ bool TProvisionsGlobalInfo::FindLineProvision(const QString &articleIDText, int 
         Table &articles = *m_articleTable;
         // An expired article entry still hides its group's entry.
         if (SeekKey(articles, articleIDText, true)) {
-            ApplyProvisionsEntry(readEntry(articles), true, quantity, netUnitPrice, unitProfit, result);
+            ApplyProvisionsEntry(ReadProvisionsEntry(articles), true, quantity, netUnitPrice, unitProfit, result);
             return true;
         }
         Table &groups = *m_groupTable;
         if (!SeekKey(groups, QString::number(groupNo), true))
             return false;
-        ApplyProvisionsEntry(readEntry(groups), false, quantity, netUnitPrice, unitProfit, result);
+        ApplyProvisionsEntry(ReadProvisionsEntry(groups), false, quantity, netUnitPrice, unitProfit, result);
         return true;
     } catch (const Error &error) {
         result = TProvisionsGlobalInfoResult();

@@ -11,6 +11,7 @@
 namespace prov {
 
 class Connection;
+class DataSet;
 class Table;
 
 /// Article entries (PROVITEMSGLOBAL, key ART_ID) and article-group entries (PROVITEMSGLOBAL2, key
@@ -41,6 +42,9 @@ struct TProvisionsEntry
     QString ARTN;       ///< empty for a group entry
     double ToDate = 0;  ///< TODATE; 0 = no end date
 };
+
+/// The entry of the current row of an entry table.
+TProvisionsEntry ReadProvisionsEntry(DataSet &row);
 
 /// What \p entry yields for a line, as FindLineProvision fills its result: Type always; Value and
 /// Text unless the entry has expired (judged by Clock::now()). \p isArticle selects the article
