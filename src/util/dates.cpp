@@ -51,6 +51,8 @@ DateTime compose(const QDate &day, double time)
 
 DateTime encodeDate(int year, int month, int day)
 {
+    if (year < 1 || year > 9999)
+        throw dateConversionError();
     return compose(QDate(year, month, day), 0);
 }
 } // namespace
