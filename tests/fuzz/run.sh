@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Provisions-Abrechnung developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+#
+# Builds the item stream fuzz target with libFuzzer and the sanitizers into build-fuzz/ and runs it
+# for SECONDS (default 60). Exits non-zero when the fuzzer reports a crash, leak or undefined behaviour.
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+seconds="${1:-60}"
+out=build-fuzz
+corpus=tests/fuzz/corpus
+mkdir -p "$out" "$corpus"
+
+cxx="${CXX_FUZZ:-clang++-14}"
+if pkg-config --exists Qt6Core; then
+  qt_flags="$(pkg-config --cflags Qt6Core)"
+  qt_libs="$(pkg-config --libs Qt6Core)"
+else
+  qt_flags="-I/usr/include/x86_64-linux-gnu/qt6 -I/usr/include/x86_64-linux-gnu/qt6/QtCore"
+  qt_libs="-lQt6Core"
+fi
+common=(-std=c++20 -g -O1 -fPIC -DQT_NO_KEYWORDS -Isrc $qt_flags)
+sources=(src/rules/itemstream.cpp src/store/textlines.cpp src/util/cp1252.cpp)
+
+# shellcheck disable=SC2086
+"$cxx" "${common[@]}" -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined \
+  tests/fuzz/fuzz_itemstream.cpp "${sources[@]}" $qt_libs -o "$out/fuzz_itemstream"
+# shellcheck disable=SC2086
+"$cxx" "${common[@]}" tests/fuzz/seed.cpp "${sources[@]}" $qt_libs -o "$out/seed_itemstream"
+"$out/seed_itemstream" "$corpus"
+
+export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
+export ASAN_OPTIONS=detect_leaks=1
+"$out/fuzz_itemstream" -max_total_time="$seconds" -max_len=4096 -timeout=10 \
+  -artifact_prefix="$out/" "$corpus"
