@@ -49,9 +49,7 @@ enum Tag {
 
 int integerOr(const QString &text, int defaultValue)
 {
-    bool ok = false;
-    const int value = text.toInt(&ok, 10);
-    return ok ? value : defaultValue;
+    return TextToInteger(text).value_or(defaultValue);
 }
 
 bool isValidConditionIndex(int index)

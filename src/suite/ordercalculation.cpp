@@ -1,0 +1,57 @@
+// SPDX-FileCopyrightText: 2026 Provisions-Abrechnung developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "suite/ordercalculation.h"
+
+#include "calc/adressexinfo.h"
+#include "calc/provisionscalcorder.h"
+#include "util/amounts.h"
+#include "util/numberformat.h"
+
+namespace prov {
+
+namespace {
+
+double roundToCents(long double value)
+{
+    return TextToAmount(FormatFloat(QStringLiteral("0.00"), double(value)));
+}
+
+} // namespace
+
+OrderTotals CalculateOrderTotals(const QList<OrderLine> &lines)
+{
+    long double net = 0;
+    long double tax = 0;
+    for (const OrderLine &line : lines) {
+        const long double lineNet = static_cast<long double>(line.Quantity) * line.Price;
+        net += lineNet;
+        tax += lineNet * line.TaxPercent / 100;
+    }
+    OrderTotals totals;
+    totals.Net = roundToCents(net);
+    totals.Tax = roundToCents(tax);
+    totals.Gross = roundToCents(static_cast<long double>(totals.Net) + totals.Tax);
+    return totals;
+}
+
+void ChargeOrderLines(TProvisionsCalcOrder &calculator, OrderPattern &pattern, const QList<OrderLine> &lines)
+{
+    pattern.ExInfo.CurrentGewinn = 0;
+    for (const OrderLine &line : lines) {
+        const long double purchasePrice =
+            pattern.DataGrid_DM ? ToAlternateCurrency(line.PurchasePrice) : line.PurchasePrice;
+        const long double unitProfit = line.Price - purchasePrice;
+        const long double lineProfit = unitProfit * line.Quantity;
+        if (lineProfit < 0)
+            continue;
+        if (purchasePrice > 0)
+            calculator.ProfitBase = double(calculator.ProfitBase + lineProfit);
+        if (line.ArticleFound)
+            calculator.AddLine(line.ArticleID, line.GroupNo, line.Quantity, line.Price, unitProfit);
+    }
+    calculator.Finish();
+    pattern.ExInfo.CurrentGewinn = calculator.ProfitBase;
+}
+
+} // namespace prov

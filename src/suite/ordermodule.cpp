@@ -1,0 +1,117 @@
+// SPDX-FileCopyrightText: 2026 Provisions-Abrechnung developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "suite/ordermodule.h"
+
+#include "calc/adressexinfo.h"
+#include "calc/provisionscalcorder.h"
+#include "store/connection.h"
+#include "store/table.h"
+#include "suite/suiteschema.h"
+#include "util/clock.h"
+#include "util/dates.h"
+#include "util/error.h"
+
+#include <algorithm>
+
+namespace prov {
+
+namespace {
+
+struct NumberedLine
+{
+    int position;
+    OrderLine line;
+};
+
+void findArticleGroup(Table &articles, OrderLine &line)
+{
+    line.ArticleFound = line.ArticleID > 0 && SeekKey(articles, QString::number(line.ArticleID), true);
+    line.GroupNo = line.ArticleFound ? articles.fieldByName(QStringLiteral("GRUP")).asInteger() : 0;
+}
+
+} // namespace
+
+QList<OrderLine> ReadOrderLines(Connection &connection, int orderID)
+{
+    Table articles(&connection);
+    articles.setTableName(QString::fromLatin1(ArtikelMainTableName));
+    articles.open();
+    articles.setIndexName(QStringLiteral("ID"));
+
+    Table positions(&connection);
+    positions.setTableName(QString::fromLatin1(AuftragsPositionenTableName));
+    positions.open();
+    positions.setIndexName(QStringLiteral("AUFTRAG_ID"));
+    QList<NumberedLine> numbered;
+    if (SeekKey(positions, QString::number(orderID), true)) {
+        for (; !positions.eof() && positions.fieldByName(QStringLiteral("AUFTRAG_ID")).asInteger() == orderID;
+             positions.next()) {
+            OrderLine line;
+            line.ArticleID = positions.fieldByName(QStringLiteral("ART_ID")).asInteger();
+            line.Quantity = positions.fieldByName(QStringLiteral("MENGE")).asFloat();
+            line.Price = positions.fieldByName(QStringLiteral("PREIS")).asFloat();
+            line.PurchasePrice = positions.fieldByName(QStringLiteral("EK")).asFloat();
+            line.TaxPercent = positions.fieldByName(QStringLiteral("MWST")).asFloat();
+            findArticleGroup(articles, line);
+            numbered.append({positions.fieldByName(QStringLiteral("POS")).asInteger(), line});
+        }
+    }
+    std::stable_sort(numbered.begin(), numbered.end(),
+                     [](const NumberedLine &a, const NumberedLine &b) { return a.position < b.position; });
+    QList<OrderLine> lines;
+    lines.reserve(numbered.size());
+    for (const NumberedLine &entry : std::as_const(numbered))
+        lines.append(entry.line);
+    return lines;
+}
+
+TAdressExInfo bookOrder(Connection &connection, int idOrder, bool force)
+{
+    Transaction transaction(connection);
+    Table orders(&connection);
+    orders.setTableName(QString::fromLatin1(AuftraegeTableName));
+    orders.open();
+    orders.setIndexName(QStringLiteral("ID_ORDER"));
+    if (!SeekKey(orders, QString::number(idOrder), true))
+        throw Error(QStringLiteral("<B>Der Auftrag %1 ist nicht vorhanden.</B>").arg(idOrder));
+    const int pot = orders.fieldByName(QStringLiteral("POT")).asInteger();
+    if (pot != PotInvoice && pot != PotCreditNote) {
+        throw Error(QStringLiteral("<B>Der Auftrag %1 wird nicht gebucht:</B><BR>Nur Rechnungen und Gutschriften "
+                                   "tragen eine Provision.")
+                        .arg(idOrder));
+    }
+
+    TAdressExInfo info;
+    ReadOrderExInfo(orders, info);
+    const bool paidOut = info.Vertreter_Provision_IsClose;
+    if (paidOut && !force) {
+        throw Error(QStringLiteral("<B>Die Provision des Auftrags %1 ist bereits ausgezahlt.</B><BR>Eine neue "
+                                   "Buchung würde die Auszahlung zurücknehmen.")
+                        .arg(idOrder));
+    }
+
+    const QList<OrderLine> lines = ReadOrderLines(connection, orders.fieldByName(QStringLiteral("ID")).asInteger());
+    const OrderTotals totals = CalculateOrderTotals(lines);
+    OrderPattern pattern{info, pot, orders.fieldByName(QStringLiteral("DataGrid_DM")).asBoolean(), totals.Net};
+    {
+        TProvisionsCalcOrder calculator(connection, pattern);
+        ChargeOrderLines(calculator, pattern, lines);
+    }
+    // The calculation has taken the payout back; the note says so, as the payout marking would.
+    if (paidOut) {
+        info.ProvisionsPayInfo =
+            DateToDisplayText(toDateTime(Clock::now().date())) + QStringLiteral(" ausgezahlt zurückgenommen");
+    }
+
+    orders.edit();
+    WriteOrderExInfo(orders, info);
+    orders.fieldByName(QStringLiteral("WW_NETTO")).setFloat(totals.Net);
+    orders.fieldByName(QStringLiteral("MWST_BETRAG")).setFloat(totals.Tax);
+    orders.fieldByName(QStringLiteral("BRUTTO")).setFloat(totals.Gross);
+    orders.post();
+    transaction.commit();
+    return info;
+}
+
+} // namespace prov

@@ -1,0 +1,26 @@
+// SPDX-FileCopyrightText: 2026 Provisions-Abrechnung developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "suite/ordercalculation.h"
+
+#include <QList>
+
+namespace prov {
+
+class Connection;
+class TAdressExInfo;
+
+/// The lines of the document with the identity \p orderID (AuftragsPositionen.AUFTRAG_ID) in line
+/// order, with the group of every article found in the article table.
+QList<OrderLine> ReadOrderLines(Connection &connection, int orderID);
+
+/// Books the invoice or credit note with the order number \p idOrder as the suite's order module
+/// does when it is saved: runs the commission calculator over its lines, stores the commission
+/// record in EXTB and the totals in WW_NETTO, MWST_BETRAG and BRUTTO, all in one transaction.
+/// Booking again replaces the commission and takes back a payout; a paid-out document is therefore
+/// refused (prov::Error) unless \p force. Raises prov::Error when the document is missing or is
+/// neither an invoice nor a credit note. Returns the stored record.
+TAdressExInfo bookOrder(Connection &connection, int idOrder, bool force);
+
+} // namespace prov
