@@ -1,0 +1,51 @@
+// SPDX-FileCopyrightText: 2026 Provisions-Abrechnung developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "store/fielddefs.h"
+#include "store/table.h"
+
+namespace prov {
+
+class Connection;
+
+/// The settlement's working table PROVTEMP1: one row per listed order with its commission and the
+/// texts of its customer address. It is private to the connection that opened it, so two users
+/// settling in the same data directory never see or change each other's list.
+class TProvisionsTempInfo
+{
+public:
+    static constexpr const char *TableName = "PROVTEMP1";
+    /// ID, ORGID, ID_ORDER, ADRESSID, VertreterID, Vertreter, OrderAdress, DATE,
+    /// Vertreter_DirectProvsion, Vertreter_Provision, Vertreter_Provision_IsClose, ORGSTATUS,
+    /// ProvisionsPayInfo, STEUERINDEX, ProvisionsInfo, Adress_0..Adress_19, XAdress_0..XAdress_9.
+    static const FieldList &Fields();
+    /// ID_ORDER, ID (unique), Vertreter_Provision_IsClose, Vertreter_Provision, Vertreter, DATE,
+    /// OrderAdress.
+    static const IndexList &Indexes();
+
+    TProvisionsTempInfo();
+    /// Drops the table; the connection given to Open must still exist.
+    ~TProvisionsTempInfo();
+    TProvisionsTempInfo(const TProvisionsTempInfo &) = delete;
+    TProvisionsTempInfo &operator=(const TProvisionsTempInfo &) = delete;
+
+    Table &table() { return m_table; }
+
+    /// Makes the table ready and empty on \p connection, on its index "ID". Nothing happens when it
+    /// is open already. Failures are shown with ShowHtmlMessage; the table then stays closed.
+    void Open(Connection &connection);
+    /// Creates the table anew on \p connection; shows the failure and returns false.
+    bool CreateTableFiles(Connection &connection);
+    /// Creates the table anew on \p connection; raises prov::Error on failure.
+    static void CreatePROVTEMP1(Connection &connection);
+
+private:
+    Table m_table;
+    Connection *m_connection = nullptr;
+};
+
+/// The heading of every message about the working table.
+QString ProvTempOpenErrorHeading();
+
+} // namespace prov

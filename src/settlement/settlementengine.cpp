@@ -1,0 +1,334 @@
+// SPDX-FileCopyrightText: 2026 Provisions-Abrechnung developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "settlement/settlementengine.h"
+
+#include "rules/provisionsadressinfo.h"
+#include "rules/provitems.h"
+#include "settlement/settlementfieldmap.h"
+#include "settlement/settlementperiod.h"
+#include "store/adressexobject.h"
+#include "store/connection.h"
+#include "util/amounts.h"
+#include "util/error.h"
+
+#include <QHash>
+#include <array>
+#include <optional>
+
+namespace prov {
+
+namespace {
+
+constexpr int StatusCancelled = 6;
+// Addresses are few; the bound only protects against a table of customers that is not.
+constexpr int AddressCacheLimit = 4096;
+
+const char *const XAdressSourceFields[10] = {"Abt", "Anrede", "Anrede2", "VName", "NName",
+                                             "Strasse", "ADR_42_", "Ort", "VName", "KNR"};
+
+FieldList addressListFields()
+{
+    return {{QStringLiteral("ADRESS_ID"), FieldType::Integer, 0},
+            {QStringLiteral("INFO"), FieldType::String, 50},
+            {QStringLiteral("STEUERINDEX"), FieldType::Integer, 0}};
+}
+
+} // namespace
+
+struct SettlementEngine::AddressTexts
+{
+    std::array<QString, 10> xadress;
+    std::array<QString, 20> adress;
+};
+
+SettlementEngine::SettlementEngine(QObject *parent)
+    : QObject(parent), m_addressList(addressListFields()), m_yearText(IgnoreYearText())
+{
+}
+
+SettlementEngine::~SettlementEngine()
+{
+    m_orders.close();
+    m_addresses.close();
+}
+
+void SettlementEngine::open(Connection &connection)
+{
+    m_fields.reset();
+    m_connection = &connection;
+    m_workTable.Open(connection);
+    m_orders.close();
+    m_orders.setConnection(&connection);
+    m_orders.setTableName(QStringLiteral("Auftraege.adt"));
+    m_orders.open();
+    m_addresses.close();
+    m_addresses.setConnection(&connection);
+    m_addresses.setTableName(QStringLiteral("adressen.adt"));
+    m_addresses.open();
+    m_addresses.setIndexName(QStringLiteral("ID"));
+
+    auto fields = std::make_unique<FieldMap>();
+    fields->orderId = m_orders.fieldIndex(QStringLiteral("ID"));
+    fields->orderNumber = m_orders.fieldIndex(QStringLiteral("ID_ORDER"));
+    fields->orderDate = m_orders.fieldIndex(QStringLiteral("DATE"));
+    fields->orderStatus = m_orders.fieldIndex(QStringLiteral("STATUS"));
+    fields->orderAddressId = m_orders.fieldIndex(QStringLiteral("ADRESSID"));
+    fields->orderAddressName = m_orders.fieldIndex(QStringLiteral("Adressname"));
+    fields->orderAlternateCurrency = m_orders.fieldIndex(QStringLiteral("DataGrid_DM"));
+    for (int i = 0; i < 10; ++i)
+        fields->addressFields[i] = m_addresses.fieldIndex(QString::fromLatin1(XAdressSourceFields[i]));
+    Table &work = workTable();
+    if (work.isActive()) {
+        auto field = [&work](const char *name) { return work.fieldIndex(QString::fromLatin1(name)); };
+        fields->id = field("ID");
+        fields->orgId = field("ORGID");
+        fields->idOrder = field("ID_ORDER");
+        fields->adressId = field("ADRESSID");
+        fields->vertreterId = field("VertreterID");
+        fields->vertreter = field("Vertreter");
+        fields->orderAdress = field("OrderAdress");
+        fields->date = field("DATE");
+        fields->directProvision = field("Vertreter_DirectProvsion");
+        fields->provision = field("Vertreter_Provision");
+        fields->isClose = field("Vertreter_Provision_IsClose");
+        fields->orgStatus = field("ORGSTATUS");
+        fields->payInfo = field("ProvisionsPayInfo");
+        fields->steuerIndex = field("STEUERINDEX");
+        fields->provisionsInfo = field("ProvisionsInfo");
+        for (int i = 0; i < 20; ++i)
+            fields->adress[i] = work.fieldIndex(QStringLiteral("Adress_%1").arg(i));
+        for (int i = 0; i < 10; ++i)
+            fields->xadress[i] = work.fieldIndex(QStringLiteral("XAdress_%1").arg(i));
+    }
+    m_fields = std::move(fields);
+
+    fillAddressList();
+}
+
+void SettlementEngine::fillAddressList()
+{
+    m_entitledAdressIDs.clear();
+    m_entitledTaxIndexes.clear();
+    m_addressList.close();
+    m_addressList.open();
+    m_addressList.emptyTable();
+    auto appendRow = [this](int adressId, const QString &info, int taxIndex) {
+        m_addressList.append();
+        m_addressList.setValue(0, adressId);
+        m_addressList.setValue(1, info.left(50));
+        m_addressList.setValue(2, taxIndex);
+        m_addressList.post();
+    };
+    appendRow(0, QStringLiteral("Alle"), st_none);
+    appendRow(-1, QStringLiteral("Spezielle Provisionen"), st_none);
+
+    // Reading the list must not create PROVITEMS: without it there is simply no entitled address.
+    if (m_connection->schema(QString::fromLatin1(ProvItemsTableName))) {
+        Table provItems(m_connection);
+        provItems.setTableName(QString::fromLatin1(ProvItemsTableName));
+        provItems.open();
+        provItems.setIndexName(QStringLiteral("INFO"));
+        const int adressIdField = provItems.fieldIndex(QStringLiteral("ADRESS_ID"));
+        TProvisionsAdressInfo settings;
+        for (provItems.first(); !provItems.eof(); provItems.next()) {
+            const int adressId = provItems.value(adressIdField).toInt();
+            if (adressId <= 0)
+                continue;
+            // A fresh object per row: a row with empty settings must not inherit the tax index of
+            // the row before it.
+            settings.Clear();
+            ReadProvItemsRow(provItems, settings);
+            appendRow(adressId, settings.Info, settings.VorsteuerIndex);
+            m_entitledAdressIDs.append(adressId);
+            m_entitledTaxIndexes.append(settings.VorsteuerIndex);
+        }
+    }
+    m_addressList.first();
+}
+
+bool SettlementEngine::selectAddress(int adressId)
+{
+    return m_addressList.locate(QStringLiteral("ADRESS_ID"), adressId, DataSet::LocateOption::Exact);
+}
+
+int SettlementEngine::selectedAdressID()
+{
+    return m_addressList.isActive() && !m_addressList.isEmpty() ? m_addressList.value(0).toInt() : 0;
+}
+
+QString SettlementEngine::selectedAddressInfo()
+{
+    return m_addressList.isActive() && !m_addressList.isEmpty() ? m_addressList.value(1).toString() : QString();
+}
+
+bool SettlementEngine::run()
+{
+    if (m_runInProgress || !m_fields)
+        return false;
+    m_runInProgress = true;
+    m_cancelRequested = false;
+    struct EndOfRun
+    {
+        SettlementEngine &engine;
+        ~EndOfRun()
+        {
+            engine.m_addressCache.reset();
+            engine.m_runInProgress = false;
+            Q_EMIT engine.runFinished();
+        }
+    } endOfRun{*this};
+    ControlsDisabler workTableDisplay(workTable());
+    ControlsDisabler addressListDisplay(m_addressList);
+    runOrders(selectedAddressInfo(), selectedAdressID());
+    return true;
+}
+
+void SettlementEngine::runOrders(const QString &selectionInfo, int selection)
+{
+    const SettlementPeriod period = SettlementPeriodBounds(m_yearText, m_periodIndex);
+    try {
+        m_orders.setFilter(SettlementOrderFilter(m_onlyPaidInvoices, period));
+        m_orders.setFiltered(true);
+    } catch (const Error &) {
+        // The previous filter stays in force.
+    }
+    const int count = std::max(1, m_orders.recordCount());
+    Q_EMIT progress(0, count);
+
+    SettlementSums sums;
+    Table &work = workTable();
+    m_headerText = SettlementHeaderText(selectionInfo, m_onlyPaidInvoices, SettlementPeriodText(period), m_payoutFilter);
+
+    QHash<int, int> taxIndexOf;
+    for (qsizetype i = m_entitledAdressIDs.size() - 1; i >= 0; --i)
+        taxIndexOf.insert(m_entitledAdressIDs.at(i), m_entitledTaxIndexes.value(i, st_none));
+    m_addressCache = std::make_unique<QHash<int, std::shared_ptr<AddressTexts>>>();
+
+    if (!work.isActive())
+        throw Error(QStringLiteral("Die Tabelle PROVTEMP1 ist nicht geöffnet."));
+    // One transaction for the whole list: appending row by row with a commit each would cost more
+    // than reading the orders.
+    Transaction transaction(*m_connection);
+    work.emptyTable();
+    m_orders.setIndexName(QStringLiteral("DATE"));
+    const FieldMap &f = *m_fields;
+    int position = 0;
+    for (m_orders.first(); !m_orders.eof() && !m_cancelRequested; m_orders.next()) {
+        const int orderAddressId = m_orders.value(f.orderAddressId).toInt();
+        ReadOrderExInfo(m_orders, m_orderRecord);
+        const int v = m_orderRecord.VertreterID;
+        const bool qualifies = v > 0
+            && ((selection == -1 && !taxIndexOf.contains(v)) || selection == 0 || selection == v);
+        const bool listed = qualifies
+            && (m_payoutFilter == PayoutFilter::All
+                || (m_payoutFilter == PayoutFilter::Open && !m_orderRecord.Vertreter_Provision_IsClose)
+                || (m_payoutFilter == PayoutFilter::Paid && m_orderRecord.Vertreter_Provision_IsClose));
+        if (listed) {
+            const int taxIndex = taxIndexOf.value(v, st_none);
+            appendListedRow(v, taxIndex, addressTexts(orderAddressId));
+            double net = m_orderRecord.Vertreter_Provision;
+            if (m_orders.value(f.orderAlternateCurrency).toBool())
+                net = FromAlternateCurrency(net);
+            double gross = AddPercent(true, net, TaxRateByIndex(taxIndex));
+            if (m_orders.value(f.orderStatus).toInt() == StatusCancelled) {
+                net = -net;
+                gross = -gross;
+            }
+            if (m_orderRecord.Vertreter_Provision_IsClose) {
+                sums.paidNet += net;
+                sums.paidGross += gross;
+            } else {
+                sums.openNet += net;
+                sums.openGross += gross;
+            }
+        }
+        Q_EMIT progress(++position, count);
+    }
+    transaction.commit();
+    work.first();
+    m_sums = sums;
+    m_sumLines = SettlementSumLines(sums.paidNet, sums.paidGross, sums.openNet, sums.openGross);
+}
+
+const SettlementEngine::AddressTexts *SettlementEngine::addressTexts(int adressId)
+{
+    auto &cache = *m_addressCache;
+    const auto cached = cache.constFind(adressId);
+    if (cached != cache.constEnd())
+        return cached->get();
+    if (cache.size() >= AddressCacheLimit)
+        cache.clear();
+    std::shared_ptr<AddressTexts> texts;
+    if (SeekKey(m_addresses, QString::number(adressId), true)) {
+        texts = std::make_shared<AddressTexts>();
+        for (int i = 0; i < 10; ++i)
+            texts->xadress[i] = m_addresses.value(m_fields->addressFields[i]).toString();
+        TAdressExObject extra;
+        extra.read(m_addresses);
+        for (int i = 0; i < 20; ++i)
+            texts->adress[i] = extra.text(i);
+    }
+    cache.insert(adressId, texts);
+    return texts.get();
+}
+
+void SettlementEngine::appendListedRow(int vertreterId, int taxIndex, const AddressTexts *address)
+{
+    const FieldMap &f = *m_fields;
+    Table &work = workTable();
+    work.append();
+    if (address) {
+        for (int i = 0; i < 10; ++i)
+            work.setValue(f.xadress[i], address->xadress[i]);
+        for (int i = 0; i < 20; ++i)
+            work.setValue(f.adress[i], address->adress[i]);
+    }
+    work.setValue(f.payInfo, m_orderRecord.ProvisionsPayInfo);
+    work.setValue(f.orgStatus, m_orders.value(f.orderStatus).toInt());
+    work.setValue(f.orderAdress, m_orders.value(f.orderAddressName).toString());
+    work.setValue(f.orgId, m_orders.value(f.orderId).toInt());
+    work.setValue(f.idOrder, m_orders.value(f.orderNumber).toInt());
+    work.setValue(f.adressId, m_orders.value(f.orderAddressId).toInt());
+    work.setValue(f.date, m_orders.value(f.orderDate));
+    Field(&work, f.provisionsInfo).setLines(m_orderRecord.ProvisionsInfo);
+    work.setValue(f.isClose, m_orderRecord.Vertreter_Provision_IsClose);
+    double provision = m_orderRecord.Vertreter_Provision;
+    double directProvision = m_orderRecord.Vertreter_DirectProvsion;
+    if (m_orders.value(f.orderAlternateCurrency).toBool()) {
+        provision = FromAlternateCurrency(provision);
+        directProvision = FromAlternateCurrency(directProvision);
+    }
+    work.setValue(f.provision, provision);
+    work.setValue(f.directProvision, directProvision);
+    work.setValue(f.vertreterId, vertreterId);
+    work.setValue(f.vertreter, m_orderRecord.Vertreter);
+    work.setValue(f.steuerIndex, taxIndex);
+    work.post();
+}
+
+QList<int> SettlementEngine::ListedOrderIDs()
+{
+    QList<int> ids;
+    if (!m_connection || !workTable().isActive())
+        return ids;
+    // A cursor of its own, so the grid keeps its row and its order.
+    Table rows(m_connection);
+    rows.setTableName(QString::fromLatin1(TProvisionsTempInfo::TableName));
+    rows.open();
+    rows.setIndexName(QStringLiteral("ID"));
+    const int orgId = rows.fieldIndex(QStringLiteral("ORGID"));
+    for (rows.first(); !rows.eof(); rows.next())
+        ids.append(rows.value(orgId).toInt());
+    return ids;
+}
+
+QString SettlementEngine::DisplayText(DataSet &row, const QString &field, bool forHint)
+{
+    const QVariant value = row.value(row.fieldIndex(field));
+    double directProvision = 0;
+    if (field.compare(QLatin1String("Vertreter_Provision"), Qt::CaseInsensitive) == 0)
+        directProvision = row.value(row.fieldIndex(QStringLiteral("Vertreter_DirectProvsion"))).toDouble();
+    return SettlementDisplayText(field, value, directProvision, forHint);
+}
+
+} // namespace prov

@@ -1,0 +1,152 @@
+// SPDX-FileCopyrightText: 2026 Provisions-Abrechnung developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "calc/adressexinfo.h"
+#include "settlement/gridcolumns.h"
+#include "settlement/provisionstempinfo.h"
+#include "settlement/settlementtexts.h"
+#include "store/memtable.h"
+#include "store/table.h"
+
+#include <QObject>
+#include <QStringList>
+#include <memory>
+
+namespace prov {
+
+class Connection;
+
+/// The four sums of a settlement list.
+struct SettlementSums
+{
+    double paidNet = 0;
+    double paidGross = 0;
+    double openNet = 0;
+    double openGross = 0;
+};
+
+/// The settlement without its window: the address list, the choices of period, payout state and
+/// invoice state, the run that fills the working table PROVTEMP1, the payout marking and the texts
+/// every output shows. The settlement screen owns one, shows workTable() and addressList() in its
+/// grids, calls run() for "Weiter" and every filter click and shows progress(); the command-line
+/// tool drives it the same way.
+///
+/// A run never changes an order; only SetPaidOut writes to orders, and only their commission record.
+/// Everything happens on the caller's thread. A run request that arrives while a run is in progress
+/// (a click processed from the progress handler) is dropped: run() returns false at once, so a
+/// second run never mixes its rows with the first one's.
+class SettlementEngine : public QObject, public GridTextLayout
+{
+    Q_OBJECT
+public:
+    explicit SettlementEngine(QObject *parent = nullptr);
+    /// Drops the working table; the connection given to open() must still exist.
+    ~SettlementEngine() override;
+
+    /// The screen is shown: makes the working table ready and empty, opens the order and address
+    /// tables and fills the address list. Raises prov::Error when a suite table cannot be opened;
+    /// a working table that cannot be made is reported by itself (its messages).
+    void open(Connection &connection);
+    Connection *connection() const { return m_connection; }
+
+    /// PROVTEMP1, the list of the last run (its index "ID" unless the screen sorts it otherwise).
+    Table &workTable() { return m_workTable.table(); }
+    /// KMAdress: ADRESS_ID, INFO, STEUERINDEX; "Alle" (0), "Spezielle Provisionen" (-1), then every
+    /// entitled address (PROVITEMS rows with ADRESS_ID > 0, in "INFO" order).
+    MemTable &addressList() { return m_addressList; }
+    const QList<int> &EntitledAdressIDs() const { return m_entitledAdressIDs; }
+    const QList<int> &EntitledTaxIndexes() const { return m_entitledTaxIndexes; }
+    /// Moves the address list to the row of \p adressId; false (no move) when there is none.
+    bool selectAddress(int adressId);
+    int selectedAdressID();
+    QString selectedAddressInfo();
+
+    /// The year item ("Ignorieren" or a year); the period item 0..16 (SettlementPeriodTexts()).
+    void setYearText(const QString &yearText) { m_yearText = yearText; }
+    QString yearText() const { return m_yearText; }
+    void setPeriodIndex(int periodIndex) { m_periodIndex = periodIndex; }
+    int periodIndex() const { return m_periodIndex; }
+    /// "Alles", "Nicht bezahlt" (the start), "Gezahlt".
+    void setPayoutFilter(PayoutFilter filter) { m_payoutFilter = filter; }
+    PayoutFilter payoutFilter() const { return m_payoutFilter; }
+    /// The toggle "Nur bezahlte Aufträge" pressed (up at start).
+    void setOnlyPaidInvoices(bool pressed) { m_onlyPaidInvoices = pressed; }
+    bool onlyPaidInvoices() const { return m_onlyPaidInvoices; }
+    /// The option "Nur bezahlte Rechnungen auszahlen" (ticked at start).
+    void setPayOnlyPaidInvoices(bool ticked) { m_payOnlyPaidInvoices = ticked; }
+    bool payOnlyPaidInvoices() const { return m_payOnlyPaidInvoices; }
+
+    /// Lists the commissions of the chosen period, address and states into the working table and
+    /// computes the sums. Returns false when the request was dropped (a run is in progress).
+    /// Raises prov::Error after its end step when something failed; the sum lines then keep their
+    /// previous text.
+    bool run();
+    bool isRunning() const { return m_runInProgress; }
+    /// A close request: the run in progress stops before its next order.
+    void requestCancel() { m_cancelRequested = true; }
+    bool cancelRequested() const { return m_cancelRequested; }
+
+    /// The header of the last run (mark-up: <B>, </b>, <br>).
+    QString headerText() const { return m_headerText; }
+    /// The sums box: "Summen" before the first run, then the run's or the payout marking's lines.
+    QStringList sumLines() const { return m_sumLines; }
+    SettlementSums sums() const { return m_sums; }
+    /// Auftraege.ID of every listed row, in the order the run listed them.
+    QList<int> ListedOrderIDs();
+
+    /// The grid's text of a PROVTEMP1 value of the current row (see SettlementDisplayText).
+    QString DisplayText(DataSet &row, const QString &field, bool forHint) override;
+
+    /// Marks the current row's order (or, with \p allRows, every listed order after the question
+    /// "Wirklich alles auf bezahlt setzen?") as paid out or takes the mark back, and recomputes the
+    /// net sums. With \p allRows and the option "Nur bezahlte Rechnungen auszahlen" ticked, rows whose
+    /// invoice is not paid (ORGSTATUS != 4) are skipped; the single-row action never consults the
+    /// option. Each order is found by its identity (ORGID) and read, changed and written in one
+    /// transaction. An error stops the action, keeps what was written, updates the sum lines and
+    /// is raised.
+    void SetPaidOut(bool value, bool allRows);
+    /// The caption of the single-row payout button for the current row ("Auszahlen" for an empty list).
+    QString payoutButtonCaption();
+
+Q_SIGNALS:
+    /// Before the first order (position 0) and after every order of a run.
+    void progress(int position, int count);
+    /// The end of a run, also after an error or a cancel request.
+    void runFinished();
+
+private:
+    struct AddressTexts;
+    struct FieldMap;
+    void fillAddressList();
+    void runOrders(const QString &selectionInfo, int selection);
+    const AddressTexts *addressTexts(int adressId);
+    void appendListedRow(int vertreterId, int taxIndex, const AddressTexts *address);
+    bool markRow(bool value, bool allRows);
+    SettlementSums recomputeNetSums();
+
+    Connection *m_connection = nullptr;
+    TProvisionsTempInfo m_workTable;
+    Table m_orders;
+    Table m_addresses;
+    MemTable m_addressList;
+    TAdressExInfo m_orderRecord;
+    QList<int> m_entitledAdressIDs;
+    QList<int> m_entitledTaxIndexes;
+    std::unique_ptr<FieldMap> m_fields;
+    std::unique_ptr<QHash<int, std::shared_ptr<AddressTexts>>> m_addressCache;
+
+    QString m_yearText;
+    int m_periodIndex = 0;
+    PayoutFilter m_payoutFilter = PayoutFilter::Open;
+    bool m_onlyPaidInvoices = false;
+    bool m_payOnlyPaidInvoices = true;
+
+    bool m_runInProgress = false;
+    bool m_cancelRequested = false;
+    QString m_headerText;
+    QStringList m_sumLines{QStringLiteral("Summen")};
+    SettlementSums m_sums;
+};
+
+} // namespace prov

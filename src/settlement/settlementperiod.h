@@ -1,0 +1,44 @@
+// SPDX-FileCopyrightText: 2026 Provisions-Abrechnung developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "util/dates.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace prov {
+
+/// The items of the settlement's period list: "Ganzes Jahr", the four quarters, the twelve months.
+const QStringList &SettlementPeriodTexts();
+inline constexpr int SettlementPeriodCount = 17;
+
+/// The year list: "Ignorieren", then every year from 2000 up to \p currentYear.
+QStringList SettlementYearTexts(int currentYear);
+/// The first item of the year list: no date condition.
+QString IgnoreYearText();
+
+/// The closed range of a settlement period (both days at 00:00).
+struct SettlementPeriod
+{
+    bool ignored = true; ///< year "Ignorieren" (or any text that is no number): no bounds
+    DateTime lower = 0;
+    DateTime upper = 0;
+};
+
+/// The bounds for the year item \p yearText and the period item \p periodIndex (0..16).
+/// A period index outside the list counts as "Ganzes Jahr".
+SettlementPeriod SettlementPeriodBounds(const QString &yearText, int periodIndex);
+
+/// " AND (DATE<=\"<upper>\") and (DATE>=\"<lower>\")", empty for an ignored year.
+QString SettlementDateCondition(const SettlementPeriod &period);
+/// "Bereich vom <lower> bis <upper>", empty for an ignored year.
+QString SettlementPeriodText(const SettlementPeriod &period);
+/// The status condition of the order filter: paid invoices and credit notes, with the unpaid ones
+/// while the toggle "Nur bezahlte Aufträge" is up, with the cancelled ones while it is down
+/// (\p onlyPaidInvoices).
+QString SettlementStatusCondition(bool onlyPaidInvoices);
+/// The whole order filter: status condition followed by the date condition.
+QString SettlementOrderFilter(bool onlyPaidInvoices, const SettlementPeriod &period);
+
+} // namespace prov

@@ -1,0 +1,60 @@
+// SPDX-FileCopyrightText: 2026 Provisions-Abrechnung developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "settlement/statementoutput.h"
+
+#include <functional>
+
+namespace prov {
+
+class SettlementEngine;
+
+/// "Drucken/PDF" of the settlement without its window: the commission statement of the current list
+/// ("Provisionsnachweis"), or with allAddresses one statement per entitled address, each optionally
+/// followed by the documents of its listed orders.
+class StatementPrinter
+{
+public:
+    StatementPrinter(SettlementEngine &engine, ListPrintEngine &printEngine, ListOutputUser &user);
+
+    /// The grid's columns (the settlement grid's by default).
+    void setColumns(const GridColumns &columns) { m_columns = columns; }
+    /// The order documents after each statement ("Originalrechnung dazu"); nullptr: none.
+    void setOrderDocuments(OrderDocumentOutput *documents) { m_documents = documents; }
+    /// The folder of the PDF files instead of the PDF folder of the printer defaults.
+    void setPdfFolder(const QString &folder) { m_pdfFolder = folder; }
+    /// Whether the list of the address selected before is run again at the end (the screen's
+    /// list must show it again; a caller that ends afterwards can skip it).
+    void setRestoreList(bool restore) { m_restoreList = restore; }
+    /// Called after each statement with the address's name, its result and the documents written.
+    void setStatementDone(std::function<void(const QString &, const GridOutputResult &, const QStringList &)> done)
+    {
+        m_statementDone = std::move(done);
+    }
+    /// Called after each address of the all-addresses mode: (done, count).
+    void setProgress(std::function<void(int, int)> progress) { m_progress = std::move(progress); }
+
+    /// Outputs the statement(s). Raises prov::Error when a run fails; errors of an output are in
+    /// the results handed to the statement callback.
+    void print(bool allAddresses);
+
+private:
+    void printCurrentList();
+    void printAllAddresses();
+    void statementDone(const GridOutputResult &result, const QStringList &files);
+    GridOutputResult printStatement(bool firstStatement, OutputFlags previousFlags, const GridColumns &columns);
+    void printDocuments(const GridOutputResult &statement, QStringList &files);
+
+    SettlementEngine &m_engine;
+    ListPrintEngine &m_printEngine;
+    ListOutputUser &m_user;
+    OrderDocumentOutput *m_documents = nullptr;
+    GridColumns m_columns;
+    QString m_pdfFolder;
+    bool m_restoreList = true;
+    std::function<void(const QString &, const GridOutputResult &, const QStringList &)> m_statementDone;
+    std::function<void(int, int)> m_progress;
+};
+
+} // namespace prov
