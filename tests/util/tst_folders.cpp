@@ -1,0 +1,132 @@
+// SPDX-FileCopyrightText: 2026 Provisions-Abrechnung developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "util/error.h"
+#include "util/folders.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace prov;
+
+class TestFolders : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init()
+    {
+        m_home = std::make_unique<QTemporaryDir>();
+        qputenv("ZONTU_HOME", m_home->path().toLocal8Bit());
+    }
+
+    void cleanup() { qunsetenv("ZONTU_HOME"); }
+
+    void programFolder()
+    {
+        QCOMPARE(ProgramFolder(), m_home->path() + QLatin1Char('/'));
+        qunsetenv("ZONTU_HOME");
+        QCOMPARE(ProgramFolder(), QCoreApplication::applicationDirPath() + QLatin1Char('/'));
+    }
+
+    void trailingSeparator_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("empty") << "" << "";
+        QTest::newRow("folder") << "/opt/zontu" << "/opt/zontu/";
+        QTest::newRow("with separator") << "/opt/zontu/" << "/opt/zontu/";
+        QTest::newRow("root") << "/" << "/";
+        QTest::newRow("relative") << "PLUGINS" << "PLUGINS/";
+    }
+
+    void trailingSeparator()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, expected);
+        QCOMPARE(IncludeTrailingSeparator(path), expected);
+    }
+
+    void forceFolders()
+    {
+        const QString deep = m_home->filePath(QStringLiteral("a/b/c"));
+        ForceFolders(deep);
+        QVERIFY(FolderExists(deep));
+        ForceFolders(deep);
+        QVERIFY_THROWS_EXCEPTION(Error, ForceFolders(QString()));
+        QFile blocker(m_home->filePath(QStringLiteral("datei")));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        try {
+            ForceFolders(m_home->filePath(QStringLiteral("datei/unter")));
+            QFAIL("a folder below a file was created");
+        } catch (const Error &error) {
+            QCOMPARE(error.message(), QStringLiteral("Das Verzeichnis kann nicht erstellt werden"));
+        }
+        QVERIFY(!FolderExists(m_home->filePath(QStringLiteral("datei"))));
+        QVERIFY(!FolderExists(QString()));
+    }
+
+    void resolveProgramFile()
+    {
+        QFile file(m_home->filePath(QStringLiteral("hier.txt")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.close();
+        QCOMPARE(ResolveProgramFile(file.fileName()), file.fileName());
+        QCOMPARE(ResolveProgramFile(QStringLiteral("provhlp/provhlp.html")), ProgramFolder() + QStringLiteral("provhlp/provhlp.html"));
+    }
+
+    void fileInFolderIgnoresLetterCase()
+    {
+        const QString folder = ProgramFolder();
+        QCOMPARE(FileInFolder(folder, QStringLiteral("ALTEURO.INI")), folder + QStringLiteral("ALTEURO.INI"));
+        QFile file(folder + QStringLiteral("AltEuro.ini"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.close();
+        QCOMPARE(FileInFolder(folder, QStringLiteral("ALTEURO.INI")), folder + QStringLiteral("AltEuro.ini"));
+    }
+
+    void pluginTempFolderIsCreated()
+    {
+        const QString folder = PluginTempFolder();
+        QCOMPARE(folder, ProgramFolder() + QStringLiteral("PLUGINS/TMP/"));
+        QVERIFY(FolderExists(folder));
+    }
+
+    void windowsTempFolder()
+    {
+        QCOMPARE(WindowsTempFolder(), QDir::tempPath() + QLatin1Char('/'));
+    }
+
+    void linkText_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("link");
+        QTest::newRow("http") << "http://example.org" << true;
+        QTest::newRow("https any case") << "HTTPS://example.org" << true;
+        QTest::newRow("www") << "www.example.org" << true;
+        QTest::newRow("ftp host") << "ftp.example.org" << true;
+        QTest::newRow("mailto") << "MailTo:info" << true;
+        QTest::newRow("news") << "news:de.comp" << true;
+        QTest::newRow("address") << "info@example.org" << true;
+        QTest::newRow("at anywhere") << "C:/a@b/datei.txt" << true;
+        QTest::newRow("file") << "C:/Daten/rechnung.pdf" << false;
+        QTest::newRow("scheme later") << "see http://x" << false;
+        QTest::newRow("empty") << "" << false;
+    }
+
+    void linkText()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, link);
+        QCOMPARE(IsLinkText(text), link);
+    }
+
+private:
+    std::unique_ptr<QTemporaryDir> m_home;
+};
+
+QTEST_GUILESS_MAIN(TestFolders)
+#include "tst_folders.moc"
