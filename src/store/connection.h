@@ -6,6 +6,9 @@
 
 #include <QHash>
 #include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QVariantList>
+#include <functional>
 #include <memory>
 
 namespace prov {
@@ -49,7 +52,26 @@ public:
     /// A data directory opens the local engine, a "postgresql://" URI or a key=value string the server.
     static std::unique_ptr<Connection> openLocation(const QString &location);
 
+    /// The connect path fit to be shown: a password in it is left out.
+    QString displayPath() const;
+
+    /// Whole-table locks of this connection (see LockTable); counted per table.
+    bool tryLockTable(const QString &storedTable);
+    void unlockTable(const QString &storedTable);
+    /// Raises prov::Error when another connection holds the table's lock; call inside the write's transaction.
+    void checkTableWritable(const QString &storedTable);
+
+    /// Open statements of tables that must be closed before this connection writes (SQLite keeps a
+    /// read snapshot while one is open).
+    void registerCursor(const void *owner, std::function<void()> release);
+    void unregisterCursor(const void *owner);
+    void releaseCursors();
+
+    /// Runs \p sql with bound values; raises prov::Error with the engine's message on failure.
+    QSqlQuery execute(const QString &sql, const QVariantList &values = {});
+
 private:
+    friend class Transaction;
     struct Private;
     std::unique_ptr<Private> d;
 };
@@ -59,6 +81,8 @@ QString bareTableName(const QString &tableName);
 
 /// Runs its statements in one transaction that rolls back unless commit() was called.
 /// Write transactions take the engine's write lock at once (SQLite: BEGIN IMMEDIATE).
+/// A transaction begun while the connection already has one joins it: only the outermost one
+/// commits; when a joined one ends without commit(), the outer commit() rolls back and raises.
 class Transaction
 {
 public:
@@ -68,6 +92,7 @@ public:
 
 private:
     Connection &m_connection;
+    bool m_outermost = false;
     bool m_done = false;
 };
 

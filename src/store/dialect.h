@@ -7,23 +7,94 @@
 #include <QSqlDatabase>
 #include <QString>
 #include <QVariant>
+#include <memory>
 #include <optional>
 
 namespace prov {
 
-/// Everything that differs between SQLite and PostgreSQL: catalog, types, names, locks, dates.
+class Connection;
+class TableLocker;
+
+/// Everything that differs between SQLite and PostgreSQL: catalog, types, names, SQL forms, dates
+/// and table locks. One instance per connection.
 class Dialect
 {
 public:
     virtual ~Dialect() = default;
     virtual QString name() const = 0;
-    virtual QString quoteName(const QString &identifier) const = 0;
+    virtual bool isPostgres() const = 0;
+    /// Session settings right after connecting.
+    virtual void initializeSession(QSqlDatabase &) const {}
+
+    /// A catalog name quoted for SQL.
+    QString quoteName(const QString &identifier) const;
+    /// The name a table, field or index gets when we create it.
+    virtual QString storedName(const QString &name) const = 0;
     virtual QString columnType(const FieldDefinition &field) const = 0;
-    /// Fields and indexes from the catalog; table found without regard to case.
+    /// Fields and indexes from the catalog; table found without regard to case; temporary tables first.
     virtual std::optional<TableSchema> readSchema(QSqlDatabase &db, const QString &tableName) const = 0;
-    /// A DateTime day number as the engine stores it, and back.
-    virtual QVariant toEngineDate(double dayNumber) const = 0;
-    virtual double fromEngineDate(const QVariant &stored) const = 0;
+
+    virtual QString createTableStatement(const QString &storedTable, const FieldList &fields, bool temporary) const;
+    virtual QString createIndexStatement(const QString &storedTable, const QString &indexName,
+                                         const QStringList &columns, bool unique) const = 0;
+
+    /// The expression that selects a column: PostgreSQL hands timestamps and numerics over as text,
+    /// so that a value read can be bound again and compares exactly.
+    virtual QString selectExpression(const FieldDefinition &field) const;
+    /// The column that identifies a row of a table without an ID field, and its parameter form.
+    virtual QString rowIdentity() const = 0;
+    virtual QString rowIdentityParameter() const { return QStringLiteral("?"); }
+    /// One ORDER BY term; NULLs sort first in ascending order on both engines.
+    virtual QString orderTerm(const QString &quotedColumn, bool descending) const = 0;
+    /// A case-sensitive wildcard match of a column against one bound pattern.
+    virtual QString wildcardCondition(const QString &quotedColumn) const = 0;
+    /// \p text with '*' and '?' as wildcards, everything else literal, in the form wildcardCondition binds.
+    virtual QString wildcardPattern(const QString &text) const = 0;
+    /// A case-insensitive prefix pre-selection: may select more rows than match, never fewer.
+    virtual QString prefixCondition(const QString &quotedColumn) const = 0;
+    virtual QString prefixPattern(const QString &prefix) const = 0;
+
+    virtual QString beginTransactionStatement() const = 0;
+    virtual int maxParameters() const = 0;
+    /// SQLite keeps a forward-only statement open while a table walks; PostgreSQL reads pages.
+    virtual bool streamsCursors() const = 0;
+    /// After a row was inserted with an explicit AutoInc value: lets later automatic values follow it.
+    virtual void afterExplicitAutoInc(QSqlDatabase &db, const QString &storedTable, const QString &column) const;
+
+    /// Stored values of a field and the values of the dataset interface.
+    QVariant toEngineValue(const FieldDefinition &field, const QVariant &value) const;
+    QVariant fromEngineValue(const FieldDefinition &field, const QVariant &stored) const;
+    /// The first moment of a day as a value to compare a date column with.
+    virtual QVariant dayBoundary(double dayNumber) const;
+    QVariant toEngineDate(double dayNumber) const;
+    double fromEngineDate(const QVariant &stored) const;
+    virtual QVariant toEngineBoolean(bool value) const = 0;
+
+    virtual std::unique_ptr<TableLocker> createLocker(Connection &connection) const = 0;
 };
+
+/// Whole-table locks of one connection across processes.
+class TableLocker
+{
+public:
+    virtual ~TableLocker() = default;
+    /// False when another connection holds the lock.
+    virtual bool tryLock(const QString &table) = 0;
+    virtual void unlock(const QString &table) = 0;
+    /// Raises prov::Error (code 5035) when another connection holds the table's lock. Runs inside
+    /// the write's transaction, so that a lock cannot be granted while the write is under way.
+    virtual void checkWritable(const QString &table) = 0;
+    /// The outermost transaction ended: what checkWritable held is released.
+    virtual void transactionEnded() {}
+};
+
+std::unique_ptr<Dialect> createSqliteDialect(const QString &databaseFile);
+std::unique_ptr<Dialect> createPostgresDialect();
+
+/// The field type of a declared column type ("VARCHAR(40)", "character varying(40)", "bytea" ...).
+FieldDefinition fieldFromDeclaredType(const QString &name, const QString &declaredType);
+
+/// The message of a table locked by another user.
+QString tableLockedMessage(const QString &table);
 
 } // namespace prov

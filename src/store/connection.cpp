@@ -1,0 +1,331 @@
+// SPDX-FileCopyrightText: 2026 Provisions-Abrechnung developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "store/connection.h"
+
+#include "store/dialect.h"
+#include "store/serveraddress.h"
+#include "store/statement.h"
+#include "util/error.h"
+
+#include <QAtomicInt>
+#include <QDir>
+#include <QFileInfo>
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace prov {
+
+namespace {
+
+QAtomicInt connectionCounter;
+
+
+QString localDatabaseFile(const QString &directory)
+{
+    return QDir(directory).filePath(QStringLiteral("zontu.db"));
+}
+
+} // namespace
+
+struct Connection::Private
+{
+    QString connectionName = QStringLiteral("prov_connection_%1").arg(connectionCounter.fetchAndAddOrdered(1));
+    QString connectPath;
+    ServerType serverType = ServerType::Local;
+    std::unique_ptr<Dialect> dialect;
+    std::unique_ptr<TableLocker> locker;
+    QHash<QString, TableSchema> schemas;
+    QHash<QString, int> lockCounts;
+    QList<QPair<const void *, std::function<void()>>> cursors;
+    int transactionDepth = 0;
+    bool transactionFailed = false;
+
+    void openLocal(QSqlDatabase &db);
+    void openRemote(QSqlDatabase &db);
+};
+
+void Connection::Private::openLocal(QSqlDatabase &db)
+{
+    const QString directory = QDir::cleanPath(QDir::fromNativeSeparators(connectPath.trimmed()));
+    if (directory.isEmpty())
+        throw Error(QStringLiteral("Kein Datenverzeichnis angegeben."));
+    if (!QDir().mkpath(directory))
+        throw Error(QStringLiteral("Das Datenverzeichnis %1 kann nicht angelegt werden.").arg(directory));
+    const QString file = localDatabaseFile(directory);
+    db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName);
+    db.setDatabaseName(file);
+    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
+    if (!db.open())
+        throw Error(QStringLiteral("Die Datenbank %1 kann nicht geöffnet werden: %2").arg(file, engineMessage(db.lastError())));
+    // Suite, module instances and the command line work on the file at the same time.
+    for (const char *pragma : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=NORMAL"}) {
+        QSqlQuery query(db);
+        if (!query.exec(QLatin1String(pragma)))
+            throw Error(QStringLiteral("Die Datenbank %1 kann nicht geöffnet werden: %2").arg(file, engineMessage(query.lastError())));
+    }
+    dialect = createSqliteDialect(file);
+}
+
+void Connection::Private::openRemote(QSqlDatabase &db)
+{
+    const auto address = parseServerAddress(connectPath);
+    if (!address)
+        throw Error(QStringLiteral("Keine Verbindung zum Datenbankserver: \"%1\" ist keine Serveradresse "
+                                   "(postgresql://... oder Schlüssel=Wert).")
+                        .arg(locationWithoutPassword(connectPath)));
+    db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), connectionName);
+    if (!address->host.isEmpty())
+        db.setHostName(address->host);
+    if (address->port > 0)
+        db.setPort(address->port);
+    db.setDatabaseName(address->database);
+    db.setUserName(address->user);
+    if (!address->password.isEmpty())
+        db.setPassword(address->password);
+    db.setConnectOptions(address->options.join(QLatin1Char(';')));
+    if (!db.open())
+        throw Error(QStringLiteral("Keine Verbindung zum Datenbankserver %1: %2")
+                        .arg(locationWithoutPassword(connectPath), engineMessage(db.lastError())));
+    dialect = createPostgresDialect();
+    dialect->initializeSession(db);
+}
+
+ServerType ServerTypeFromArgument(const QString &argument)
+{
+    return argument == QLatin1String("1") ? ServerType::Local : ServerType::Remote;
+}
+
+QString bareTableName(const QString &tableName)
+{
+    QString name = tableName.trimmed();
+    if (name.endsWith(QLatin1String(".adt"), Qt::CaseInsensitive))
+        name.chop(4);
+    return name;
+}
+
+Connection::Connection() : d(std::make_unique<Private>()) {}
+
+Connection::~Connection()
+{
+    disconnect();
+}
+
+void Connection::setConnectPath(const QString &path)
+{
+    d->connectPath = path;
+}
+
+QString Connection::connectPath() const
+{
+    return d->connectPath;
+}
+
+QString Connection::displayPath() const
+{
+    return locationWithoutPassword(d->connectPath);
+}
+
+void Connection::setServerType(ServerType type)
+{
+    d->serverType = type;
+}
+
+ServerType Connection::serverType() const
+{
+    return d->serverType;
+}
+
+void Connection::connect()
+{
+    if (isConnected())
+        return;
+    QSqlDatabase db;
+    try {
+        if (d->serverType == ServerType::Local)
+            d->openLocal(db);
+        else
+            d->openRemote(db);
+    } catch (...) {
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(d->connectionName);
+        d->dialect.reset();
+        throw;
+    }
+    d->locker = d->dialect->createLocker(*this);
+}
+
+void Connection::disconnect()
+{
+    if (!d->dialect)
+        return;
+    releaseCursors();
+    d->locker.reset();
+    d->lockCounts.clear();
+    d->schemas.clear();
+    d->dialect.reset();
+    {
+        QSqlDatabase db = QSqlDatabase::database(d->connectionName, false);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(d->connectionName);
+}
+
+bool Connection::isConnected() const
+{
+    return d->dialect != nullptr;
+}
+
+QSqlDatabase Connection::database() const
+{
+    if (!isConnected())
+        throw Error(QStringLiteral("Keine Verbindung zur Datenbank."));
+    return QSqlDatabase::database(d->connectionName, false);
+}
+
+const Dialect &Connection::dialect() const
+{
+    if (!d->dialect)
+        throw Error(QStringLiteral("Keine Verbindung zur Datenbank."));
+    return *d->dialect;
+}
+
+const TableSchema *Connection::schema(const QString &tableName)
+{
+    const QString key = bareTableName(tableName).toLower();
+    const auto found = d->schemas.constFind(key);
+    if (found != d->schemas.constEnd())
+        return &found.value();
+    QSqlDatabase db = database();
+    auto schema = dialect().readSchema(db, bareTableName(tableName));
+    if (!schema)
+        return nullptr;
+    return &d->schemas.insert(key, *schema).value();
+}
+
+void Connection::forgetSchema(const QString &tableName)
+{
+    d->schemas.remove(bareTableName(tableName).toLower());
+}
+
+std::unique_ptr<Connection> Connection::openLocation(const QString &location)
+{
+    auto connection = std::make_unique<Connection>();
+    connection->setConnectPath(location);
+    connection->setServerType(looksLikeServerAddress(location) ? ServerType::Remote : ServerType::Local);
+    connection->connect();
+    return connection;
+}
+
+bool Connection::tryLockTable(const QString &storedTable)
+{
+    const QString key = storedTable.toLower();
+    int &count = d->lockCounts[key];
+    if (count == 0 && !d->locker->tryLock(key)) {
+        d->lockCounts.remove(key);
+        return false;
+    }
+    ++count;
+    return true;
+}
+
+void Connection::unlockTable(const QString &storedTable)
+{
+    const QString key = storedTable.toLower();
+    const auto found = d->lockCounts.find(key);
+    if (found == d->lockCounts.end())
+        return;
+    if (--found.value() > 0)
+        return;
+    d->lockCounts.erase(found);
+    d->locker->unlock(key);
+}
+
+void Connection::checkTableWritable(const QString &storedTable)
+{
+    const QString key = storedTable.toLower();
+    if (d->lockCounts.contains(key))
+        return;
+    d->locker->checkWritable(key);
+}
+
+void Connection::registerCursor(const void *owner, std::function<void()> release)
+{
+    unregisterCursor(owner);
+    d->cursors.append({owner, std::move(release)});
+}
+
+void Connection::unregisterCursor(const void *owner)
+{
+    d->cursors.removeIf([owner](const auto &entry) { return entry.first == owner; });
+}
+
+void Connection::releaseCursors()
+{
+    const auto cursors = std::exchange(d->cursors, {});
+    for (const auto &entry : cursors)
+        entry.second();
+}
+
+QSqlQuery Connection::execute(const QString &sql, const QVariantList &values)
+{
+    return runStatement(database(), sql, values);
+}
+
+Transaction::Transaction(Connection &connection) : m_connection(connection)
+{
+    auto &d = *connection.d;
+    if (d.transactionDepth == 0) {
+        // A read statement left open would keep SQLite's snapshot and make the write fail or wait.
+        connection.releaseCursors();
+        connection.execute(connection.dialect().beginTransactionStatement());
+        d.transactionFailed = false;
+        m_outermost = true;
+    }
+    ++d.transactionDepth;
+}
+
+Transaction::~Transaction()
+{
+    auto &d = *m_connection.d;
+    --d.transactionDepth;
+    if (m_done)
+        return;
+    if (!m_outermost) {
+        d.transactionFailed = true;
+        return;
+    }
+    if (m_connection.isConnected()) {
+        QSqlQuery query(m_connection.database());
+        query.exec(QStringLiteral("ROLLBACK"));
+        d.locker->transactionEnded();
+    }
+}
+
+void Transaction::commit()
+{
+    if (m_done)
+        return;
+    m_done = true;
+    if (!m_outermost)
+        return;
+    auto &d = *m_connection.d;
+    auto rollback = [&] {
+        QSqlQuery query(m_connection.database());
+        query.exec(QStringLiteral("ROLLBACK"));
+        d.locker->transactionEnded();
+    };
+    if (d.transactionFailed) {
+        rollback();
+        throw Error(QStringLiteral("Die Änderungen wurden verworfen, weil ein Teilschritt fehlschlug."));
+    }
+    try {
+        m_connection.execute(QStringLiteral("COMMIT"));
+    } catch (...) {
+        rollback();
+        throw;
+    }
+    d.locker->transactionEnded();
+}
+
+} // namespace prov

@@ -1,0 +1,267 @@
+// SPDX-FileCopyrightText: 2026 Provisions-Abrechnung developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "store/dialect.h"
+
+#include "store/statement.h"
+#include "util/error.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QHash>
+#include <QSqlError>
+#include <QSqlQuery>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+namespace prov {
+
+namespace {
+
+QSqlQuery run(QSqlDatabase &db, const QString &sql, const QVariantList &values)
+{
+    return runStatement(db, sql, values);
+}
+
+QString tagOf(const QString &indexName, const QString &table)
+{
+    const QString prefix = table + QLatin1Char('_');
+    if (indexName.startsWith(prefix, Qt::CaseInsensitive) && indexName.size() > prefix.size())
+        return indexName.mid(prefix.size());
+    return indexName;
+}
+
+// flock() on one file per table: the kernel ends a lock with its process, also when it dies.
+// Every connection has its own descriptors, so two connections of one process exclude each other too.
+class SqliteLocker : public TableLocker
+{
+public:
+    explicit SqliteLocker(QString lockFolder) : m_lockFolder(std::move(lockFolder)) {}
+    ~SqliteLocker() override
+    {
+        for (int fd : std::as_const(m_files))
+            ::close(fd);
+    }
+
+    bool tryLock(const QString &table) override
+    {
+        const int fd = fileOf(table);
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+            m_exclusive.insert(table);
+            m_shared.remove(table);
+            return true;
+        }
+        if (errno == EWOULDBLOCK)
+            return false;
+        throw Error(QStringLiteral("Tabelle %1 kann nicht gesperrt werden: %2").arg(table, QString::fromLocal8Bit(std::strerror(errno))));
+    }
+
+    void unlock(const QString &table) override
+    {
+        if (!m_exclusive.remove(table))
+            return;
+        ::flock(fileOf(table), LOCK_UN);
+    }
+
+    void checkWritable(const QString &table) override
+    {
+        if (m_exclusive.contains(table) || m_shared.contains(table))
+            return;
+        if (::flock(fileOf(table), LOCK_SH | LOCK_NB) != 0)
+            throw Error(tableLockedMessage(table), 5035);
+        m_shared.insert(table);
+    }
+
+    void transactionEnded() override
+    {
+        for (const QString &table : std::as_const(m_shared))
+            ::flock(fileOf(table), LOCK_UN);
+        m_shared.clear();
+    }
+
+private:
+    int fileOf(const QString &table)
+    {
+        const auto found = m_files.constFind(table);
+        if (found != m_files.constEnd())
+            return found.value();
+        if (!QDir().mkpath(m_lockFolder))
+            throw Error(QStringLiteral("Der Ordner %1 kann nicht angelegt werden.").arg(m_lockFolder));
+        QString fileName = table;
+        for (QChar &c : fileName) {
+            if (!c.isLetterOrNumber() && c != QLatin1Char('_'))
+                c = QLatin1Char('_');
+        }
+        const QByteArray path = QFile::encodeName(QDir(m_lockFolder).filePath(fileName + QLatin1String(".lock")));
+        const int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+        if (fd < 0)
+            throw Error(QStringLiteral("Die Sperrdatei %1 kann nicht geöffnet werden: %2")
+                            .arg(QString::fromLocal8Bit(path), QString::fromLocal8Bit(std::strerror(errno))));
+        m_files.insert(table, fd);
+        return fd;
+    }
+
+    QString m_lockFolder;
+    QHash<QString, int> m_files;
+    QSet<QString> m_exclusive;
+    QSet<QString> m_shared;
+};
+
+class SqliteDialect : public Dialect
+{
+public:
+    explicit SqliteDialect(const QString &databaseFile)
+        : m_lockFolder(QFileInfo(databaseFile).absoluteDir().filePath(QStringLiteral(".locks")))
+    {
+    }
+
+    QString name() const override { return QStringLiteral("SQLite"); }
+    bool isPostgres() const override { return false; }
+    QString storedName(const QString &name) const override { return name; }
+
+    QString columnType(const FieldDefinition &field) const override
+    {
+        switch (field.type) {
+        case FieldType::AutoInc: return QStringLiteral("INTEGER PRIMARY KEY AUTOINCREMENT");
+        case FieldType::Integer: return QStringLiteral("INTEGER");
+        case FieldType::Smallint: return QStringLiteral("SMALLINT");
+        case FieldType::String: return QStringLiteral("VARCHAR(%1)").arg(qMax(field.size, 1));
+        case FieldType::Float: return QStringLiteral("DOUBLE");
+        case FieldType::Currency: return QStringLiteral("NUMERIC");
+        case FieldType::Boolean: return QStringLiteral("BOOLEAN");
+        case FieldType::DateTime: return QStringLiteral("DATETIME");
+        case FieldType::Memo: return QStringLiteral("TEXT");
+        case FieldType::Blob: return QStringLiteral("BLOB");
+        }
+        return QStringLiteral("TEXT");
+    }
+
+    std::optional<TableSchema> readSchema(QSqlDatabase &db, const QString &tableName) const override
+    {
+        TableSchema schema;
+        QString schemaName;
+        for (const char *candidate : {"temp", "main"}) {
+            const QString master = QLatin1String(candidate) == QLatin1String("temp") ? QStringLiteral("sqlite_temp_master")
+                                                                                      : QStringLiteral("sqlite_master");
+            QSqlQuery found = run(db, QStringLiteral("SELECT name FROM %1 WHERE type = 'table' AND lower(name) = lower(?)").arg(master),
+                                  {tableName});
+            if (found.next()) {
+                schema.name = found.value(0).toString();
+                schemaName = QLatin1String(candidate);
+                break;
+            }
+        }
+        if (schemaName.isEmpty())
+            return std::nullopt;
+        schema.temporary = schemaName == QLatin1String("temp");
+
+        QSqlQuery columns = run(db, QStringLiteral("SELECT name, type, pk FROM pragma_table_info(?, ?) ORDER BY cid"),
+                                {schema.name, schemaName});
+        int keyColumns = 0;
+        int keyField = -1;
+        while (columns.next()) {
+            schema.fields.append(fieldFromDeclaredType(columns.value(0).toString(), columns.value(1).toString()));
+            if (columns.value(2).toInt() > 0) {
+                ++keyColumns;
+                if (columns.value(1).toString().compare(QLatin1String("INTEGER"), Qt::CaseInsensitive) == 0)
+                    keyField = schema.fields.size() - 1;
+            }
+        }
+        // INTEGER PRIMARY KEY is the rowid: the engine assigns it.
+        if (keyColumns == 1 && keyField >= 0)
+            schema.fields[keyField].type = FieldType::AutoInc;
+
+        QSqlQuery indexes = run(db, QStringLiteral("SELECT name, \"unique\" FROM pragma_index_list(?, ?)"), {schema.name, schemaName});
+        while (indexes.next()) {
+            IndexInfo info;
+            const QString indexName = indexes.value(0).toString();
+            info.tag = tagOf(indexName, schema.name);
+            info.unique = indexes.value(1).toInt() != 0;
+            QSqlQuery parts = run(db, QStringLiteral("SELECT name FROM pragma_index_info(?, ?) ORDER BY seqno"), {indexName, schemaName});
+            bool usable = true;
+            while (parts.next()) {
+                if (parts.value(0).isNull())
+                    usable = false;
+                info.fields.append(parts.value(0).toString());
+            }
+            if (usable && !info.fields.isEmpty())
+                schema.indexes.append(info);
+        }
+        return schema;
+    }
+
+    QString createIndexStatement(const QString &storedTable, const QString &indexName, const QStringList &columns,
+                                 bool unique) const override
+    {
+        QStringList quoted;
+        for (const QString &column : columns)
+            quoted.append(quoteName(column));
+        return QStringLiteral("CREATE %1INDEX %2 ON %3 (%4)")
+            .arg(unique ? QStringLiteral("UNIQUE ") : QString(), quoteName(indexName), quoteName(storedTable),
+                 quoted.join(QLatin1String(", ")));
+    }
+
+    QString rowIdentity() const override { return QStringLiteral("rowid"); }
+    QString orderTerm(const QString &quotedColumn, bool descending) const override
+    {
+        return descending ? quotedColumn + QLatin1String(" DESC") : quotedColumn;
+    }
+
+    QString wildcardCondition(const QString &quotedColumn) const override { return quotedColumn + QLatin1String(" GLOB ?"); }
+    QString wildcardPattern(const QString &text) const override
+    {
+        QString pattern;
+        for (const QChar c : text) {
+            if (c == QLatin1Char('['))
+                pattern += QLatin1String("[[]");
+            else
+                pattern += c;
+        }
+        return pattern;
+    }
+
+    // LIKE folds ASCII letters only; other letters become '_' and the caller checks the candidates.
+    QString prefixCondition(const QString &quotedColumn) const override
+    {
+        return quotedColumn + QLatin1String(" LIKE ? ESCAPE '\\'");
+    }
+    QString prefixPattern(const QString &prefix) const override
+    {
+        QString pattern;
+        for (const QChar c : prefix) {
+            if (c == QLatin1Char('\\') || c == QLatin1Char('%') || c == QLatin1Char('_'))
+                pattern += QLatin1Char('\\') + QString(c);
+            else if (c.unicode() > 0x7F)
+                pattern += QLatin1Char('_');
+            else
+                pattern += c;
+        }
+        return pattern + QLatin1Char('%');
+    }
+
+    QString beginTransactionStatement() const override { return QStringLiteral("BEGIN IMMEDIATE"); }
+    int maxParameters() const override { return 32000; }
+    bool streamsCursors() const override { return true; }
+    QVariant toEngineBoolean(bool value) const override { return value ? 1 : 0; }
+
+    std::unique_ptr<TableLocker> createLocker(Connection &) const override
+    {
+        return std::make_unique<SqliteLocker>(m_lockFolder);
+    }
+
+private:
+    QString m_lockFolder;
+};
+
+} // namespace
+
+std::unique_ptr<Dialect> createSqliteDialect(const QString &databaseFile)
+{
+    return std::make_unique<SqliteDialect>(databaseFile);
+}
+
+} // namespace prov
