@@ -35,7 +35,7 @@ StatementPrinter::StatementPrinter(SettlementEngine &engine, ListPrintEngine &pr
 }
 
 GridOutputResult StatementPrinter::printStatement(bool firstStatement, OutputFlags previousFlags,
-                                                  const GridColumns &columns)
+                                                  const GridColumns &columns, const QString &pdfFile)
 {
     const QString header = htmlToPlainText(m_engine.headerText());
     GridOutputRequest request;
@@ -49,6 +49,7 @@ GridOutputResult StatementPrinter::printStatement(bool firstStatement, OutputFla
     request.flags = StatementRequestFlags(firstStatement, previousFlags);
     request.pdfName = StatementPdfName(header, Clock::now());
     request.pdfFolder = m_pdfFolder;
+    request.pdfFile = pdfFile;
     return PrintGridList(request, m_user, m_printEngine);
 }
 
@@ -105,7 +106,7 @@ void StatementPrinter::statementDone(const GridOutputResult &result, const QStri
 
 void StatementPrinter::printCurrentList()
 {
-    const GridOutputResult result = printStatement(true, 0, withVertreterColumn(m_columns, false));
+    const GridOutputResult result = printStatement(true, 0, withVertreterColumn(m_columns, false), m_pdfFile);
     QStringList files;
     printDocuments(result, files);
     statementDone(result, files);
@@ -126,7 +127,7 @@ void StatementPrinter::printAllAddresses()
     OutputFlags previousFlags = 0;
     for (int done = 0; !addresses.eof(); addresses.next()) {
         m_engine.run();
-        const GridOutputResult result = printStatement(firstStatement, previousFlags, columns);
+        const GridOutputResult result = printStatement(firstStatement, previousFlags, columns, QString());
         // Once printed, the same output goes to every further address without the dialog.
         if (result.flags & OutputFlag::Print)
             firstStatement = false;

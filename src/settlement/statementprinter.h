@@ -24,6 +24,9 @@ public:
     void setOrderDocuments(OrderDocumentOutput *documents) { m_documents = documents; }
     /// The folder of the PDF files instead of the PDF folder of the printer defaults.
     void setPdfFolder(const QString &folder) { m_pdfFolder = folder; }
+    /// The PDF file of the statement of the current list, instead of a name made from the header
+    /// (the statements of all addresses are always named after their headers).
+    void setPdfFile(const QString &path) { m_pdfFile = path; }
     /// Whether the list of the address selected before is run again at the end (the screen's
     /// list must show it again; a caller that ends afterwards can skip it).
     void setRestoreList(bool restore) { m_restoreList = restore; }
@@ -43,7 +46,8 @@ private:
     void printCurrentList();
     void printAllAddresses();
     void statementDone(const GridOutputResult &result, const QStringList &files);
-    GridOutputResult printStatement(bool firstStatement, OutputFlags previousFlags, const GridColumns &columns);
+    GridOutputResult printStatement(bool firstStatement, OutputFlags previousFlags, const GridColumns &columns,
+                                    const QString &pdfFile);
     void printDocuments(const GridOutputResult &statement, QStringList &files);
 
     SettlementEngine &m_engine;
@@ -52,6 +56,7 @@ private:
     OrderDocumentOutput *m_documents = nullptr;
     GridColumns m_columns;
     QString m_pdfFolder;
+    QString m_pdfFile;
     bool m_restoreList = true;
     std::function<void(const QString &, const GridOutputResult &, const QStringList &)> m_statementDone;
     std::function<void(int, int)> m_progress;

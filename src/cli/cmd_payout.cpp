@@ -1,0 +1,109 @@
+// SPDX-FileCopyrightText: 2026 Provisions-Abrechnung developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "cli/command.h"
+#include "cli/settlementoptions.h"
+#include "settlement/settlementengine.h"
+#include "store/connection.h"
+#include "util/dates.h"
+#include "util/error.h"
+#include "util/messages.h"
+
+#include <QTextStream>
+
+namespace prov::cli {
+
+namespace {
+
+QString usage()
+{
+    return QStringLiteral("provisions-cli payout DIR ") + selectionSynopsis(true)
+        + QStringLiteral(" (--all [--only-paid-invoices] | --order NUMMER [--undo])");
+}
+
+// The user asked for "all" on the command line: that is the answer to the question as well.
+class AnswerYes
+{
+public:
+    AnswerYes() : m_previous(&messageHandler()) { setMessageHandler(&m_handler); }
+    ~AnswerYes() { setMessageHandler(m_previous == &m_handler ? nullptr : m_previous); }
+
+private:
+    StandardErrorMessageHandler m_handler{true};
+    MessageHandler *m_previous;
+};
+
+// Moves the list to the one row of order number \p orderNumber; refuses when the number is not
+// listed or listed more than once (numbers of different document kinds may repeat).
+void selectOrderRow(SettlementEngine &engine, int orderNumber)
+{
+    Table &rows = engine.workTable();
+    QStringList matches;
+    Bookmark match;
+    for (rows.first(); !rows.eof(); rows.next()) {
+        if (rows.fieldByName(QStringLiteral("ID_ORDER")).asInteger() != orderNumber)
+            continue;
+        match = rows.bookmark();
+        matches.append(QStringLiteral("  ID %1, %2, %3, %4")
+                           .arg(rows.fieldByName(QStringLiteral("ORGID")).asString(),
+                                DateToDisplayText(rows.fieldByName(QStringLiteral("DATE")).asDateTime()),
+                                rows.fieldByName(QStringLiteral("OrderAdress")).asString(),
+                                engine.DisplayText(rows, QStringLiteral("Vertreter_Provision"), false)));
+    }
+    if (matches.isEmpty())
+        throw Error(QStringLiteral("Der Auftrag %1 ist nicht in der Liste (Auswahl mit --year, --period, --address, "
+                                   "--payout prüfen; eine Auszahlung zurücknehmen: --payout paid).")
+                        .arg(orderNumber));
+    if (matches.size() > 1)
+        throw Error(QStringLiteral("Die Nummer %1 steht mehrmals in der Liste; es wird nichts geändert:\n%2")
+                        .arg(orderNumber)
+                        .arg(matches.join(QLatin1Char('\n'))));
+    rows.gotoBookmark(match);
+}
+
+int runPayout(const QStringList &commandArguments)
+{
+    QStringList arguments = commandArguments;
+    const SettlementSelection selection = takeSelectionOptions(arguments, true);
+    const bool all = takeFlag(arguments, QStringLiteral("--all"));
+    const bool onlyPaidInvoices = takeFlag(arguments, QStringLiteral("--only-paid-invoices"));
+    const std::optional<QString> order = takeOption(arguments, QStringLiteral("--order"));
+    const bool undo = takeFlag(arguments, QStringLiteral("--undo"));
+    const QString location = takeLocation(arguments, usage());
+    if (all == order.has_value() || (all && undo) || (!all && onlyPaidInvoices))
+        throw Error(QStringLiteral("Aufruf: %1").arg(usage()));
+    bool isNumber = false;
+    const int orderNumber = order ? order->trimmed().toInt(&isNumber) : 0;
+    if (order && !isNumber)
+        throw Error(QStringLiteral("Die Auftragsnummer \"%1\" ist keine Zahl.").arg(*order));
+
+    SettlementEngine engine;
+    const std::unique_ptr<Connection> connection = openSettlement(location, engine, selection);
+    engine.setPayOnlyPaidInvoices(onlyPaidInvoices);
+    engine.run();
+    if (engine.workTable().isEmpty()) {
+        QTextStream(stderr) << "Die Liste ist leer; es wurde nichts geändert.\n";
+        return 0;
+    }
+    if (all) {
+        AnswerYes answer;
+        engine.SetPaidOut(true, true);
+    } else {
+        selectOrderRow(engine, orderNumber);
+        engine.SetPaidOut(!undo, false);
+    }
+    QTextStream out(stdout);
+    for (const QString &line : engine.sumLines())
+        out << line << '\n';
+    return 0;
+}
+
+const bool registered = registerCommand(
+    {QStringLiteral("payout"),
+     QStringLiteral("DIR ") + selectionSynopsis(true)
+         + QStringLiteral(" (--all [--only-paid-invoices] | --order NUMMER [--undo])   markiert Provisionen als ausgezahlt"),
+     runPayout});
+
+} // namespace
+
+} // namespace prov::cli

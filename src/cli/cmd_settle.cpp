@@ -1,0 +1,139 @@
+// SPDX-FileCopyrightText: 2026 Provisions-Abrechnung developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "cli/command.h"
+#include "cli/settlementoptions.h"
+#include "settlement/settlementengine.h"
+#include "settlement/statementprinter.h"
+#include "store/connection.h"
+#include "suite/printengine.h"
+#include "util/dates.h"
+#include "util/error.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTextStream>
+
+namespace prov::cli {
+
+namespace {
+
+QString usage()
+{
+    return QStringLiteral("provisions-cli settle DIR ") + selectionSynopsis(true)
+        + QStringLiteral(" [--csv DATEI] [--pdf DATEI] [--json]");
+}
+
+QJsonValue jsonValue(const FieldDefinition &field, const QVariant &value)
+{
+    if (!value.isValid() || value.isNull()) {
+        if (field.type == FieldType::String || field.type == FieldType::Memo)
+            return QString();
+        return QJsonValue::Null;
+    }
+    switch (field.type) {
+    case FieldType::AutoInc:
+    case FieldType::Integer:
+    case FieldType::Smallint:
+        return value.toInt();
+    case FieldType::Float:
+    case FieldType::Currency:
+        return value.toDouble();
+    case FieldType::Boolean:
+        return value.toBool();
+    case FieldType::DateTime:
+        return DateToDisplayText(value.toDouble());
+    default:
+        return value.toString();
+    }
+}
+
+QJsonObject settlementJson(SettlementEngine &engine)
+{
+    Table &rows = engine.workTable();
+    const FieldList fields = rows.fieldDefinitions();
+    QJsonArray list;
+    for (rows.first(); !rows.eof(); rows.next()) {
+        QJsonObject row;
+        for (int i = 0; i < fields.size(); ++i)
+            row.insert(fields.at(i).name, jsonValue(fields.at(i), rows.value(i)));
+        list.append(row);
+    }
+    const SettlementSums sums = engine.sums();
+    QJsonObject sumObject{{QStringLiteral("paid_net"), sums.paidNet},
+                          {QStringLiteral("paid_gross"), sums.paidGross},
+                          {QStringLiteral("open_net"), sums.openNet},
+                          {QStringLiteral("open_gross"), sums.openGross},
+                          {QStringLiteral("lines"), QJsonArray::fromStringList(engine.sumLines())}};
+    return {{QStringLiteral("header"), plainHeader(engine)},
+            {QStringLiteral("rows"), list},
+            {QStringLiteral("sums"), sumObject}};
+}
+
+void printSettlement(QTextStream &out, SettlementEngine &engine)
+{
+    out << plainHeader(engine) << '\n';
+    Table &rows = engine.workTable();
+    for (rows.first(); !rows.eof(); rows.next()) {
+        QStringList texts;
+        for (const GridColumn &column : SettlementGridColumns())
+            texts.append(engine.DisplayText(rows, column.field, false));
+        out << texts.join(QStringLiteral(" | ")) << '\n';
+    }
+    for (const QString &line : engine.sumLines())
+        out << line << '\n';
+}
+
+int runSettle(const QStringList &commandArguments)
+{
+    QStringList arguments = commandArguments;
+    const SettlementSelection selection = takeSelectionOptions(arguments, true);
+    const QString csvFile = takeOption(arguments, QStringLiteral("--csv")).value_or(QString());
+    const QString pdfFile = takeOption(arguments, QStringLiteral("--pdf")).value_or(QString());
+    const bool json = takeFlag(arguments, QStringLiteral("--json"));
+    const QString location = takeLocation(arguments, usage());
+
+    SettlementEngine engine;
+    const std::unique_ptr<Connection> connection = openSettlement(location, engine, selection);
+    engine.run();
+
+    QTextStream out(stdout);
+    if (json)
+        out << QJsonDocument(settlementJson(engine)).toJson(QJsonDocument::Indented);
+    else
+        printSettlement(out, engine);
+    out.flush();
+
+    if (csvFile.isEmpty() && pdfFile.isEmpty())
+        return 0;
+    PrintEngine printEngine;
+    CommandLineOutputUser user(!pdfFile.isEmpty(), csvFile, false, QString());
+    StatementPrinter printer(engine, printEngine, user);
+    printer.setRestoreList(false);
+    int status = 0;
+    printer.setStatementDone([&](const QString &, const GridOutputResult &result, const QStringList &) {
+        QTextStream err(stderr);
+        if (result.code == GridOutputNothing)
+            err << "Die Liste ist leer; es wurde keine Datei geschrieben.\n";
+        if (!result.error.isEmpty()) {
+            err << "Fehler: " << result.error << '\n';
+            status = 1;
+        }
+    });
+    // The explicit file name replaces the PDF naming rule.
+    if (!pdfFile.isEmpty())
+        printer.setPdfFile(pdfFile);
+    printer.print(false);
+    return status;
+}
+
+const bool registered = registerCommand(
+    {QStringLiteral("settle"),
+     QStringLiteral("DIR ") + selectionSynopsis(true)
+         + QStringLiteral(" [--csv DATEI] [--pdf DATEI] [--json]   rechnet die Provisionen eines Zeitraums ab"),
+     runSettle});
+
+} // namespace
+
+} // namespace prov::cli

@@ -1,0 +1,78 @@
+// SPDX-FileCopyrightText: 2026 Provisions-Abrechnung developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "settlement/settlementtexts.h"
+#include "settlement/statementoutput.h"
+
+#include <QString>
+#include <QStringList>
+#include <QTextStream>
+#include <memory>
+#include <optional>
+
+namespace prov {
+class Connection;
+class SettlementEngine;
+} // namespace prov
+
+namespace prov::cli {
+
+/// The choices of the settlement screen as options of the settle, payout and statements commands.
+struct SettlementSelection
+{
+    QString yearText;       ///< "Ignorieren" without --year
+    int periodIndex = 0;    ///< "Ganzes Jahr" without --period
+    int adressId = 0;       ///< "Alle"
+    PayoutFilter payout = PayoutFilter::Open;
+    bool onlyPaidInvoices = false;
+};
+
+/// One line for the synopsis of the commands that take the selection.
+QString selectionSynopsis(bool withAddress);
+
+/// The value of option \p name ("--year") taken out of \p arguments; nothing when it is absent.
+/// Raises prov::Error when the value is missing.
+std::optional<QString> takeOption(QStringList &arguments, const QString &name);
+/// Whether flag \p name was given; it is taken out of \p arguments.
+bool takeFlag(QStringList &arguments, const QString &name);
+
+/// Takes --year, --period, --address (when \p withAddress), --payout and --paid-invoices-only out of
+/// \p arguments; raises prov::Error for a value that is not understood.
+SettlementSelection takeSelectionOptions(QStringList &arguments, bool withAddress);
+/// A period option: one of the 17 period texts (any letter case), "year", "q1".."q4" or "1".."12".
+int periodIndexFromOption(const QString &text);
+
+/// Opens the data directory (or server), loads the settings and opens the engine on it with the
+/// selection; raises prov::Error for an address that is not in the address list.
+std::unique_ptr<Connection> openSettlement(const QString &location, SettlementEngine &engine,
+                                           const SettlementSelection &selection);
+
+/// Raises prov::Error with the usage when arguments are left over or DIR is missing.
+QString takeLocation(QStringList &arguments, const QString &usage);
+
+/// The list output dialog as the command line answers it: the options given, no printer, files
+/// where the options say.
+class CommandLineOutputUser : public ListOutputUser
+{
+public:
+    /// \p csvTarget: a CSV file (\p csvIsFolder false) or a folder for CSV files; empty: no CSV.
+    CommandLineOutputUser(bool pdf, const QString &csvTarget, bool csvIsFolder, const QString &pdfFallbackFolder);
+
+    std::optional<OutputOptions> chooseOptions(OutputFlags inputFlags) override;
+    QString askPdfFolder(bool &remember) override;
+    QString csvFileName(const QString &suggestedName) override;
+    void pdfWritten(const QString &, bool, bool) override {}
+    void csvWritten(const QString &, bool) override {}
+
+private:
+    bool m_pdf;
+    QString m_csvTarget;
+    bool m_csvIsFolder;
+    QString m_pdfFallbackFolder;
+};
+
+/// The header text of a run as plain lines.
+QString plainHeader(SettlementEngine &engine);
+
+} // namespace prov::cli
