@@ -57,7 +57,8 @@ void TAdressExObject::read(DataSet &addressTable)
 {
     clear();
     try {
-        QStringList lines = SplitTextLines(fromCp1252(ReadCompressedBlob(addressTable, QStringLiteral("MEMO"))));
+        const QString memo = fromCp1252(ReadCompressedBlob(addressTable, QStringLiteral("MEMO")));
+        QStringList lines = SplitTextLines(memo);
         if (!lines.isEmpty() && lines.first() == MarkerLine()) {
             while (lines.size() <= LineTexts)
                 lines.append(QString());
@@ -72,7 +73,9 @@ void TAdressExObject::read(DataSet &addressTable)
             texts.append(addressTable.fieldByName(QStringLiteral("%1Caption").arg(i)).asString());
         for (int i = 1; i <= 10; ++i)
             texts.append(addressTable.fieldByName(QStringLiteral("Wert%1").arg(i)).asString());
-        texts.append(addressTable.fieldByName(QStringLiteral("MEMO")).asString());
+        // The unpacked memo: a packed note must not show as its raw bytes.
+        addressTable.fieldIndex(QStringLiteral("MEMO"));
+        texts.append(memo);
         m_texts = texts;
     } catch (...) {
         // A damaged or foreign address record must not stop a settlement: it lists empty texts.
