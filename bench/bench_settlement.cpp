@@ -1,0 +1,179 @@
+// SPDX-FileCopyrightText: 2026 Provisions-Abrechnung developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+// A settlement run over one year of a demo directory, listing every commission for "Alle", against
+// a baseline that only reads the same orders' EXTB and unpacks the commission records.
+//
+//   bench_settlement [--orders N] [--dir DIR] [--year YYYY]
+//
+// Without --dir a temporary directory is generated with N documents (default 1,000,000; three
+// years of them); with --dir an existing demo directory is reused, or generated there when empty.
+// Each part runs in a child process of its own, so that its peak memory (VmHWM of
+// /proc/self/status) is its own; the child's figure includes the program's start-up, so compare
+// the run's figure with the baseline's, and across runs of different N.
+
+#include "calc/adressexinfo.h"
+#include "settlement/settlementengine.h"
+#include "settlement/settlementperiod.h"
+#include "store/blob.h"
+#include "store/connection.h"
+#include "store/settings.h"
+#include "store/table.h"
+#include "suite/demogenerator.h"
+#include "util/clock.h"
+#include "util/country.h"
+#include "util/error.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+using namespace prov;
+
+namespace {
+
+QTextStream &out()
+{
+    static QTextStream stream(stdout);
+    return stream;
+}
+
+qint64 peakMemoryKiB()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    static const QRegularExpression hwm(QStringLiteral("VmHWM:\\s+(\\d+) kB"));
+    const QRegularExpressionMatch match = hwm.match(QString::fromLatin1(status.readAll()));
+    return match.hasMatch() ? match.captured(1).toLongLong() : -1;
+}
+
+QString argumentValue(const QStringList &arguments, const QString &name, const QString &fallback = {})
+{
+    const qsizetype position = arguments.indexOf(name);
+    return position >= 0 && position + 1 < arguments.size() ? arguments.at(position + 1) : fallback;
+}
+
+// Child: reads and unpacks the commission record of every order of the year, as the run's walk does.
+int baselinePart(Connection &connection, const QString &year)
+{
+    Table orders(&connection);
+    orders.setTableName(QStringLiteral("Auftraege.adt"));
+    orders.open();
+    orders.setFilter(SettlementOrderFilter(false, SettlementPeriodBounds(year, 0)));
+    orders.setFiltered(true);
+    orders.setIndexName(QStringLiteral("DATE"));
+    TAdressExInfo record;
+    int documents = 0;
+    for (orders.first(); !orders.eof(); orders.next()) {
+        record.LoadFromStream(ReadCompressedBlob(orders, QStringLiteral("EXTB")));
+        ++documents;
+    }
+    return documents;
+}
+
+int runPart(Connection &connection, const QString &year, int &listed)
+{
+    SettlementEngine engine;
+    engine.open(connection);
+    engine.setYearText(year);
+    engine.setPeriodIndex(0);
+    engine.setPayoutFilter(PayoutFilter::All);
+    int documents = 0;
+    QObject::connect(&engine, &SettlementEngine::progress, [&documents](int position, int) { documents = position; });
+    engine.run();
+    listed = engine.workTable().recordCount();
+    return documents;
+}
+
+int child(const QStringList &arguments)
+{
+    const QString part = argumentValue(arguments, QStringLiteral("--part"));
+    const QString year = argumentValue(arguments, QStringLiteral("--year"));
+    std::unique_ptr<Connection> connection = Connection::openLocation(argumentValue(arguments, QStringLiteral("--dir")));
+    loadSettingsFromConnection(*connection);
+    QElapsedTimer timer;
+    timer.start();
+    int listed = 0;
+    const int documents = part == QLatin1String("run") ? runPart(*connection, year, listed) : baselinePart(*connection, year);
+    const qint64 elapsed = timer.nsecsElapsed();
+    out() << documents << ' ' << listed << ' ' << elapsed << ' ' << peakMemoryKiB() << '\n';
+    return 0;
+}
+
+struct PartResult
+{
+    int documents = 0;
+    int listed = 0;
+    double seconds = 0;
+    qint64 peakKiB = 0;
+};
+
+PartResult runChild(const QString &part, const QString &dir, const QString &year)
+{
+    QProcess process;
+    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    process.start(QCoreApplication::applicationFilePath(),
+                  {QStringLiteral("--part"), part, QStringLiteral("--dir"), dir, QStringLiteral("--year"), year});
+    if (!process.waitForFinished(-1) || process.exitCode() != 0)
+        throw Error(QStringLiteral("Teil %1 ist fehlgeschlagen.").arg(part));
+    const QStringList fields = QString::fromLatin1(process.readAllStandardOutput()).simplified().split(QLatin1Char(' '));
+    if (fields.size() != 4)
+        throw Error(QStringLiteral("Teil %1 lieferte kein Ergebnis.").arg(part));
+    return {fields.at(0).toInt(), fields.at(1).toInt(), fields.at(2).toLongLong() / 1e9, fields.at(3).toLongLong()};
+}
+
+int parent(const QStringList &arguments)
+{
+    const int orders = argumentValue(arguments, QStringLiteral("--orders"), QStringLiteral("1000000")).toInt();
+    QString dir = argumentValue(arguments, QStringLiteral("--dir"));
+    QTemporaryDir temporary;
+    if (dir.isEmpty())
+        dir = temporary.path();
+    {
+        std::unique_ptr<Connection> connection = Connection::openLocation(dir);
+        if (!connection->schema(QStringLiteral("Auftraege"))) {
+            out() << "Erzeuge " << orders << " Belege in " << dir << " ..." << Qt::endl;
+            QElapsedTimer timer;
+            timer.start();
+            DemoOptions options;
+            options.orders = orders;
+            const DemoSummary summary = GenerateDemoData(*connection, options);
+            out() << summary.orders << " Belege in " << timer.elapsed() / 1000.0 << " s erzeugt" << Qt::endl;
+        }
+    }
+    // The last complete year of the demo's three years.
+    const QString year = argumentValue(arguments, QStringLiteral("--year"), QString::number(Clock::now().date().year() - 1));
+
+    const PartResult baseline = runChild(QStringLiteral("baseline"), dir, year);
+    const PartResult run = runChild(QStringLiteral("run"), dir, year);
+    auto perSecond = [](const PartResult &result) { return result.seconds > 0 ? result.documents / result.seconds : 0.0; };
+    out() << "Jahr " << year << ", Belege im Zeitraum: " << baseline.documents << '\n'
+          << "Grundlinie (EXTB lesen und entpacken): " << baseline.seconds << " s, " << qRound(perSecond(baseline))
+          << " Belege/s, Spitzenspeicher " << baseline.peakKiB << " KiB\n"
+          << "Abrechnungslauf (" << run.listed << " Zeilen): " << run.seconds << " s, " << qRound(perSecond(run))
+          << " Belege/s, Spitzenspeicher " << run.peakKiB << " KiB\n"
+          << "Verhältnis Lauf/Grundlinie: " << (baseline.seconds > 0 ? run.seconds / baseline.seconds : 0.0) << " (Ziel: <= 2)\n"
+          << "Speicher des Laufs über der Grundlinie: " << (run.peakKiB - baseline.peakKiB) << " KiB\n";
+    return run.documents == baseline.documents ? 0 : 1;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    const QStringList arguments = app.arguments().mid(1);
+    try {
+        loadCountrySettings();
+        return arguments.contains(QStringLiteral("--part")) ? child(arguments) : parent(arguments);
+    } catch (const Error &error) {
+        QTextStream(stderr) << "Fehler: " << error.message() << '\n';
+        return 1;
+    }
+}
