@@ -30,6 +30,34 @@ void findArticleGroup(Table &articles, OrderLine &line)
     line.GroupNo = line.ArticleFound ? articles.fieldByName(QStringLiteral("GRUP")).asInteger() : 0;
 }
 
+/// Opens the order table on the invoice or credit note numbered \p idOrder; other document kinds
+/// may carry the same number.
+void openOrderNumbered(Table &orders, int idOrder)
+{
+    orders.setTableName(QString::fromLatin1(AuftraegeTableName));
+    orders.open();
+    orders.setIndexName(QStringLiteral("ID_ORDER"));
+    if (!SeekKey(orders, QString::number(idOrder), true))
+        throw Error(QStringLiteral("<B>Der Auftrag %1 ist nicht vorhanden.</B>").arg(idOrder));
+    QList<Bookmark> bookable;
+    for (; !orders.eof() && orders.fieldByName(QStringLiteral("ID_ORDER")).asInteger() == idOrder; orders.next()) {
+        const int pot = orders.fieldByName(QStringLiteral("POT")).asInteger();
+        if (pot == PotInvoice || pot == PotCreditNote)
+            bookable.append(orders.bookmark());
+    }
+    if (bookable.isEmpty()) {
+        throw Error(QStringLiteral("<B>Der Auftrag %1 wird nicht gebucht:</B><BR>Nur Rechnungen und Gutschriften "
+                                   "tragen eine Provision.")
+                        .arg(idOrder));
+    }
+    if (bookable.size() > 1) {
+        throw Error(QStringLiteral("<B>Die Nummer %1 tragen mehrere Rechnungen oder Gutschriften;</B><BR>es wird "
+                                   "nichts gebucht.")
+                        .arg(idOrder));
+    }
+    orders.gotoBookmark(bookable.first());
+}
+
 } // namespace
 
 QList<OrderLine> ReadOrderLines(Connection &connection, int orderID)
@@ -66,21 +94,21 @@ QList<OrderLine> ReadOrderLines(Connection &connection, int orderID)
     return lines;
 }
 
+TAdressExInfo ReadOrderRecord(Connection &connection, int idOrder)
+{
+    Table orders(&connection);
+    openOrderNumbered(orders, idOrder);
+    TAdressExInfo info;
+    ReadOrderExInfo(orders, info);
+    return info;
+}
+
 TAdressExInfo bookOrder(Connection &connection, int idOrder, bool force)
 {
     Transaction transaction(connection);
     Table orders(&connection);
-    orders.setTableName(QString::fromLatin1(AuftraegeTableName));
-    orders.open();
-    orders.setIndexName(QStringLiteral("ID_ORDER"));
-    if (!SeekKey(orders, QString::number(idOrder), true))
-        throw Error(QStringLiteral("<B>Der Auftrag %1 ist nicht vorhanden.</B>").arg(idOrder));
+    openOrderNumbered(orders, idOrder);
     const int pot = orders.fieldByName(QStringLiteral("POT")).asInteger();
-    if (pot != PotInvoice && pot != PotCreditNote) {
-        throw Error(QStringLiteral("<B>Der Auftrag %1 wird nicht gebucht:</B><BR>Nur Rechnungen und Gutschriften "
-                                   "tragen eine Provision.")
-                        .arg(idOrder));
-    }
 
     TAdressExInfo info;
     ReadOrderExInfo(orders, info);

@@ -15,6 +15,10 @@ class TAdressExInfo;
 /// order, with the group of every article found in the article table.
 QList<OrderLine> ReadOrderLines(Connection &connection, int orderID);
 
+/// The record of the invoice or credit note with the order number \p idOrder; raises prov::Error
+/// when there is none or more than one.
+TAdressExInfo ReadOrderRecord(Connection &connection, int idOrder);
+
 /// Books the invoice or credit note with the order number \p idOrder as the suite's order module
 /// does when it is saved: runs the commission calculator over its lines, stores the commission
 /// record in EXTB and the totals in WW_NETTO, MWST_BETRAG and BRUTTO, all in one transaction.
