@@ -5,6 +5,7 @@
 #include "store/fielddefs.h"
 #include "util/dates.h"
 
+#include <QHash>
 #include <QObject>
 #include <QStringList>
 #include <QVariant>
@@ -74,6 +75,8 @@ public:
     virtual FieldList fieldDefinitions() const = 0;
     /// Without regard to case; raises prov::Error naming the field when it is missing.
     int fieldIndex(const QString &name) const;
+    /// Without regard to case; -1 when missing.
+    int findField(const QString &name) const;
     bool hasField(const QString &name) const;
     Field fieldByName(const QString &name) { return Field(this, fieldIndex(name)); }
 
@@ -111,6 +114,10 @@ public:
 
     virtual QVariant value(int field) const = 0;
     virtual void setValue(int field, const QVariant &value) = 0;
+    /// True in insert or edit state after a value was set.
+    bool isModified() const { return m_modified; }
+    /// Ends a pending insert or edit: posted when changed, else cancelled.
+    void checkBrowseMode();
 
     virtual Bookmark bookmark() const = 0;
     virtual void gotoBookmark(const Bookmark &bookmark) = 0;
@@ -134,6 +141,11 @@ Q_SIGNALS:
 protected:
     void notifyScrolled();
     void notifyChanged();
+    /// To be called when the field list changes (open, close).
+    void resetFieldIndexCache();
+    /// A value set through the dataset interface, checked and typed for \p field; texts cut to size.
+    static QVariant normalizedValue(const FieldDefinition &field, const QVariant &value);
+    void requireEditState() const;
 
     State m_state = State::Inactive;
     bool m_eof = true;
@@ -141,10 +153,12 @@ protected:
     QString m_indexName;
     QString m_filter;
     bool m_filtered = false;
+    bool m_modified = false;
 
 private:
     int m_disableCount = 0;
     bool m_changePending = false;
+    mutable QHash<QString, int> m_fieldIndexCache;
 };
 
 /// Suspends a dataset's notifications for a scope; always resumes.
@@ -159,6 +173,9 @@ public:
 private:
     DataSet &m_dataSet;
 };
+
+/// The field's value as Field::asString() shows it.
+QString fieldValueText(const FieldDefinition &field, const QVariant &value);
 
 /// Exact or soft key seek on the active index. A pending insert or edit is ended first.
 /// Exact: true when an equal key was found, and that record is current. Soft: positioned on the

@@ -35,6 +35,10 @@ public:
     virtual std::optional<TableSchema> readSchema(QSqlDatabase &db, const QString &tableName) const = 0;
 
     virtual QString createTableStatement(const QString &storedTable, const FieldList &fields, bool temporary) const;
+    /// The schema that holds this connection's temporary tables ("temp", "pg_temp").
+    virtual QString temporarySchema() const = 0;
+    /// Serialises creating tables between connections, inside the creating transaction.
+    virtual void lockSchemaChanges(QSqlDatabase &) const {}
     virtual QString createIndexStatement(const QString &storedTable, const QString &indexName,
                                          const QStringList &columns, bool unique) const = 0;
 

@@ -164,6 +164,11 @@ public:
         return quoteName(field.name);
     }
 
+    QString temporarySchema() const override { return QStringLiteral("pg_temp"); }
+    void lockSchemaChanges(QSqlDatabase &db) const override
+    {
+        run(db, QStringLiteral("SELECT pg_advisory_xact_lock(%1, 0)").arg(kLockClass), {});
+    }
     QString rowIdentity() const override { return QStringLiteral("ctid"); }
     QString rowIdentityParameter() const override { return QStringLiteral("CAST(? AS tid)"); }
     QString orderTerm(const QString &quotedColumn, bool descending) const override

@@ -205,6 +205,7 @@ public:
                  quoted.join(QLatin1String(", ")));
     }
 
+    QString temporarySchema() const override { return QStringLiteral("temp"); }
     QString rowIdentity() const override { return QStringLiteral("rowid"); }
     QString orderTerm(const QString &quotedColumn, bool descending) const override
     {

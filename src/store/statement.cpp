@@ -18,7 +18,9 @@ QString engineMessage(const QSqlError &error)
 QSqlQuery runStatement(const QSqlDatabase &db, const QString &sql, const QVariantList &values)
 {
     QSqlQuery query(db);
-    query.setForwardOnly(true);
+    // PostgreSQL's forward-only results are dropped by the next statement on the connection, so
+    // its results are received whole; SQLite steps through them.
+    query.setForwardOnly(db.driverName() != QLatin1String("QPSQL"));
     // Statements without values run unprepared: PostgreSQL cannot prepare every statement (SET).
     bool ok = false;
     if (values.isEmpty()) {
@@ -39,6 +41,25 @@ void runPrepared(QSqlQuery &query, const QVariantList &values)
         query.bindValue(int(i), values.at(i));
     if (!query.exec())
         throw Error(engineMessage(query.lastError()));
+}
+
+QSqlQuery &StatementCache::prepared(const QSqlDatabase &db, const QString &sql, bool forwardOnly,
+                                   const std::function<void()> &beforeClear)
+{
+    const auto found = m_statements.constFind(sql);
+    if (found != m_statements.constEnd())
+        return *found.value();
+    if (m_statements.size() >= m_limit) {
+        if (beforeClear)
+            beforeClear();
+        m_statements.clear();
+    }
+    auto query = std::make_shared<QSqlQuery>(db);
+    query->setForwardOnly(forwardOnly);
+    if (!query->prepare(sql))
+        throw Error(engineMessage(query->lastError()));
+    m_statements.insert(sql, query);
+    return *query;
 }
 
 } // namespace prov

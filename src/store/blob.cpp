@@ -1,0 +1,107 @@
+// SPDX-FileCopyrightText: 2026 Provisions-Abrechnung developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "store/blob.h"
+
+#include <zlib.h>
+
+namespace prov {
+
+namespace {
+
+constexpr int kChunk = 64 * 1024;
+
+bool hasZlibHeader(const QByteArray &bytes)
+{
+    if (bytes.size() < 2)
+        return false;
+    const auto cmf = static_cast<unsigned char>(bytes.at(0));
+    const auto flg = static_cast<unsigned char>(bytes.at(1));
+    return (cmf & 0x0F) == Z_DEFLATED && (cmf >> 4) <= 7 && (cmf * 256 + flg) % 31 == 0;
+}
+
+bool hasGzipHeader(const QByteArray &bytes)
+{
+    return bytes.size() >= 10 && static_cast<unsigned char>(bytes.at(0)) == 0x1F && static_cast<unsigned char>(bytes.at(1)) == 0x8B
+        && bytes.at(2) == Z_DEFLATED;
+}
+
+// windowBits chooses the wrapper: 15 zlib, 31 gzip, -15 bare deflate. The whole input must be one
+// complete stream, else the inflation failed.
+bool inflateWith(const QByteArray &stored, int windowBits, QByteArray &out)
+{
+    z_stream stream{};
+    if (inflateInit2(&stream, windowBits) != Z_OK)
+        return false;
+    stream.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(stored.constData()));
+    stream.avail_in = uInt(stored.size());
+    QByteArray result;
+    int status = Z_OK;
+    while (status == Z_OK) {
+        const qsizetype offset = result.size();
+        result.resize(offset + kChunk);
+        stream.next_out = reinterpret_cast<Bytef *>(result.data() + offset);
+        stream.avail_out = kChunk;
+        status = inflate(&stream, Z_NO_FLUSH);
+        result.resize(offset + (kChunk - qsizetype(stream.avail_out)));
+        if (status == Z_BUF_ERROR && stream.avail_in == 0)
+            break; // input ended before the stream did
+    }
+    inflateEnd(&stream);
+    if (status != Z_STREAM_END)
+        return false;
+    out = result;
+    return true;
+}
+
+} // namespace
+
+QByteArray deflateForStorage(const QByteArray &bytes)
+{
+    z_stream stream{};
+    if (deflateInit2(&stream, 1, Z_DEFLATED, 15, 9, Z_DEFAULT_STRATEGY) != Z_OK)
+        return bytes;
+    QByteArray result;
+    result.resize(qsizetype(deflateBound(&stream, uLong(bytes.size()))));
+    stream.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(bytes.constData()));
+    stream.avail_in = uInt(bytes.size());
+    stream.next_out = reinterpret_cast<Bytef *>(result.data());
+    stream.avail_out = uInt(result.size());
+    const int status = deflate(&stream, Z_FINISH);
+    const qsizetype written = qsizetype(stream.total_out);
+    deflateEnd(&stream);
+    if (status != Z_STREAM_END)
+        return bytes;
+    result.resize(written);
+    return result;
+}
+
+QByteArray inflateStoredBytes(const QByteArray &stored)
+{
+    if (stored.isEmpty())
+        return stored;
+    QByteArray out;
+    const int windowBits = hasZlibHeader(stored) ? 15 : (hasGzipHeader(stored) ? 31 : -15);
+    if (inflateWith(stored, windowBits, out))
+        return out;
+    return stored;
+}
+
+QByteArray ReadCompressedBlob(DataSet &dataSet, const QString &fieldName)
+{
+    try {
+        const int field = dataSet.findField(fieldName);
+        if (field < 0 || !dataSet.isActive())
+            return {};
+        return inflateStoredBytes(Field(&dataSet, field).asBytes());
+    } catch (...) {
+        return {};
+    }
+}
+
+void WriteCompressedBlob(DataSet &dataSet, const QByteArray &bytes, const QString &fieldName)
+{
+    dataSet.fieldByName(fieldName).setBytes(deflateForStorage(bytes));
+}
+
+} // namespace prov
