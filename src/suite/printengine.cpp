@@ -196,7 +196,8 @@ private:
 QFont PrintFont(double pointSize, bool bold)
 {
     QFont font(QStringLiteral("Tahoma"));
-    font.setStyleHint(QFont::SansSerif);
+    // No ligatures: "offen" must stay searchable and copyable as those letters in the PDF.
+    font.setStyleHint(QFont::SansSerif, QFont::PreferNoShaping);
     font.setPointSizeF(pointSize);
     font.setBold(bold);
     return font;

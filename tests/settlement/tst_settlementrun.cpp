@@ -117,6 +117,8 @@ private Q_SLOTS:
         RunData data(f);
         SettlementEngine engine;
         engine.open(*f.connection);
+        QCOMPARE(engine.selectedAdressID(), 0);
+        QCOMPARE(engine.selectedAddressInfo(), QStringLiteral("Alle"));
         MemTable &list = engine.addressList();
         QStringList infos;
         QList<int> ids;
@@ -132,7 +134,6 @@ private Q_SLOTS:
         QCOMPARE(taxes.mid(2), (QList<int>{0, 2}));
         QCOMPARE(engine.EntitledAdressIDs(), (QList<int>{data.anna, data.bert}));
         QCOMPARE(engine.EntitledTaxIndexes(), (QList<int>{0, 2}));
-        QCOMPARE(engine.selectedAdressID(), 0);
         QVERIFY(engine.selectAddress(data.bert));
         QCOMPARE(engine.selectedAddressInfo(), QStringLiteral("Bert Beta"));
         QVERIFY(!engine.selectAddress(data.carl));

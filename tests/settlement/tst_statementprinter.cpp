@@ -7,6 +7,7 @@
 #include "suite/orderdocument.h"
 #include "suite/printengine.h"
 
+#include <QPdfWriter>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -22,7 +23,8 @@ QString pdfText(const QString &path)
     process.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
     if (!process.waitForFinished(60000) || process.exitCode() != 0)
         return QStringLiteral("pdftotext failed: ") + QString::fromLocal8Bit(process.readAllStandardError());
-    return QString::fromUtf8(process.readAllStandardOutput());
+    // Runs of blanks as one: the positions on the page decide the gaps.
+    return QString::fromUtf8(process.readAllStandardOutput()).simplified();
 }
 
 class FixedUser : public ListOutputUser
@@ -181,7 +183,7 @@ private Q_SLOTS:
                  qPrintable(anna));
         // The representative's column is shown in this mode.
         QVERIFY(anna.contains(QStringLiteral("Provsionsberechtigter")));
-        QVERIFY(anna.contains(QStringLiteral("Summe/Offen Netto:   10,00 € - Brutto:   11,90 €")));
+        QVERIFY(anna.contains(QStringLiteral("Summe/Offen Netto: 10,00 € - Brutto: 11,90 €")));
         QVERIFY(QFileInfo(results.at(0).pdfFile).fileName().startsWith(QStringLiteral("Anna Alpha Alle Rechnungen. ")));
         QCOMPARE(documentFiles.at(0), QStringList{dir.filePath(QStringLiteral("Rechnung 1001.pdf"))});
         QCOMPARE(documentFiles.at(1), QStringList{dir.filePath(QStringLiteral("Gutschrift 1002.pdf"))});
