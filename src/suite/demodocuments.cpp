@@ -5,7 +5,7 @@
 
 #include "calc/adressexinfo.h"
 #include "calc/provisionscalcorder.h"
-#include "store/blob.h"
+#include "suite/blobpacker.h"
 #include "suite/bulkwriter.h"
 #include "suite/demomasterdata.h"
 #include "suite/demorandom.h"
@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <future>
 #include <vector>
 
 namespace prov::demo {
@@ -25,6 +26,7 @@ namespace prov::demo {
 namespace {
 
 constexpr int FirstOrderNumber = 10001;
+constexpr int DocumentsPerRun = 2000;
 constexpr int DaysOfHistory = 3 * 365;
 
 double toCents(double amount)
@@ -120,69 +122,61 @@ void fillOrderPart(DemoRandom &random, TAdressExInfo &info, const Customer &cust
     }
 }
 
-class DocumentWriter
+/// The rows of a run of consecutive documents, ready to be written.
+struct DocumentRows
+{
+    QList<QVariantList> orders;
+    QList<QVariantList> lines;
+};
+
+/// Makes the documents one after the other: the calculation, the record and its packing. It does
+/// not touch the database, so the next run of documents is made while the last one is written.
+class DocumentFactory
 {
 public:
-    explicit DocumentWriter(Connection &connection)
-        : m_orders(connection, QString::fromLatin1(AuftraegeTableName),
-                   {QStringLiteral("ID"), QStringLiteral("ID_ORDER"), QStringLiteral("DATE"), QStringLiteral("POT"),
-                    QStringLiteral("STATUS"), QStringLiteral("AdressID"), QStringLiteral("Adressname"),
-                    QStringLiteral("DataGrid_DM"), QStringLiteral("EXTB"), QStringLiteral("PrintName"),
-                    QStringLiteral("WW_NETTO"), QStringLiteral("MWST_BETRAG"), QStringLiteral("BRUTTO")}),
-          m_lines(connection, QString::fromLatin1(AuftragsPositionenTableName),
-                  {QStringLiteral("AUFTRAG_ID"), QStringLiteral("POS"), QStringLiteral("ART_ID"), QStringLiteral("BZ"),
-                   QStringLiteral("MENGE"), QStringLiteral("PREIS"), QStringLiteral("EK"), QStringLiteral("MWST")})
+    DocumentFactory(DemoRandom &random, const Catalog &catalog, ProvisionsRuleSource &rules, const QDate &today,
+                    int count)
+        : m_random(random), m_catalog(catalog), m_rules(rules), m_today(today), m_currentQuarter(quarterStart(today))
     {
+        m_ages.resize(size_t(qMax(count, 0)));
+        for (int &age : m_ages)
+            age = m_random.below(DaysOfHistory);
+        std::sort(m_ages.begin(), m_ages.end(), std::greater<int>());
     }
 
-    void addOrder(const QVariantList &values) { m_orders.addRow(values); }
-    void addLine(const QVariantList &values) { m_lines.addRow(values); }
-    void finish()
+    DocumentRows make(int first, int count)
     {
-        m_orders.finish();
-        m_lines.finish();
+        DocumentRows rows;
+        rows.orders.reserve(count);
+        for (int i = first; i < first + count; ++i)
+            makeDocument(i, rows);
+        return rows;
     }
 
 private:
-    BulkWriter m_orders;
-    BulkWriter m_lines;
-};
-
-} // namespace
-
-qint64 writeDocuments(Connection &connection, DemoRandom &random, const Catalog &catalog, ProvisionsRuleSource &rules,
-                      int count, const QDate &today, const std::function<void(int)> &progress)
-{
-    std::vector<int> ages(size_t(qMax(count, 0)));
-    for (int &age : ages)
-        age = random.below(DaysOfHistory);
-    std::sort(ages.begin(), ages.end(), std::greater<int>());
-
-    const QDate currentQuarter = quarterStart(today);
-    DocumentWriter writer(connection);
-    TAdressExInfo info;
-    qint64 lineCount = 0;
-    for (int i = 0; i < count; ++i) {
-        const int age = ages[size_t(i)];
-        const QDate date = today.addDays(-age);
-        const Customer &customer = random.pick(catalog.customers);
-        const int pot = random.chance(0.08) ? PotCreditNote : PotInvoice;
+    void makeDocument(int index, DocumentRows &rows)
+    {
+        const int age = m_ages[size_t(index)];
+        const QDate date = m_today.addDays(-age);
+        const Customer &customer = m_random.pick(m_catalog.customers);
+        const int pot = m_random.chance(0.08) ? PotCreditNote : PotInvoice;
         const bool secondCurrency = customer.swiss;
 
+        TAdressExInfo &info = m_info;
         info.Clear();
-        fillOrderPart(random, info, customer, pot);
-        const int representative = random.chance(0.04) ? -1 : customer.representative;
+        fillOrderPart(m_random, info, customer, pot);
+        const int representative = m_random.chance(0.04) ? -1 : customer.representative;
         if (representative >= 0) {
-            const Representative &agent = catalog.representatives.at(representative);
+            const Representative &agent = m_catalog.representatives.at(representative);
             info.Vertreter = agent.name;
             info.VertreterID = agent.addressId;
             // The former representative without rules is paid by fixed order commissions.
-            const bool withoutRules = representative == catalog.representatives.size() - 1;
-            if (random.chance(withoutRules ? 0.5 : 0.03))
-                info.Vertreter_DirectProvsion = random.amount(20, 150);
+            const bool withoutRules = representative == m_catalog.representatives.size() - 1;
+            if (m_random.chance(withoutRules ? 0.5 : 0.03))
+                info.Vertreter_DirectProvsion = m_random.amount(20, 150);
         }
 
-        const QList<DocumentLine> documentLines = randomLines(random, catalog, secondCurrency);
+        const QList<DocumentLine> documentLines = randomLines(m_random, m_catalog, secondCurrency);
         QList<OrderLine> lines;
         lines.reserve(documentLines.size());
         for (const DocumentLine &entry : documentLines)
@@ -190,37 +184,89 @@ qint64 writeDocuments(Connection &connection, DemoRandom &random, const Catalog 
         const OrderTotals totals = CalculateOrderTotals(lines);
         OrderPattern pattern{info, pot, secondCurrency, totals.Net};
         {
-            TProvisionsCalcOrder calculator(rules, pattern);
+            TProvisionsCalcOrder calculator(m_rules, pattern);
             ChargeOrderLines(calculator, pattern, lines);
         }
 
-        const int status = randomStatus(random, age);
-        if (info.VertreterID > 0 && status == StatusPaid && date < currentQuarter) {
-            const QDate payday = std::min(quarterStart(date).addMonths(3).addDays(9), today);
-            info.Vertreter_Provision_IsClose = true;
-            info.ProvisionsPayInfo = DateToDisplayText(toDateTime(payday)) + QStringLiteral(" ausgezahlt");
-            if (random.chance(0.02)) {
-                info.Vertreter_Provision_IsClose = false;
-                info.ProvisionsPayInfo = DateToDisplayText(toDateTime(std::min(payday.addDays(5), today)))
-                    + QStringLiteral(" ausgezahlt zurückgenommen");
-            }
-        }
+        const int status = randomStatus(m_random, age);
+        if (info.VertreterID > 0 && status == StatusPaid && date < m_currentQuarter)
+            markPaidOut(info, date);
 
-        const int id = i + 1;
-        writer.addOrder({id, FirstOrderNumber + i, toDateTime(date), pot, status, customer.id, customer.name,
-                         secondCurrency, deflateForStorage(info.SaveToStream(true)),
-                         pot == PotCreditNote ? QStringLiteral("Gutschrift") : QStringLiteral("Rechnung"), totals.Net,
-                         totals.Tax, totals.Gross});
+        const int id = index + 1;
+        rows.orders.append({id, FirstOrderNumber + index, toDateTime(date), pot, status, customer.id, customer.name,
+                            secondCurrency, m_packer.pack(info.SaveToStream(true)),
+                            pot == PotCreditNote ? QStringLiteral("Gutschrift") : QStringLiteral("Rechnung"),
+                            totals.Net, totals.Tax, totals.Gross});
         for (int position = 0; position < documentLines.size(); ++position) {
             const DocumentLine &entry = documentLines.at(position);
-            writer.addLine({id, position + 1, entry.line.ArticleID, entry.text, entry.line.Quantity, entry.line.Price,
-                            entry.line.PurchasePrice, entry.line.TaxPercent});
+            rows.lines.append({id, position + 1, entry.line.ArticleID, entry.text, entry.line.Quantity,
+                               entry.line.Price, entry.line.PurchasePrice, entry.line.TaxPercent});
         }
-        lineCount += documentLines.size();
-        if (progress && (i + 1) % 10000 == 0)
-            progress(i + 1);
     }
-    writer.finish();
+
+    /// As the payout marking of the settlement after the quarter of \p date.
+    void markPaidOut(TAdressExInfo &info, const QDate &date)
+    {
+        const QDate payday = std::min(quarterStart(date).addMonths(3).addDays(9), m_today);
+        info.Vertreter_Provision_IsClose = true;
+        info.ProvisionsPayInfo = DateToDisplayText(toDateTime(payday)) + QStringLiteral(" ausgezahlt");
+        if (m_random.chance(0.02)) {
+            info.Vertreter_Provision_IsClose = false;
+            info.ProvisionsPayInfo = DateToDisplayText(toDateTime(std::min(payday.addDays(5), m_today)))
+                + QStringLiteral(" ausgezahlt zurückgenommen");
+        }
+    }
+
+    DemoRandom &m_random;
+    const Catalog &m_catalog;
+    ProvisionsRuleSource &m_rules;
+    QDate m_today;
+    QDate m_currentQuarter;
+    std::vector<int> m_ages;
+    TAdressExInfo m_info;
+    BlobPacker m_packer;
+};
+
+} // namespace
+
+qint64 writeDocuments(Connection &connection, DemoRandom &random, const Catalog &catalog, ProvisionsRuleSource &rules,
+                      int count, const QDate &today, const std::function<void(int)> &progress)
+{
+    DocumentFactory factory(random, catalog, rules, today, count);
+    BulkWriter orders(connection, QString::fromLatin1(AuftraegeTableName),
+                      {QStringLiteral("ID"), QStringLiteral("ID_ORDER"), QStringLiteral("DATE"), QStringLiteral("POT"),
+                       QStringLiteral("STATUS"), QStringLiteral("AdressID"), QStringLiteral("Adressname"),
+                       QStringLiteral("DataGrid_DM"), QStringLiteral("EXTB"), QStringLiteral("PrintName"),
+                       QStringLiteral("WW_NETTO"), QStringLiteral("MWST_BETRAG"), QStringLiteral("BRUTTO")});
+    BulkWriter lines(connection, QString::fromLatin1(AuftragsPositionenTableName),
+                     {QStringLiteral("AUFTRAG_ID"), QStringLiteral("POS"), QStringLiteral("ART_ID"), QStringLiteral("BZ"),
+                      QStringLiteral("MENGE"), QStringLiteral("PREIS"), QStringLiteral("EK"), QStringLiteral("MWST")});
+
+    // The database connection belongs to this thread; the next run of documents is made on another
+    // one meanwhile. Runs are made strictly one after the other, so chance takes the same course.
+    const auto makeRun = [&factory, count](int first) {
+        return std::async(std::launch::async, [&factory, first, count] {
+            return factory.make(first, std::min(DocumentsPerRun, count - first));
+        });
+    };
+    qint64 lineCount = 0;
+    std::future<DocumentRows> next;
+    if (count > 0)
+        next = makeRun(0);
+    for (int first = 0; first < count; first += DocumentsPerRun) {
+        const DocumentRows rows = next.get();
+        if (first + DocumentsPerRun < count)
+            next = makeRun(first + DocumentsPerRun);
+        for (const QVariantList &row : rows.orders)
+            orders.addRow(row);
+        for (const QVariantList &row : rows.lines)
+            lines.addRow(row);
+        lineCount += rows.lines.size();
+        if (progress)
+            progress(first + int(rows.orders.size()));
+    }
+    orders.finish();
+    lines.finish();
     return lineCount;
 }
 
