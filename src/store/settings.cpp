@@ -69,8 +69,12 @@ private:
     int m_saved;
 };
 
+// Every setting is found by its number on the Ident index; a seek on another index would find
+// the row whose ID happens to equal the number.
 bool seekIdent(DataSet &setupTable, int ident)
 {
+    if (setupTable.indexName() != QLatin1String("Ident"))
+        setupTable.setIndexName(QStringLiteral("Ident"));
     return SeekKey(setupTable, QString::number(ident), true);
 }
 

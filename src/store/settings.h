@@ -80,6 +80,7 @@ void ReleaseGlobalSettings();
 /// \p programFolder locates TOVIK.INI (the program folder when empty).
 void LoadSettings(TSettings &settings, DataSet &setupTable, const QString &programFolder = {});
 
+/// Seeks \p ident on the index "Ident" (selected when another one is active).
 /// The row's stringItem in \p value and true; \p defaultValue and false when the row is missing.
 bool ReadSettingString(DataSet &setupTable, int ident, QString &value, const QString &defaultValue = {});
 /// The row's MemoItem (unpacked when stored compressed, Windows-1252) as lines and true; false when

@@ -16,6 +16,7 @@
 #include "suite/suiteschema.h"
 #include "util/clock.h"
 #include "util/cp1252.h"
+#include "util/error.h"
 
 #include <QtTest/QTest>
 #include <memory>
@@ -26,6 +27,16 @@ Q_DECLARE_METATYPE(prov::FieldList)
 Q_DECLARE_METATYPE(prov::IndexList)
 
 namespace {
+
+// A packed value written into a memo field must be stored as it is on both engines.
+#define EXPECT_NO_ERROR(statement)                                                                  \
+    do {                                                                                            \
+        try {                                                                                       \
+            statement;                                                                              \
+        } catch (const Error &error) {                                                              \
+            QFAIL(qPrintable(error.message()));                                                     \
+        }                                                                                           \
+    } while (false)
 
 void appendRow(Table &table, const QList<std::pair<QString, QVariant>> &values)
 {
@@ -108,7 +119,7 @@ private Q_SLOTS:
         setup.append();
         setup.fieldByName(QStringLiteral("Ident")).setInteger(650);
         WriteCompressedBlob(setup, toCp1252(QStringLiteral("#2Zubehör\r\nAnlagen\r\n#10Teile\r\n")), QStringLiteral("MemoItem"));
-        setup.post();
+        EXPECT_NO_ERROR(setup.post());
         setup.close();
 
         TSettings settings;
@@ -135,7 +146,7 @@ private Q_SLOTS:
         WriteCompressedBlob(addresses,
                             toCp1252(TAdressExObject::MarkerLine() + QStringLiteral("\r\nStraße 1\r\n\r\nÖsterreich")),
                             QStringLiteral("Memo"));
-        addresses.post();
+        EXPECT_NO_ERROR(addresses.post());
         addresses.first();
         TAdressExObject object;
         object.read(addresses);
