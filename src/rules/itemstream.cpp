@@ -210,7 +210,7 @@ std::optional<TAdressExInfoDatas> readCollection(StreamReader &reader)
         const auto next = reader.peek();
         if (!next)
             break;
-        // Older writers put the item's index in front of it; it carries nothing we need.
+        // The component reader allows an item index in front of an item; it carries nothing we need.
         if (isIntegerValueType(*next)) {
             reader.integerValue();
             continue;
