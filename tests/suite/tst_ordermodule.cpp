@@ -1,0 +1,315 @@
+// SPDX-FileCopyrightText: 2026 Provisions-Abrechnung developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "calc/adressexinfo.h"
+#include "common/recordingmessages.h"
+#include "common/testdatabase.h"
+#include "rules/provisionsadressinfo.h"
+#include "rules/provisionsget.h"
+#include "rules/provisionsglobalinfo.h"
+#include "rules/provitems.h"
+#include "store/blob.h"
+#include "store/settings.h"
+#include "store/table.h"
+#include "suite/ordermodule.h"
+#include "suite/suiteschema.h"
+#include "util/clock.h"
+#include "util/country.h"
+#include "util/error.h"
+
+#include <QtTest>
+
+using namespace prov;
+
+namespace {
+
+constexpr int RepresentativeID = 17;
+
+struct PositionRow
+{
+    int article;
+    double quantity;
+    double price;
+    double purchasePrice;
+};
+
+// Article 1: group 2, entry 2,00 per unit; article 2: group 3, no purchase price; 99: deleted.
+const QList<PositionRow> MixedLines = {
+    {1, 3, 15, 10},  // profit 5 per unit: counts, earns its entry
+    {2, 1, 40, 0},   // purchase price unknown: not in the profit base
+    {0, 1, 5, 0},    // text line
+    {1, 1, 8, 10},   // sold at a loss: takes part in nothing
+    {99, 2, 10, 4},  // article gone: profit counts, no entry looked up
+};
+
+} // namespace
+
+class TestOrderModule : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<test::TestDatabase> m_db;
+    std::unique_ptr<Connection> m_connection;
+
+    std::unique_ptr<Table> openTable(const char *name)
+    {
+        auto table = std::make_unique<Table>(m_connection.get());
+        table->setTableName(QString::fromLatin1(name));
+        table->open();
+        return table;
+    }
+
+    void addArticle(int group, double purchasePrice)
+    {
+        Table articles(m_connection.get());
+        articles.setTableName(QString::fromLatin1(ArtikelMainTableName));
+        articles.open();
+        articles.append();
+        articles.fieldByName(QStringLiteral("BZK")).setString(QStringLiteral("Artikel %1").arg(group));
+        articles.fieldByName(QStringLiteral("GRUP")).setInteger(group);
+        articles.fieldByName(QStringLiteral("EKEU")).setFloat(purchasePrice);
+        articles.post();
+    }
+
+    /// An order with the record \p info and the lines; returns its ID.
+    int addOrder(int number, int pot, bool secondCurrency, const TAdressExInfo &info, const QList<PositionRow> &rows)
+    {
+        Table orders(m_connection.get());
+        orders.setTableName(QString::fromLatin1(AuftraegeTableName));
+        orders.open();
+        orders.append();
+        orders.fieldByName(QStringLiteral("ID_ORDER")).setInteger(number);
+        orders.fieldByName(QStringLiteral("POT")).setInteger(pot);
+        orders.fieldByName(QStringLiteral("STATUS")).setInteger(StatusUnpaid);
+        orders.fieldByName(QStringLiteral("DataGrid_DM")).setBoolean(secondCurrency);
+        WriteOrderExInfo(orders, info);
+        orders.post();
+        const int id = orders.fieldByName(QStringLiteral("ID")).asInteger();
+
+        Table positions(m_connection.get());
+        positions.setTableName(QString::fromLatin1(AuftragsPositionenTableName));
+        positions.open();
+        // Stored in reverse so that the line order must come from POS.
+        for (int i = int(rows.size()) - 1; i >= 0; --i) {
+            positions.append();
+            positions.fieldByName(QStringLiteral("AUFTRAG_ID")).setInteger(id);
+            positions.fieldByName(QStringLiteral("POS")).setInteger(i + 1);
+            positions.fieldByName(QStringLiteral("ART_ID")).setInteger(rows[i].article);
+            positions.fieldByName(QStringLiteral("MENGE")).setFloat(rows[i].quantity);
+            positions.fieldByName(QStringLiteral("PREIS")).setFloat(rows[i].price);
+            positions.fieldByName(QStringLiteral("EK")).setFloat(rows[i].purchasePrice);
+            positions.fieldByName(QStringLiteral("MWST")).setFloat(19);
+            positions.post();
+        }
+        return id;
+    }
+
+    static TAdressExInfo representativeRecord()
+    {
+        TAdressExInfo info;
+        info.Vertreter = QStringLiteral("Vertretung Nord");
+        info.VertreterID = RepresentativeID;
+        info.ProvisionsInfo = {QStringLiteral("alte Zeile")};
+        info.Vertreter_Provision = 999;
+        info.SkontoDay = 10;
+        info.ForeDoc = QStringLiteral("Lieferschein 7");
+        return info;
+    }
+
+    QVariant orderField(int id, const QString &field)
+    {
+        const std::unique_ptr<Table> orders = openTable(AuftraegeTableName);
+        orders->setIndexName(QStringLiteral("ID"));
+        if (!SeekKey(*orders, QString::number(id), true))
+            return {};
+        return orders->fieldByName(field).value();
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        m_db = std::make_unique<test::TestDatabase>();
+        PROV_REQUIRE_DATABASE(*m_db);
+        Clock::setFixedNow(QDateTime(QDate(2024, 3, 5), QTime(9, 0)));
+        countrySettings() = CountrySettings();
+        registerRuleClasses();
+        m_connection = m_db->connect();
+        createSuiteTables(*m_connection);
+        CreateProvItemsTable(*m_connection);
+        QVERIFY(TProvisionsGlobalInfo().CreateTables(*m_connection));
+        TSettings &settings = GlobalSettings();
+        settings.AlternateCurrency.Enabled = true;
+        settings.AlternateCurrency.Rate = 1.5583;
+        settings.AlternateCurrency.Name = QStringLiteral(" CHF");
+        settings.AlternateCurrency.RoundToFiveCents = false;
+
+        addArticle(2, 10);
+        addArticle(3, 0);
+        const std::unique_ptr<Table> entries = openTable(ProvItemsGlobalTableName);
+        entries->append();
+        entries->fieldByName(QStringLiteral("ART_ID")).setInteger(1);
+        entries->fieldByName(QStringLiteral("BZ")).setString(QStringLiteral("Ordner"));
+        entries->fieldByName(QStringLiteral("ARTN")).setString(QStringLiteral("A-1"));
+        entries->fieldByName(QStringLiteral("TYPE")).setInteger(pit_fixPerUnit);
+        entries->fieldByName(QStringLiteral("VALUE")).setFloat(2);
+        entries->post();
+
+        const std::unique_ptr<Table> itemsTable = openTable(ProvItemsTableName);
+        Table &items = *itemsTable;
+        TProvisionsAdressInfo settingsRow;
+        settingsRow.ProvisionsMethode = prvm_fromProfit;
+        settingsRow.Provision = 10;
+        settingsRow.Adress_ID = RepresentativeID;
+        items.append();
+        items.fieldByName(QStringLiteral("ADRESS_ID")).setInteger(RepresentativeID);
+        WriteProvItemsRow(items, settingsRow);
+        items.post();
+    }
+
+    void cleanup()
+    {
+        m_connection.reset();
+        m_db.reset();
+        Clock::setFixedNow({});
+    }
+
+    void booking_data()
+    {
+        QTest::addColumn<int>("pot");
+        QTest::addColumn<bool>("secondCurrency");
+        QTest::addColumn<double>("provision");
+        QTest::addColumn<double>("profitBase");
+        QTest::addColumn<QStringList>("info");
+        const QString entryLine = QStringLiteral("Feste Provision für Artikel Ordner - A-1 = ");
+        const QString methodLine = QStringLiteral("Provision in % auf Gewinn. Prozentangabe: 10,00");
+        // Profit base: 3 x 5 + 2 x 6 = 27; 10 % of it plus the entry of 3 x 2,00.
+        QTest::newRow("invoice") << PotInvoice << false << 8.7 << 27.0
+                                 << QStringList{entryLine + QStringLiteral("6,00 \u20AC"), methodLine};
+        QTest::newRow("credit note") << PotCreditNote << false << -8.7 << 27.0
+                                     << QStringList{entryLine + QStringLiteral("6,00 \u20AC"), methodLine};
+        // Purchase prices converted: 10 and 4 become 15,583 and 6,2332 CHF; the entry's 6,00 becomes
+        // 9,3498 CHF. Profit base: 3 x (15 - 15,583) < 0 drops out; 2 x (10 - 6,2332) = 7,5336.
+        QTest::newRow("second currency") << PotInvoice << true << 0.75 << 7.5336 << QStringList{methodLine};
+    }
+
+    void booking()
+    {
+        QFETCH(int, pot);
+        QFETCH(bool, secondCurrency);
+        QFETCH(double, provision);
+        QFETCH(double, profitBase);
+        QFETCH(QStringList, info);
+        test::RecordingMessageHandler messages;
+        const int id = addOrder(4711, pot, secondCurrency, representativeRecord(), MixedLines);
+
+        const TAdressExInfo returned = bookOrder(*m_connection, 4711, false);
+        const TAdressExInfo stored = ReadOrderRecord(*m_connection, 4711);
+        QCOMPARE(stored.Vertreter_Provision, provision);
+        QCOMPARE(stored.ProvisionsInfo, info);
+        QCOMPARE(stored.CurrentGewinn, profitBase);
+        QCOMPARE(stored.Vertreter_Provision_IsClose, false);
+        // The order module's own fields stay as they were.
+        QCOMPARE(stored.SkontoDay, 10);
+        QCOMPARE(stored.ForeDoc, QStringLiteral("Lieferschein 7"));
+        QCOMPARE(stored.Vertreter, QStringLiteral("Vertretung Nord"));
+        QCOMPARE(returned.SaveToStream(true), stored.SaveToStream(true));
+        QCOMPARE(orderField(id, QStringLiteral("WW_NETTO")).toDouble(), 118.0);
+        QCOMPARE(orderField(id, QStringLiteral("MWST_BETRAG")).toDouble(), 22.42);
+        QCOMPARE(orderField(id, QStringLiteral("BRUTTO")).toDouble(), 140.42);
+        QCOMPARE(messages.shown, QStringList());
+    }
+
+    void secondCurrencyEntryIsConverted()
+    {
+        TAdressExInfo info = representativeRecord();
+        const QList<PositionRow> rows = {{1, 3, 20, 10}};
+        addOrder(815, PotInvoice, true, info, rows);
+        const TAdressExInfo stored = bookOrder(*m_connection, 815, false);
+        // 3 x (20 - 15,583) = 13,251 profit; 10 % = 1,3251; entry 9,3498 CHF.
+        QCOMPARE(stored.Vertreter_Provision, 10.67);
+        QCOMPARE(stored.ProvisionsInfo.first(), QStringLiteral("Feste Provision für Artikel Ordner - A-1 = 9,35 CHF"));
+    }
+
+    void paidOutOrderIsRefused()
+    {
+        TAdressExInfo info = representativeRecord();
+        info.Vertreter_Provision_IsClose = true;
+        info.ProvisionsPayInfo = QStringLiteral("10.01.2024 ausgezahlt");
+        const int id = addOrder(500, PotInvoice, false, info, MixedLines);
+        const QByteArray before = orderField(id, QStringLiteral("EXTB")).toByteArray();
+
+        try {
+            bookOrder(*m_connection, 500, false);
+            QFAIL("a paid-out order was booked again");
+        } catch (const Error &error) {
+            QVERIFY(error.message().contains(QStringLiteral("bereits ausgezahlt")));
+        }
+        QCOMPARE(orderField(id, QStringLiteral("EXTB")).toByteArray(), before);
+
+        const TAdressExInfo rebooked = bookOrder(*m_connection, 500, true);
+        QCOMPARE(rebooked.Vertreter_Provision, 8.7);
+        QCOMPARE(rebooked.Vertreter_Provision_IsClose, false);
+        QCOMPARE(rebooked.ProvisionsPayInfo, QStringLiteral("05.03.2024 ausgezahlt zurückgenommen"));
+        QCOMPARE(ReadOrderRecord(*m_connection, 500).ProvisionsPayInfo, rebooked.ProvisionsPayInfo);
+    }
+
+    void bookingTwiceGivesTheSameRecord()
+    {
+        addOrder(600, PotInvoice, false, representativeRecord(), MixedLines);
+        const QByteArray first = bookOrder(*m_connection, 600, false).SaveToStream(true);
+        QCOMPARE(bookOrder(*m_connection, 600, false).SaveToStream(true), first);
+    }
+
+    void onlyInvoicesAndCreditNotesAreBooked()
+    {
+        const int quote = addOrder(700, 0, false, representativeRecord(), MixedLines);
+        try {
+            bookOrder(*m_connection, 700, false);
+            QFAIL("a quote was booked");
+        } catch (const Error &error) {
+            QVERIFY(error.message().contains(QStringLiteral("Nur Rechnungen und Gutschriften")));
+        }
+        // An invoice with the quote's number is the one that is booked.
+        const int invoice = addOrder(700, PotInvoice, false, representativeRecord(), MixedLines);
+        QCOMPARE(bookOrder(*m_connection, 700, false).Vertreter_Provision, 8.7);
+        QCOMPARE(orderField(quote, QStringLiteral("WW_NETTO")), QVariant());
+        QCOMPARE(orderField(invoice, QStringLiteral("WW_NETTO")).toDouble(), 118.0);
+
+        addOrder(700, PotCreditNote, false, representativeRecord(), MixedLines);
+        QVERIFY_THROWS_EXCEPTION(Error, bookOrder(*m_connection, 700, false));
+        QVERIFY_THROWS_EXCEPTION(Error, bookOrder(*m_connection, 701, false));
+        QVERIFY_THROWS_EXCEPTION(Error, ReadOrderRecord(*m_connection, 701));
+    }
+
+    void orderWithoutRepresentative()
+    {
+        TAdressExInfo info;
+        info.Vertreter_Provision = 5;
+        info.ProvisionsInfo = {QStringLiteral("alt")};
+        addOrder(800, PotInvoice, false, info, MixedLines);
+        const TAdressExInfo stored = bookOrder(*m_connection, 800, false);
+        QCOMPARE(stored.Vertreter_Provision, 0.0);
+        QVERIFY(stored.ProvisionsInfo.isEmpty());
+        QCOMPARE(stored.CurrentGewinn, 27.0);
+    }
+
+    void linesInPositionOrder()
+    {
+        const int id = addOrder(900, PotInvoice, false, representativeRecord(), MixedLines);
+        const QList<OrderLine> lines = ReadOrderLines(*m_connection, id);
+        QCOMPARE(lines.size(), MixedLines.size());
+        for (int i = 0; i < lines.size(); ++i) {
+            QCOMPARE(lines[i].ArticleID, MixedLines[i].article);
+            QCOMPARE(lines[i].Quantity, MixedLines[i].quantity);
+            QCOMPARE(lines[i].Price, MixedLines[i].price);
+        }
+        QCOMPARE(lines[0].ArticleFound, true);
+        QCOMPARE(lines[0].GroupNo, 2);
+        QCOMPARE(lines[1].GroupNo, 3);
+        QCOMPARE(lines[2].ArticleFound, false);
+        QCOMPARE(lines[4].ArticleFound, false);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestOrderModule)
+#include "tst_ordermodule.moc"
