@@ -1,0 +1,188 @@
+// SPDX-FileCopyrightText: 2026 Provisions-Abrechnung developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "common/testdatabase.h"
+#include "store/connection.h"
+#include "store/table.h"
+#include "util/error.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QProcess>
+#include <QtTest>
+
+#include <csignal>
+
+using namespace prov;
+
+namespace {
+
+const FieldList kFields = {{QStringLiteral("ID"), FieldType::AutoInc, 0}, {QStringLiteral("INFO"), FieldType::String, 50}};
+
+QString holderProgram()
+{
+    QStringList folders;
+    if (qEnvironmentVariableIsSet("PROV_BIN_DIR"))
+        folders.append(qEnvironmentVariable("PROV_BIN_DIR"));
+    folders << QCoreApplication::applicationDirPath() << QCoreApplication::applicationDirPath() + QStringLiteral("/../bin");
+    for (const QString &folder : folders) {
+        const QString path = QDir(folder).filePath(QStringLiteral("prov-lockholder"));
+        if (QFile::exists(path))
+            return path;
+    }
+    return QString();
+}
+
+// Writes one row; the error text when it is refused.
+QString tryWrite(Table &table)
+{
+    try {
+        table.append();
+        table.fieldByName(QStringLiteral("INFO")).setString(QStringLiteral("Zeile"));
+        table.post();
+        return QString();
+    } catch (const Error &error) {
+        table.cancel();
+        return error.message();
+    }
+}
+
+} // namespace
+
+class TestTableLock : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<test::TestDatabase> m_database;
+    std::unique_ptr<Connection> m_connection;
+    QProcess m_holder;
+
+    bool startHolder(const QString &table)
+    {
+        const QString program = holderProgram();
+        if (program.isEmpty()) {
+            qWarning("prov-lockholder not found");
+            return false;
+        }
+        m_holder.start(program, {m_database->location(), table});
+        if (!m_holder.waitForStarted(10000) || !m_holder.waitForReadyRead(20000))
+            return false;
+        const QByteArray answer = m_holder.readLine().trimmed();
+        if (answer != "locked")
+            qWarning("holder said %s / %s", answer.constData(), m_holder.readAllStandardError().constData());
+        return answer == "locked";
+    }
+
+    std::unique_ptr<Table> openTable(Connection &connection, const QString &name)
+    {
+        auto table = std::make_unique<Table>(&connection);
+        table->setTableName(name);
+        table->open();
+        return table;
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        m_database = std::make_unique<test::TestDatabase>();
+        PROV_REQUIRE_DATABASE(*m_database);
+        m_connection = m_database->connect();
+    }
+
+    void init()
+    {
+        RemoveTable(*m_connection, QStringLiteral("RULES"));
+        CreateTableIfMissing(*m_connection, QStringLiteral("RULES"), kFields, {});
+    }
+
+    void cleanup()
+    {
+        if (m_holder.state() != QProcess::NotRunning) {
+            m_holder.kill();
+            m_holder.waitForFinished(10000);
+        }
+    }
+
+    void cleanupTestCase()
+    {
+        m_connection.reset();
+        m_database.reset();
+    }
+
+    void otherProcessHoldsTheLock()
+    {
+        QVERIFY(startHolder(QStringLiteral("rules.adt")));
+        auto table = openTable(*m_connection, QStringLiteral("RULES"));
+        QVERIFY(!LockTable(*table));
+        QVERIFY(!IsTableLocked(*table));
+        const QString refused = tryWrite(*table);
+        QVERIFY2(refused.contains(QStringLiteral("gesperrt")), qPrintable(refused));
+        QCOMPARE(table->recordCount(), 0);
+
+        // The holder ends normally: the lock is free.
+        m_holder.closeWriteChannel();
+        QVERIFY(m_holder.waitForFinished(20000));
+        QCOMPARE(m_holder.exitCode(), 0);
+        QVERIFY(tryWrite(*table).isEmpty());
+        QVERIFY(LockTable(*table));
+        QVERIFY(IsTableLocked(*table));
+    }
+
+    void killedHolderReleasesTheLock()
+    {
+        QVERIFY(startHolder(QStringLiteral("RULES")));
+        auto table = openTable(*m_connection, QStringLiteral("RULES"));
+        QVERIFY(!LockTable(*table));
+        ::kill(pid_t(m_holder.processId()), SIGKILL);
+        QVERIFY(m_holder.waitForFinished(20000));
+        // PostgreSQL notices the lost session when it next talks to it; give it a moment.
+        bool locked = false;
+        for (int attempt = 0; attempt < 100 && !locked; ++attempt) {
+            locked = LockTable(*table);
+            if (!locked)
+                QTest::qWait(100);
+        }
+        QVERIFY(locked);
+    }
+
+    void lockHeldHereBlocksOtherConnectionsOnly()
+    {
+        auto table = openTable(*m_connection, QStringLiteral("RULES"));
+        QVERIFY(LockTable(*table));
+        QVERIFY(LockTable(*table)); // again: still held, nothing stacked
+        QVERIFY(tryWrite(*table).isEmpty());
+        auto sameConnection = openTable(*m_connection, QStringLiteral("rules"));
+        QVERIFY(tryWrite(*sameConnection).isEmpty());
+
+        auto other = m_database->connect();
+        auto theirs = openTable(*other, QStringLiteral("RULES"));
+        QVERIFY(!LockTable(*theirs));
+        QVERIFY(tryWrite(*theirs).contains(QStringLiteral("gesperrt")));
+
+        UnlockTable(*table);
+        QVERIFY(!IsTableLocked(*table));
+        QVERIFY(tryWrite(*theirs).isEmpty());
+        QVERIFY(LockTable(*theirs));
+        QVERIFY(!LockTable(*table));
+        // Closing ends the lock.
+        theirs->close();
+        QVERIFY(LockTable(*table));
+        QCOMPARE(table->recordCount(), 3);
+    }
+
+    void lockedTableCannotBeEmptiedByOthers()
+    {
+        QVERIFY(startHolder(QStringLiteral("RULES")));
+        auto table = openTable(*m_connection, QStringLiteral("RULES"));
+        QVERIFY_THROWS_EXCEPTION(Error, table->emptyTable());
+        try {
+            table->emptyTable();
+        } catch (const Error &error) {
+            QCOMPARE(error.code(), 5035);
+        }
+    }
+};
+
+QTEST_GUILESS_MAIN(TestTableLock)
+#include "tst_tablelock.moc"
