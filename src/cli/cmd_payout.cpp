@@ -77,8 +77,9 @@ int runPayout(const QStringList &commandArguments)
     if (order && !isNumber)
         throw Error(QStringLiteral("Die Auftragsnummer \"%1\" ist keine Zahl.").arg(*order));
 
+    const std::unique_ptr<Connection> connection = openSettlementConnection(location);
     SettlementEngine engine;
-    const std::unique_ptr<Connection> connection = openSettlement(location, engine, selection);
+    openSettlement(engine, *connection, selection);
     engine.setPayOnlyPaidInvoices(onlyPaidInvoices);
     engine.run();
     if (engine.workTable().isEmpty()) {

@@ -94,8 +94,9 @@ int runSettle(const QStringList &commandArguments)
     const bool json = takeFlag(arguments, QStringLiteral("--json"));
     const QString location = takeLocation(arguments, usage());
 
+    const std::unique_ptr<Connection> connection = openSettlementConnection(location);
     SettlementEngine engine;
-    const std::unique_ptr<Connection> connection = openSettlement(location, engine, selection);
+    openSettlement(engine, *connection, selection);
     engine.run();
 
     QTextStream out(stdout);

@@ -33,8 +33,9 @@ int runStatements(const QStringList &commandArguments)
     const bool withInvoices = takeFlag(arguments, QStringLiteral("--with-invoices"));
     const QString location = takeLocation(arguments, usage());
 
+    const std::unique_ptr<Connection> connection = openSettlementConnection(location);
     SettlementEngine engine;
-    const std::unique_ptr<Connection> connection = openSettlement(location, engine, selection);
+    openSettlement(engine, *connection, selection);
     // Without --pdf-dir the PDF folder of TOVIK.INI ([PDF] BackupDir) is used.
     if (pdfDir.isEmpty() && !FolderExists(GlobalSettings().PrinterDefaults.PdfFolder))
         throw Error(QStringLiteral("Kein Ordner für die PDF-Dateien: --pdf-dir angeben oder in TOVIK.INI [PDF] BackupDir setzen."));

@@ -106,12 +106,16 @@ QString takeLocation(QStringList &arguments, const QString &usage)
     return arguments.takeFirst();
 }
 
-std::unique_ptr<Connection> openSettlement(const QString &location, SettlementEngine &engine,
-                                           const SettlementSelection &selection)
+std::unique_ptr<Connection> openSettlementConnection(const QString &location)
 {
     std::unique_ptr<Connection> connection = Connection::openLocation(location);
     loadSettingsFromConnection(*connection);
-    engine.open(*connection);
+    return connection;
+}
+
+void openSettlement(SettlementEngine &engine, Connection &connection, const SettlementSelection &selection)
+{
+    engine.open(connection);
     if (!engine.workTable().isActive())
         throw Error(QStringLiteral("Die Provisionstabelle kann nicht angelegt werden."));
     engine.setYearText(selection.yearText);
@@ -121,7 +125,6 @@ std::unique_ptr<Connection> openSettlement(const QString &location, SettlementEn
     if (!engine.selectAddress(selection.adressId))
         throw Error(QStringLiteral("Die Adresse %1 ist nicht provisionsberechtigt (0: Alle, -1: Spezielle Provisionen).")
                         .arg(selection.adressId));
-    return connection;
 }
 
 QString plainHeader(SettlementEngine &engine)

@@ -43,10 +43,11 @@ SettlementSelection takeSelectionOptions(QStringList &arguments, bool withAddres
 /// A period option: one of the 17 period texts (any letter case), "year", "q1".."q4" or "1".."12".
 int periodIndexFromOption(const QString &text);
 
-/// Opens the data directory (or server), loads the settings and opens the engine on it with the
-/// selection; raises prov::Error for an address that is not in the address list.
-std::unique_ptr<Connection> openSettlement(const QString &location, SettlementEngine &engine,
-                                           const SettlementSelection &selection);
+/// Opens the data directory (or server) and loads the settings.
+std::unique_ptr<Connection> openSettlementConnection(const QString &location);
+/// Opens \p engine on \p connection (which must outlive it) with the selection; raises prov::Error
+/// for an address that is not in the address list.
+void openSettlement(SettlementEngine &engine, Connection &connection, const SettlementSelection &selection);
 
 /// Raises prov::Error with the usage when arguments are left over or DIR is missing.
 QString takeLocation(QStringList &arguments, const QString &usage);

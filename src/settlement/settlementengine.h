@@ -32,6 +32,9 @@ struct SettlementSums
 /// grids, calls run() for "Weiter" and every filter click and shows progress(); the command-line
 /// tool drives it the same way.
 ///
+/// The working table belongs to the engine's connection: one engine per connection (two engines on
+/// one connection would share it).
+///
 /// A run never changes an order; only SetPaidOut writes to orders, and only their commission record.
 /// Everything happens on the caller's thread. A run request that arrives while a run is in progress
 /// (a click processed from the progress handler) is dropped: run() returns false at once, so a

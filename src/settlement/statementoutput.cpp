@@ -32,7 +32,8 @@ QString EnsurePdfFolder(ListOutputUser &user)
 
 QString StatementPdfName(const QString &plainHeaderText, const QDateTime &moment)
 {
-    return plainHeaderText + QLatin1Char('-') + moment.toString(QStringLiteral("dd.MM.yyyy hh:mm:ss"));
+    // A long header is shortened, never the time that tells the files apart.
+    return SafeFileName(plainHeaderText, 96) + QLatin1Char('-') + moment.toString(QStringLiteral("dd.MM.yyyy hh:mm:ss"));
 }
 
 QString SafeFileName(const QString &name, int maxLength)

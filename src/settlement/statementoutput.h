@@ -114,7 +114,8 @@ GridOutputResult PrintGridList(const GridOutputRequest &request, ListOutputUser 
 /// user's answer (stored with a trailing separator, and in TOVIK.INI when asked); empty when none.
 QString EnsurePdfFolder(ListOutputUser &user);
 
-/// The PDF name of a statement: the header text (plain), "-" and the date and time \p moment.
+/// The PDF name of a statement: the header text (plain; made a file name and shortened to 96
+/// characters), "-" and the date and time \p moment.
 QString StatementPdfName(const QString &plainHeaderText, const QDateTime &moment);
 /// \p name as a file name: no '/', '\\', ':', '*', '?', '"', '<', '>', '|' or control characters
 /// (each becomes '_'), line breaks collapsed to one blank, blanks and dots trimmed at the ends,

@@ -274,8 +274,13 @@ private Q_SLOTS:
 
     void pdfName()
     {
-        QCOMPARE(StatementPdfName(QStringLiteral("Alle\nAlle Rechnungen. "), QDateTime(QDate(2024, 3, 5), QTime(14, 30, 7))),
-                 QStringLiteral("Alle\nAlle Rechnungen. -05.03.2024 14:30:07"));
+        const QDateTime moment(QDate(2024, 3, 5), QTime(14, 30, 7));
+        QCOMPARE(StatementPdfName(QStringLiteral("Alle\nAlle Rechnungen. \nUnbezahlte Provisionen"), moment),
+                 QStringLiteral("Alle Alle Rechnungen. Unbezahlte Provisionen-05.03.2024 14:30:07"));
+        // A long header keeps the time in the file name.
+        const QString name = SafeFileName(StatementPdfName(QString(200, QLatin1Char('h')), moment));
+        QVERIFY(name.endsWith(QStringLiteral("-05.03.2024 14_30_07")));
+        QVERIFY(name.size() <= 120);
     }
 };
 
