@@ -1,0 +1,123 @@
+// SPDX-FileCopyrightText: 2026 Provisions-Abrechnung developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "common/testdatabase.h"
+#include "store/connection.h"
+#include "store/datasetmodel.h"
+#include "store/memtable.h"
+#include "store/table.h"
+
+#include <QSignalSpy>
+#include <QtTest>
+
+using namespace prov;
+
+namespace {
+
+// A dataset of a million generated rows that counts what the model asks of it.
+class CountingDataSet : public MemTable
+{
+public:
+    CountingDataSet() : MemTable({{QStringLiteral("ID"), FieldType::Integer, 0}, {QStringLiteral("NAME"), FieldType::String, 20}}) {}
+
+    int recordCount() override
+    {
+        ++counts;
+        return 1000000;
+    }
+    QList<QVariantList> fetchRows(int first, int count) override
+    {
+        ++fetches;
+        fetchedRows += count;
+        QList<QVariantList> rows;
+        for (int i = first; i < first + count && i < 1000000; ++i)
+            rows.append({i + 1, QStringLiteral("Name %1").arg(i + 1)});
+        return rows;
+    }
+
+    int counts = 0;
+    int fetches = 0;
+    int fetchedRows = 0;
+};
+
+} // namespace
+
+class TestDataSetModel : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void largeSetIsReadInPages()
+    {
+        CountingDataSet dataSet;
+        dataSet.open();
+        DataSetModel model(&dataSet, {{QStringLiteral("name"), QStringLiteral("Name"), 120}, {QStringLiteral("ID"), QStringLiteral("Nr."), 0}});
+        QCOMPARE(model.rowCount(), 1000000);
+        QCOMPARE(model.columnCount(), 2);
+        QCOMPARE(dataSet.fetches, 0);
+        QCOMPARE(model.data(model.index(999999, 0)).toString(), QStringLiteral("Name 1000000"));
+        QCOMPARE(model.data(model.index(999998, 1), Qt::UserRole).toInt(), 999999);
+        QCOMPARE(model.data(model.index(5, 1)).toString(), QStringLiteral("6"));
+        QCOMPARE(dataSet.fetches, 2);
+        QVERIFY(dataSet.fetchedRows <= 1000);
+        QCOMPARE(model.rowCount(), 1000000);
+        QCOMPARE(dataSet.counts, 1);
+        QCOMPARE(model.headerData(0, Qt::Horizontal).toString(), QStringLiteral("Name"));
+        QCOMPARE(model.headerData(0, Qt::Horizontal, Qt::SizeHintRole).toSize().width(), 120);
+
+        // A few pages are kept; the oldest goes first.
+        for (int page = 0; page < 40; ++page)
+            model.data(model.index(page * 1000, 0));
+        const int before = dataSet.fetches;
+        model.data(model.index(39000, 0));
+        QCOMPARE(dataSet.fetches, before);
+        model.data(model.index(0, 0));
+        QCOMPARE(dataSet.fetches, before + 1);
+    }
+
+    void followsTheTable()
+    {
+        test::TestDatabase database;
+        PROV_REQUIRE_DATABASE(database);
+        auto connection = database.connect();
+        CreateTableIfMissing(*connection, QStringLiteral("Grid"),
+                             {{QStringLiteral("ID"), FieldType::AutoInc, 0},
+                              {QStringLiteral("NAME"), FieldType::String, 20},
+                              {QStringLiteral("AMOUNT"), FieldType::Float, 0}},
+                             {{QStringLiteral("NAME"), QStringLiteral("NAME"), false}});
+        Table table(connection.get());
+        table.setTableName(QStringLiteral("GRID"));
+        table.setIndexName(QStringLiteral("NAME"));
+        table.open();
+        DataSetModel model(&table, {{QStringLiteral("NAME"), QStringLiteral("Name"), 0}, {QStringLiteral("AMOUNT"), QStringLiteral("Betrag"), 0},
+                                    {QStringLiteral("NOFIELD"), QStringLiteral("Leer"), 0}});
+        QCOMPARE(model.rowCount(), 0);
+        QSignalSpy reset(&model, &QAbstractItemModel::modelReset);
+        for (const char *name : {"Berta", "Anton", "Cäsar"}) {
+            table.append();
+            table.fieldByName(QStringLiteral("NAME")).setString(QLatin1String(name) == QLatin1String("Cäsar") ? QStringLiteral("Cäsar") : QLatin1String(name));
+            table.fieldByName(QStringLiteral("AMOUNT")).setFloat(1.5);
+            table.post();
+        }
+        QCOMPARE(reset.count(), 3);
+        QCOMPARE(model.rowCount(), 3);
+        QCOMPARE(model.data(model.index(0, 0)).toString(), QStringLiteral("Anton"));
+        QCOMPARE(model.data(model.index(2, 0)).toString(), QStringLiteral("Cäsar"));
+        QVERIFY(model.data(model.index(0, 2)).toString().isEmpty());
+        QCOMPARE(model.record(1).value(1).toString(), QStringLiteral("Berta"));
+
+        model.setDisplayText([](const QVariantList &record, int column) {
+            return column == 1 ? QStringLiteral("%1 EUR").arg(record.value(2).toDouble()) : record.value(1).toString();
+        });
+        QCOMPARE(model.data(model.index(1, 1)).toString(), QStringLiteral("1.5 EUR"));
+
+        table.setFilter(QStringLiteral("NAME<\"C\""));
+        table.setFiltered(true);
+        QCOMPARE(model.rowCount(), 2);
+        table.close();
+        QCOMPARE(model.rowCount(), 0);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestDataSetModel)
+#include "tst_datasetmodel.moc"
