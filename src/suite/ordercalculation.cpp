@@ -8,13 +8,21 @@
 #include "util/amounts.h"
 #include "util/numberformat.h"
 
+#include <cmath>
+
 namespace prov {
 
 namespace {
 
+/// Halves away from zero, judged on the decimal form as the number formatting judges it.
 double roundToCents(long double value)
 {
-    return TextToAmount(FormatFloat(QStringLiteral("0.00"), double(value)));
+    const long double cents = value * 100;
+    // Only an amount next to a half cent needs the decimal judgement; binary rounding is exact
+    // everywhere else and much cheaper.
+    if (std::fabs(cents - std::floor(cents) - 0.5L) < 1e-6L)
+        return TextToAmount(FormatFloat(QStringLiteral("0.00"), double(value)));
+    return double(std::round(cents) / 100);
 }
 
 } // namespace

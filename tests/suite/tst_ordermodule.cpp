@@ -293,6 +293,39 @@ private Q_SLOTS:
         QCOMPARE(stored.CurrentGewinn, 27.0);
     }
 
+    void totals_data()
+    {
+        QTest::addColumn<QList<double>>("lines"); // quantity, price, tax percent per line
+        QTest::addColumn<double>("net");
+        QTest::addColumn<double>("tax");
+        QTest::addColumn<double>("gross");
+        QTest::newRow("half cent judged on the decimal form") << QList<double>{1, 1.005, 0} << 1.01 << 0.0 << 1.01;
+        QTest::newRow("binary half") << QList<double>{1, 0.125, 0} << 0.13 << 0.0 << 0.13;
+        QTest::newRow("returned goods") << QList<double>{-1, 1.005, 0} << -1.01 << 0.0 << -1.01;
+        QTest::newRow("two rates") << QList<double>{2, 9.99, 19, 1, 0.5, 7} << 20.48 << 3.83 << 24.31;
+        QTest::newRow("no lines") << QList<double>{} << 0.0 << 0.0 << 0.0;
+    }
+
+    void totals()
+    {
+        QFETCH(QList<double>, lines);
+        QFETCH(double, net);
+        QFETCH(double, tax);
+        QFETCH(double, gross);
+        QList<OrderLine> orderLines;
+        for (int i = 0; i + 2 < lines.size(); i += 3) {
+            OrderLine line;
+            line.Quantity = lines[i];
+            line.Price = lines[i + 1];
+            line.TaxPercent = lines[i + 2];
+            orderLines.append(line);
+        }
+        const OrderTotals totals = CalculateOrderTotals(orderLines);
+        QCOMPARE(totals.Net, net);
+        QCOMPARE(totals.Tax, tax);
+        QCOMPARE(totals.Gross, gross);
+    }
+
     void linesInPositionOrder()
     {
         const int id = addOrder(900, PotInvoice, false, representativeRecord(), MixedLines);
