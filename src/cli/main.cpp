@@ -6,9 +6,12 @@
 #include "util/error.h"
 #include "util/messages.h"
 
+#include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 #include <QTextStream>
 #include <algorithm>
+#include <unistd.h>
 
 namespace prov::cli {
 
@@ -49,6 +52,13 @@ int main(int argc, char *argv[])
     // PDF output needs fonts, never a display.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The offscreen platform wants a runtime folder; without one Qt warns on every start.
+    if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
+        const QString runtime = QDir::tempPath() + QStringLiteral("/provisions-runtime-") + QString::number(getuid());
+        QDir().mkpath(runtime);
+        QFile::setPermissions(runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime));
+    }
     QGuiApplication app(argc, argv);
     QTextStream out(stdout);
     prov::StandardErrorMessageHandler messages;
