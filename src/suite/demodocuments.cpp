@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
 #include <functional>
 #include <future>
 #include <vector>
@@ -129,54 +130,67 @@ struct DocumentRows
     QList<QVariantList> lines;
 };
 
-/// Makes the documents one after the other: the calculation, the record and its packing. It does
-/// not touch the database, so the next run of documents is made while the last one is written.
+/// Makes runs of documents: the calculation, the record and its packing. It does not touch the
+/// database, so runs are made on other threads while the last one is written. Every run draws from
+/// its own stream of chance, so the documents do not depend on which thread made them when.
 class DocumentFactory
 {
 public:
     DocumentFactory(DemoRandom &random, const Catalog &catalog, ProvisionsRuleSource &rules, const QDate &today,
                     int count)
-        : m_random(random), m_catalog(catalog), m_rules(rules), m_today(today), m_currentQuarter(quarterStart(today))
+        : m_catalog(catalog), m_rules(rules), m_today(today), m_currentQuarter(quarterStart(today))
     {
         m_ages.resize(size_t(qMax(count, 0)));
         for (int &age : m_ages)
-            age = m_random.below(DaysOfHistory);
+            age = random.below(DaysOfHistory);
         std::sort(m_ages.begin(), m_ages.end(), std::greater<int>());
+        m_runSeed = random.next();
     }
 
-    DocumentRows make(int first, int count)
+    /// Documents \p first .. \p first + \p count - 1; \p first is a multiple of DocumentsPerRun.
+    DocumentRows make(int first, int count) const
     {
+        RunState state(m_runSeed, std::uint32_t(first / DocumentsPerRun));
         DocumentRows rows;
         rows.orders.reserve(count);
         for (int i = first; i < first + count; ++i)
-            makeDocument(i, rows);
+            makeDocument(i, state, rows);
         return rows;
     }
 
 private:
-    void makeDocument(int index, DocumentRows &rows)
+    struct RunState
     {
+        RunState(std::uint32_t seed, std::uint32_t run) : random(seed, run) {}
+        DemoRandom random;
+        TAdressExInfo info;
+        BlobPacker packer;
+    };
+
+    void makeDocument(int index, RunState &state, DocumentRows &rows) const
+    {
+        DemoRandom &random = state.random;
         const int age = m_ages[size_t(index)];
         const QDate date = m_today.addDays(-age);
-        const Customer &customer = m_random.pick(m_catalog.customers);
-        const int pot = m_random.chance(0.08) ? PotCreditNote : PotInvoice;
+        const Customer &customer = random.pick(m_catalog.customers);
+        const int pot = random.chance(0.08) ? PotCreditNote : PotInvoice;
         const bool secondCurrency = customer.swiss;
 
-        TAdressExInfo &info = m_info;
+        TAdressExInfo &info = state.info;
         info.Clear();
-        fillOrderPart(m_random, info, customer, pot);
-        const int representative = m_random.chance(0.04) ? -1 : customer.representative;
+        fillOrderPart(random, info, customer, pot);
+        const int representative = random.chance(0.04) ? -1 : customer.representative;
         if (representative >= 0) {
             const Representative &agent = m_catalog.representatives.at(representative);
             info.Vertreter = agent.name;
             info.VertreterID = agent.addressId;
             // The former representative without rules is paid by fixed order commissions.
             const bool withoutRules = representative == m_catalog.representatives.size() - 1;
-            if (m_random.chance(withoutRules ? 0.5 : 0.03))
-                info.Vertreter_DirectProvsion = m_random.amount(20, 150);
+            if (random.chance(withoutRules ? 0.5 : 0.03))
+                info.Vertreter_DirectProvsion = random.amount(20, 150);
         }
 
-        const QList<DocumentLine> documentLines = randomLines(m_random, m_catalog, secondCurrency);
+        const QList<DocumentLine> documentLines = randomLines(random, m_catalog, secondCurrency);
         QList<OrderLine> lines;
         lines.reserve(documentLines.size());
         for (const DocumentLine &entry : documentLines)
@@ -188,13 +202,13 @@ private:
             ChargeOrderLines(calculator, pattern, lines);
         }
 
-        const int status = randomStatus(m_random, age);
+        const int status = randomStatus(random, age);
         if (info.VertreterID > 0 && status == StatusPaid && date < m_currentQuarter)
-            markPaidOut(info, date);
+            markPaidOut(random, info, date);
 
         const int id = index + 1;
         rows.orders.append({id, FirstOrderNumber + index, toDateTime(date), pot, status, customer.id, customer.name,
-                            secondCurrency, m_packer.pack(info.SaveToStream(true)),
+                            secondCurrency, state.packer.pack(info.SaveToStream(true)),
                             pot == PotCreditNote ? QStringLiteral("Gutschrift") : QStringLiteral("Rechnung"),
                             totals.Net, totals.Tax, totals.Gross});
         for (int position = 0; position < documentLines.size(); ++position) {
@@ -205,26 +219,24 @@ private:
     }
 
     /// As the payout marking of the settlement after the quarter of \p date.
-    void markPaidOut(TAdressExInfo &info, const QDate &date)
+    void markPaidOut(DemoRandom &random, TAdressExInfo &info, const QDate &date) const
     {
         const QDate payday = std::min(quarterStart(date).addMonths(3).addDays(9), m_today);
         info.Vertreter_Provision_IsClose = true;
         info.ProvisionsPayInfo = DateToDisplayText(toDateTime(payday)) + QStringLiteral(" ausgezahlt");
-        if (m_random.chance(0.02)) {
+        if (random.chance(0.02)) {
             info.Vertreter_Provision_IsClose = false;
             info.ProvisionsPayInfo = DateToDisplayText(toDateTime(std::min(payday.addDays(5), m_today)))
                 + QStringLiteral(" ausgezahlt zurückgenommen");
         }
     }
 
-    DemoRandom &m_random;
     const Catalog &m_catalog;
-    ProvisionsRuleSource &m_rules;
+    ProvisionsRuleSource &m_rules; ///< only read, from several threads
     QDate m_today;
     QDate m_currentQuarter;
     std::vector<int> m_ages;
-    TAdressExInfo m_info;
-    BlobPacker m_packer;
+    std::uint32_t m_runSeed = 0;
 };
 
 } // namespace
@@ -242,28 +254,36 @@ qint64 writeDocuments(Connection &connection, DemoRandom &random, const Catalog 
                      {QStringLiteral("AUFTRAG_ID"), QStringLiteral("POS"), QStringLiteral("ART_ID"), QStringLiteral("BZ"),
                       QStringLiteral("MENGE"), QStringLiteral("PREIS"), QStringLiteral("EK"), QStringLiteral("MWST")});
 
-    // The database connection belongs to this thread; the next run of documents is made on another
-    // one meanwhile. Runs are made strictly one after the other, so chance takes the same course.
-    const auto makeRun = [&factory, count](int first) {
-        return std::async(std::launch::async, [&factory, first, count] {
+    // The database connection belongs to this thread; the next runs are made on two others
+    // meanwhile, and written in their order.
+    constexpr int RunsAhead = 2;
+    std::deque<std::future<DocumentRows>> pending;
+    int nextRun = 0;
+    const auto startRun = [&] {
+        if (nextRun >= count)
+            return;
+        const int first = nextRun;
+        nextRun += DocumentsPerRun;
+        pending.push_back(std::async(std::launch::async, [&factory, first, count] {
             return factory.make(first, std::min(DocumentsPerRun, count - first));
-        });
+        }));
     };
+    for (int run = 0; run < RunsAhead; ++run)
+        startRun();
     qint64 lineCount = 0;
-    std::future<DocumentRows> next;
-    if (count > 0)
-        next = makeRun(0);
-    for (int first = 0; first < count; first += DocumentsPerRun) {
-        const DocumentRows rows = next.get();
-        if (first + DocumentsPerRun < count)
-            next = makeRun(first + DocumentsPerRun);
+    int written = 0;
+    while (!pending.empty()) {
+        const DocumentRows rows = pending.front().get();
+        pending.pop_front();
+        startRun();
         for (const QVariantList &row : rows.orders)
             orders.addRow(row);
         for (const QVariantList &row : rows.lines)
             lines.addRow(row);
         lineCount += rows.lines.size();
+        written += int(rows.orders.size());
         if (progress)
-            progress(first + int(rows.orders.size()));
+            progress(written);
     }
     orders.finish();
     lines.finish();

@@ -15,8 +15,15 @@ class DemoRandom
 {
 public:
     explicit DemoRandom(std::uint32_t seed) : m_engine(seed) {}
+    /// Stream \p stream of \p seed: independent sequences for work done side by side.
+    DemoRandom(std::uint32_t seed, std::uint32_t stream)
+    {
+        std::seed_seq sequence{seed, stream};
+        m_engine.seed(sequence);
+    }
 
     /// 0 .. n-1; 0 for n <= 1.
+    std::uint32_t next() { return m_engine(); }
     int below(int n) { return n <= 1 ? 0 : int((std::uint64_t(m_engine()) * std::uint64_t(n)) >> 32); }
     /// lowest .. highest, both included.
     int between(int lowest, int highest) { return lowest + below(highest - lowest + 1); }
