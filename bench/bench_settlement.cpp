@@ -10,7 +10,9 @@
 // years of them); with --dir an existing demo directory is reused, or generated there when empty.
 // Each part runs in a child process of its own, so that its peak memory (VmHWM of
 // /proc/self/status) is its own; the child's figure includes the program's start-up, so compare
-// the run's figure with the baseline's, and across runs of different N.
+// the run's figure with the baseline's, and across runs of different N. Times are given as
+// elapsed time and as the process's CPU time; the ratio is taken from the CPU times, which other
+// programs on the machine do not disturb.
 
 #include "calc/adressexinfo.h"
 #include "settlement/settlementengine.h"
@@ -32,6 +34,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTextStream>
+#include <ctime>
 
 using namespace prov;
 
@@ -41,6 +44,13 @@ QTextStream &out()
 {
     static QTextStream stream(stdout);
     return stream;
+}
+
+qint64 cpuNanoseconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return qint64(now.tv_sec) * 1000000000 + now.tv_nsec;
 }
 
 qint64 peakMemoryKiB()
@@ -60,11 +70,32 @@ QString argumentValue(const QStringList &arguments, const QString &name, const Q
 }
 
 // Child: reads and unpacks the commission record of every order of the year, as the run's walk does.
-int baselinePart(Connection &connection, const QString &year)
+// Elapsed and CPU time of the measured section of a part.
+struct Stopwatch
+{
+    QElapsedTimer timer;
+    qint64 cpuStart = 0;
+    qint64 elapsed = 0;
+    qint64 cpu = 0;
+    void start()
+    {
+        timer.start();
+        cpuStart = cpuNanoseconds();
+    }
+    void stop()
+    {
+        cpu = cpuNanoseconds() - cpuStart;
+        elapsed = timer.nsecsElapsed();
+    }
+};
+
+// Reads and unpacks the commission record of every order of the year, as the run's walk does.
+int baselinePart(Connection &connection, const QString &year, Stopwatch &watch)
 {
     Table orders(&connection);
     orders.setTableName(QStringLiteral("Auftraege.adt"));
     orders.open();
+    watch.start();
     orders.setFilter(SettlementOrderFilter(false, SettlementPeriodBounds(year, 0)));
     orders.setFiltered(true);
     orders.setIndexName(QStringLiteral("DATE"));
@@ -74,10 +105,12 @@ int baselinePart(Connection &connection, const QString &year)
         record.LoadFromStream(ReadCompressedBlob(orders, QStringLiteral("EXTB")));
         ++documents;
     }
+    watch.stop();
     return documents;
 }
 
-int runPart(Connection &connection, const QString &year, int &listed)
+// The run alone: opening the settlement and dropping its list at the end belong to the screen.
+int runPart(Connection &connection, const QString &year, int &listed, Stopwatch &watch)
 {
     SettlementEngine engine;
     engine.open(connection);
@@ -86,7 +119,9 @@ int runPart(Connection &connection, const QString &year, int &listed)
     engine.setPayoutFilter(PayoutFilter::All);
     int documents = 0;
     QObject::connect(&engine, &SettlementEngine::progress, [&documents](int position, int) { documents = position; });
+    watch.start();
     engine.run();
+    watch.stop();
     listed = engine.workTable().recordCount();
     return documents;
 }
@@ -97,12 +132,11 @@ int child(const QStringList &arguments)
     const QString year = argumentValue(arguments, QStringLiteral("--year"));
     std::unique_ptr<Connection> connection = Connection::openLocation(argumentValue(arguments, QStringLiteral("--dir")));
     loadSettingsFromConnection(*connection);
-    QElapsedTimer timer;
-    timer.start();
+    Stopwatch watch;
     int listed = 0;
-    const int documents = part == QLatin1String("run") ? runPart(*connection, year, listed) : baselinePart(*connection, year);
-    const qint64 elapsed = timer.nsecsElapsed();
-    out() << documents << ' ' << listed << ' ' << elapsed << ' ' << peakMemoryKiB() << '\n';
+    const int documents = part == QLatin1String("run") ? runPart(*connection, year, listed, watch)
+                                                       : baselinePart(*connection, year, watch);
+    out() << documents << ' ' << listed << ' ' << watch.elapsed << ' ' << watch.cpu << ' ' << peakMemoryKiB() << '\n';
     return 0;
 }
 
@@ -111,6 +145,7 @@ struct PartResult
     int documents = 0;
     int listed = 0;
     double seconds = 0;
+    double cpuSeconds = 0;
     qint64 peakKiB = 0;
 };
 
@@ -123,9 +158,10 @@ PartResult runChild(const QString &part, const QString &dir, const QString &year
     if (!process.waitForFinished(-1) || process.exitCode() != 0)
         throw Error(QStringLiteral("Teil %1 ist fehlgeschlagen.").arg(part));
     const QStringList fields = QString::fromLatin1(process.readAllStandardOutput()).simplified().split(QLatin1Char(' '));
-    if (fields.size() != 4)
+    if (fields.size() != 5)
         throw Error(QStringLiteral("Teil %1 lieferte kein Ergebnis.").arg(part));
-    return {fields.at(0).toInt(), fields.at(1).toInt(), fields.at(2).toLongLong() / 1e9, fields.at(3).toLongLong()};
+    return {fields.at(0).toInt(), fields.at(1).toInt(), fields.at(2).toLongLong() / 1e9, fields.at(3).toLongLong() / 1e9,
+            fields.at(4).toLongLong()};
 }
 
 int parent(const QStringList &arguments)
@@ -153,12 +189,17 @@ int parent(const QStringList &arguments)
     const PartResult baseline = runChild(QStringLiteral("baseline"), dir, year);
     const PartResult run = runChild(QStringLiteral("run"), dir, year);
     auto perSecond = [](const PartResult &result) { return result.seconds > 0 ? result.documents / result.seconds : 0.0; };
-    out() << "Jahr " << year << ", Belege im Zeitraum: " << baseline.documents << '\n'
-          << "Grundlinie (EXTB lesen und entpacken): " << baseline.seconds << " s, " << qRound(perSecond(baseline))
-          << " Belege/s, Spitzenspeicher " << baseline.peakKiB << " KiB\n"
-          << "Abrechnungslauf (" << run.listed << " Zeilen): " << run.seconds << " s, " << qRound(perSecond(run))
-          << " Belege/s, Spitzenspeicher " << run.peakKiB << " KiB\n"
-          << "Verhältnis Lauf/Grundlinie: " << (baseline.seconds > 0 ? run.seconds / baseline.seconds : 0.0) << " (Ziel: <= 2)\n"
+    auto line = [&perSecond](const PartResult &result) {
+        out() << result.seconds << " s (CPU " << result.cpuSeconds << " s), " << qRound(perSecond(result))
+              << " Belege/s, Spitzenspeicher " << result.peakKiB << " KiB\n";
+    };
+    out() << "Jahr " << year << ", Belege im Zeitraum: " << baseline.documents << '\n';
+    out() << "Grundlinie (EXTB lesen und entpacken): ";
+    line(baseline);
+    out() << "Abrechnungslauf (" << run.listed << " Zeilen): ";
+    line(run);
+    out() << "Verhältnis Lauf/Grundlinie (CPU): " << (baseline.cpuSeconds > 0 ? run.cpuSeconds / baseline.cpuSeconds : 0.0)
+          << ", verstrichene Zeit: " << (baseline.seconds > 0 ? run.seconds / baseline.seconds : 0.0) << " (Ziel: <= 2)\n"
           << "Speicher des Laufs über der Grundlinie: " << (run.peakKiB - baseline.peakKiB) << " KiB\n";
     return run.documents == baseline.documents ? 0 : 1;
 }

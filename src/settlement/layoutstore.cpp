@@ -14,11 +14,11 @@ enum LayoutField { GridField, UserField, IdField, ColumsField, LinesField };
 
 FieldList layoutFields()
 {
-    return {{QStringLiteral("Grid"), FieldType::String, 100},
-            {QStringLiteral("User"), FieldType::String, 50},
-            {QStringLiteral("ID"), FieldType::AutoInc, 0},
-            {QStringLiteral("Colums"), FieldType::Blob, 1},
-            {QStringLiteral("Lines"), FieldType::Memo, 1}};
+    return {{.name = QStringLiteral("Grid"), .type = FieldType::String, .size = 100},
+            {.name = QStringLiteral("User"), .type = FieldType::String, .size = 50},
+            {.name = QStringLiteral("ID"), .type = FieldType::AutoInc, .size = 0},
+            {.name = QStringLiteral("Colums"), .type = FieldType::Blob, .size = 1},
+            {.name = QStringLiteral("Lines"), .type = FieldType::Memo, .size = 1}};
 }
 
 } // namespace

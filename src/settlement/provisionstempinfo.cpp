@@ -3,6 +3,7 @@
 #include "settlement/provisionstempinfo.h"
 
 #include "store/connection.h"
+#include "store/tableappender.h"
 #include "util/error.h"
 #include "util/messages.h"
 
@@ -13,26 +14,26 @@ namespace {
 FieldList makeFields()
 {
     FieldList fields = {
-        {QStringLiteral("ID"), FieldType::AutoInc, 0},
-        {QStringLiteral("ORGID"), FieldType::Integer, 0},
-        {QStringLiteral("ID_ORDER"), FieldType::Integer, 0},
-        {QStringLiteral("ADRESSID"), FieldType::Integer, 0},
-        {QStringLiteral("VertreterID"), FieldType::Integer, 0},
-        {QStringLiteral("Vertreter"), FieldType::String, 100},
-        {QStringLiteral("OrderAdress"), FieldType::String, 200},
-        {QStringLiteral("DATE"), FieldType::DateTime, 0},
-        {QStringLiteral("Vertreter_DirectProvsion"), FieldType::Float, 0},
-        {QStringLiteral("Vertreter_Provision"), FieldType::Float, 0},
-        {QStringLiteral("Vertreter_Provision_IsClose"), FieldType::Boolean, 0},
-        {QStringLiteral("ORGSTATUS"), FieldType::Integer, 0},
-        {QStringLiteral("ProvisionsPayInfo"), FieldType::String, 200},
-        {QStringLiteral("STEUERINDEX"), FieldType::Integer, 0},
-        {QStringLiteral("ProvisionsInfo"), FieldType::Memo, 1},
+        {.name = QStringLiteral("ID"), .type = FieldType::AutoInc},
+        {.name = QStringLiteral("ORGID"), .type = FieldType::Integer},
+        {.name = QStringLiteral("ID_ORDER"), .type = FieldType::Integer},
+        {.name = QStringLiteral("ADRESSID"), .type = FieldType::Integer},
+        {.name = QStringLiteral("VertreterID"), .type = FieldType::Integer},
+        {.name = QStringLiteral("Vertreter"), .type = FieldType::String, .size = 100},
+        {.name = QStringLiteral("OrderAdress"), .type = FieldType::String, .size = 200},
+        {.name = QStringLiteral("DATE"), .type = FieldType::DateTime},
+        {.name = QStringLiteral("Vertreter_DirectProvsion"), .type = FieldType::Float},
+        {.name = QStringLiteral("Vertreter_Provision"), .type = FieldType::Float},
+        {.name = QStringLiteral("Vertreter_Provision_IsClose"), .type = FieldType::Boolean},
+        {.name = QStringLiteral("ORGSTATUS"), .type = FieldType::Integer},
+        {.name = QStringLiteral("ProvisionsPayInfo"), .type = FieldType::String, .size = 200},
+        {.name = QStringLiteral("STEUERINDEX"), .type = FieldType::Integer},
+        {.name = QStringLiteral("ProvisionsInfo"), .type = FieldType::Memo, .size = 1},
     };
     for (int i = 0; i < 20; ++i)
-        fields.append({QStringLiteral("Adress_%1").arg(i), FieldType::String, 100});
+        fields.append(FieldDefinition{.name = QStringLiteral("Adress_%1").arg(i), .type = FieldType::String, .size = 100});
     for (int i = 0; i < 10; ++i)
-        fields.append({QStringLiteral("XAdress_%1").arg(i), FieldType::String, 100});
+        fields.append(FieldDefinition{.name = QStringLiteral("XAdress_%1").arg(i), .type = FieldType::String, .size = 100});
     return fields;
 }
 
@@ -74,7 +75,12 @@ TProvisionsTempInfo::~TProvisionsTempInfo()
     if (!m_connection || !m_connection->isConnected())
         return;
     try {
-        RemoveTable(*m_connection, QString::fromLatin1(TableName));
+        // Only the private table: never a table of that name that belongs to the data directory.
+        const QString name = QString::fromLatin1(TableName);
+        m_connection->forgetSchema(name);
+        const TableSchema *schema = m_connection->schema(name);
+        if (schema && schema->temporary)
+            RemoveTable(*m_connection, name);
     } catch (const Error &) {
         // Gone with the connection anyway.
     }
@@ -114,6 +120,45 @@ void TProvisionsTempInfo::Open(Connection &connection)
         m_table.close();
         ShowHtmlMessage(ProvTempOpenErrorHeading() + error.message());
     }
+}
+
+} // namespace prov
+
+namespace prov {
+
+void TProvisionsTempInfo::Refill(const std::function<void(TableAppender &)> &fill)
+{
+    if (!m_table.isActive() || !m_connection)
+        throw Error(QStringLiteral("Die Tabelle PROVTEMP1 ist nicht geöffnet."));
+    const QString name = QString::fromLatin1(TableName);
+    const QString listOrder = m_table.indexName();
+    auto reopen = [&] {
+        m_table.open();
+        m_table.setIndexName(listOrder.isEmpty() ? QStringLiteral("ID") : listOrder);
+        m_table.first();
+    };
+    // The table object reads the catalog again when it opens.
+    m_table.close();
+    try {
+        Transaction transaction(*m_connection);
+        CreateTemporaryTable(*m_connection, name, Fields(), {});
+        {
+            TableAppender appender(*m_connection, name);
+            fill(appender);
+        }
+        CreateTableIfMissing(*m_connection, name, Fields(), Indexes());
+        transaction.commit();
+    } catch (...) {
+        m_connection->forgetSchema(name);
+        try {
+            reopen();
+        } catch (const Error &) {
+            // The first error is the one to report.
+        }
+        throw;
+    }
+    m_connection->forgetSchema(name);
+    reopen();
 }
 
 } // namespace prov

@@ -5,9 +5,12 @@
 #include "store/fielddefs.h"
 #include "store/table.h"
 
+#include <functional>
+
 namespace prov {
 
 class Connection;
+class TableAppender;
 
 /// The settlement's working table PROVTEMP1: one row per listed order with its commission and the
 /// texts of its customer address. It is private to the connection that opened it, so two users
@@ -39,6 +42,12 @@ public:
     bool CreateTableFiles(Connection &connection);
     /// Creates the table anew on \p connection; raises prov::Error on failure.
     static void CreatePROVTEMP1(Connection &connection);
+
+    /// Replaces all rows of the open table by those \p fill appends, in one transaction: the
+    /// rows are written first and the indexes built afterwards, which costs far less than keeping
+    /// seven indexes up to date row by row. The table is closed meanwhile and afterwards open again
+    /// on its index of before, on the first row; when \p fill raises, the old rows stay.
+    void Refill(const std::function<void(TableAppender &)> &fill);
 
 private:
     Table m_table;

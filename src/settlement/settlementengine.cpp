@@ -8,6 +8,8 @@
 #include "settlement/settlementperiod.h"
 #include "store/adressexobject.h"
 #include "store/connection.h"
+#include "store/tableappender.h"
+#include "store/fieldvalues.h"
 #include "util/amounts.h"
 #include "util/error.h"
 
@@ -28,17 +30,18 @@ const char *const XAdressSourceFields[10] = {"Abt", "Anrede", "Anrede2", "VName"
 
 FieldList addressListFields()
 {
-    return {{QStringLiteral("ADRESS_ID"), FieldType::Integer, 0},
-            {QStringLiteral("INFO"), FieldType::String, 50},
-            {QStringLiteral("STEUERINDEX"), FieldType::Integer, 0}};
+    return {{.name = QStringLiteral("ADRESS_ID"), .type = FieldType::Integer, .size = 0},
+            {.name = QStringLiteral("INFO"), .type = FieldType::String, .size = 50},
+            {.name = QStringLiteral("STEUERINDEX"), .type = FieldType::Integer, .size = 0}};
 }
 
 } // namespace
 
+// Kept as values ready for the working table: a list repeats its customers many times.
 struct SettlementEngine::AddressTexts
 {
-    std::array<QString, 10> xadress;
-    std::array<QString, 20> adress;
+    std::array<QVariant, 10> xadress;
+    std::array<QVariant, 20> adress;
 };
 
 SettlementEngine::SettlementEngine(QObject *parent)
@@ -186,6 +189,8 @@ bool SettlementEngine::run()
 void SettlementEngine::runOrders(const QString &selectionInfo, int selection)
 {
     const SettlementPeriod period = SettlementPeriodBounds(m_yearText, m_periodIndex);
+    // Ordered first, so that the filter's own positioning runs the same statement as the walk.
+    m_orders.setIndexName(QStringLiteral("DATE"));
     try {
         m_orders.setFilter(SettlementOrderFilter(m_onlyPaidInvoices, period));
         m_orders.setFiltered(true);
@@ -196,7 +201,6 @@ void SettlementEngine::runOrders(const QString &selectionInfo, int selection)
     Q_EMIT progress(0, count);
 
     SettlementSums sums;
-    Table &work = workTable();
     m_headerText = SettlementHeaderText(selectionInfo, m_onlyPaidInvoices, SettlementPeriodText(period), m_payoutFilter);
 
     QHash<int, int> taxIndexOf;
@@ -204,48 +208,41 @@ void SettlementEngine::runOrders(const QString &selectionInfo, int selection)
         taxIndexOf.insert(m_entitledAdressIDs.at(i), m_entitledTaxIndexes.value(i, st_none));
     m_addressCache = std::make_unique<QHash<int, std::shared_ptr<AddressTexts>>>();
 
-    if (!work.isActive())
-        throw Error(QStringLiteral("Die Tabelle PROVTEMP1 ist nicht geöffnet."));
-    // One transaction for the whole list: appending row by row with a commit each would cost more
-    // than reading the orders.
-    Transaction transaction(*m_connection);
-    work.emptyTable();
-    m_orders.setIndexName(QStringLiteral("DATE"));
     const FieldMap &f = *m_fields;
     int position = 0;
-    for (m_orders.first(); !m_orders.eof() && !m_cancelRequested; m_orders.next()) {
-        const int orderAddressId = m_orders.value(f.orderAddressId).toInt();
-        ReadOrderExInfo(m_orders, m_orderRecord);
-        const int v = m_orderRecord.VertreterID;
-        const bool qualifies = v > 0
-            && ((selection == -1 && !taxIndexOf.contains(v)) || selection == 0 || selection == v);
-        const bool listed = qualifies
-            && (m_payoutFilter == PayoutFilter::All
-                || (m_payoutFilter == PayoutFilter::Open && !m_orderRecord.Vertreter_Provision_IsClose)
-                || (m_payoutFilter == PayoutFilter::Paid && m_orderRecord.Vertreter_Provision_IsClose));
-        if (listed) {
-            const int taxIndex = taxIndexOf.value(v, st_none);
-            appendListedRow(v, taxIndex, addressTexts(orderAddressId));
-            double net = m_orderRecord.Vertreter_Provision;
-            if (m_orders.value(f.orderAlternateCurrency).toBool())
-                net = FromAlternateCurrency(net);
-            double gross = AddPercent(true, net, TaxRateByIndex(taxIndex));
-            if (m_orders.value(f.orderStatus).toInt() == StatusCancelled) {
-                net = -net;
-                gross = -gross;
+    m_workTable.Refill([&](TableAppender &appender) {
+        for (m_orders.first(); !m_orders.eof() && !m_cancelRequested; m_orders.next()) {
+            const int orderAddressId = m_orders.value(f.orderAddressId).toInt();
+            ReadOrderExInfo(m_orders, m_orderRecord);
+            const int v = m_orderRecord.VertreterID;
+            const bool qualifies = v > 0
+                && ((selection == -1 && !taxIndexOf.contains(v)) || selection == 0 || selection == v);
+            const bool listed = qualifies
+                && (m_payoutFilter == PayoutFilter::All
+                    || (m_payoutFilter == PayoutFilter::Open && !m_orderRecord.Vertreter_Provision_IsClose)
+                    || (m_payoutFilter == PayoutFilter::Paid && m_orderRecord.Vertreter_Provision_IsClose));
+            if (listed) {
+                const int taxIndex = taxIndexOf.value(v, st_none);
+                appendListedRow(appender, v, taxIndex, addressTexts(orderAddressId));
+                double net = m_orderRecord.Vertreter_Provision;
+                if (m_orders.value(f.orderAlternateCurrency).toBool())
+                    net = FromAlternateCurrency(net);
+                double gross = AddPercent(true, net, TaxRateByIndex(taxIndex));
+                if (m_orders.value(f.orderStatus).toInt() == StatusCancelled) {
+                    net = -net;
+                    gross = -gross;
+                }
+                if (m_orderRecord.Vertreter_Provision_IsClose) {
+                    sums.paidNet += net;
+                    sums.paidGross += gross;
+                } else {
+                    sums.openNet += net;
+                    sums.openGross += gross;
+                }
             }
-            if (m_orderRecord.Vertreter_Provision_IsClose) {
-                sums.paidNet += net;
-                sums.paidGross += gross;
-            } else {
-                sums.openNet += net;
-                sums.openGross += gross;
-            }
+            Q_EMIT progress(++position, count);
         }
-        Q_EMIT progress(++position, count);
-    }
-    transaction.commit();
-    work.first();
+    });
     m_sums = sums;
     m_sumLines = SettlementSumLines(sums.paidNet, sums.paidGross, sums.openNet, sums.openGross);
 }
@@ -272,11 +269,9 @@ const SettlementEngine::AddressTexts *SettlementEngine::addressTexts(int adressI
     return texts.get();
 }
 
-void SettlementEngine::appendListedRow(int vertreterId, int taxIndex, const AddressTexts *address)
+void SettlementEngine::appendListedRow(TableAppender &work, int vertreterId, int taxIndex, const AddressTexts *address)
 {
     const FieldMap &f = *m_fields;
-    Table &work = workTable();
-    work.append();
     if (address) {
         for (int i = 0; i < 10; ++i)
             work.setValue(f.xadress[i], address->xadress[i]);
@@ -290,7 +285,7 @@ void SettlementEngine::appendListedRow(int vertreterId, int taxIndex, const Addr
     work.setValue(f.idOrder, m_orders.value(f.orderNumber).toInt());
     work.setValue(f.adressId, m_orders.value(f.orderAddressId).toInt());
     work.setValue(f.date, m_orders.value(f.orderDate));
-    Field(&work, f.provisionsInfo).setLines(m_orderRecord.ProvisionsInfo);
+    work.setValue(f.provisionsInfo, textOfLines(m_orderRecord.ProvisionsInfo));
     work.setValue(f.isClose, m_orderRecord.Vertreter_Provision_IsClose);
     double provision = m_orderRecord.Vertreter_Provision;
     double directProvision = m_orderRecord.Vertreter_DirectProvsion;
@@ -303,7 +298,7 @@ void SettlementEngine::appendListedRow(int vertreterId, int taxIndex, const Addr
     work.setValue(f.vertreterId, vertreterId);
     work.setValue(f.vertreter, m_orderRecord.Vertreter);
     work.setValue(f.steuerIndex, taxIndex);
-    work.post();
+    work.append();
 }
 
 QList<int> SettlementEngine::ListedOrderIDs()

@@ -16,6 +16,7 @@
 namespace prov {
 
 class Connection;
+class TableAppender;
 
 /// The four sums of a settlement list.
 struct SettlementSums
@@ -124,7 +125,7 @@ private:
     void fillAddressList();
     void runOrders(const QString &selectionInfo, int selection);
     const AddressTexts *addressTexts(int adressId);
-    void appendListedRow(int vertreterId, int taxIndex, const AddressTexts *address);
+    void appendListedRow(TableAppender &work, int vertreterId, int taxIndex, const AddressTexts *address);
     bool markRow(bool value, bool allRows);
     SettlementSums recomputeNetSums();
 

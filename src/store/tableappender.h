@@ -1,0 +1,44 @@
+// SPDX-FileCopyrightText: 2026 Provisions-Abrechnung developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "store/fielddefs.h"
+
+#include <QSqlQuery>
+#include <QVariantList>
+
+namespace prov {
+
+class Connection;
+class Dialect;
+
+/// Appends rows to a table with one prepared INSERT that reads nothing back: filling a working
+/// table with many rows, where Table::post (which reads every row back as the current record)
+/// costs several times more. Values are given as the dataset interface takes them; fields left
+/// unset are NULL, the AutoInc ID is assigned by the engine. Run it inside a Transaction; open
+/// Table objects on the same table see the rows when they next move.
+class TableAppender
+{
+public:
+    /// Raises prov::Error when the table does not exist or another connection holds its lock.
+    TableAppender(Connection &connection, const QString &tableName);
+
+    /// Without regard to case; raises prov::Error naming a missing field.
+    int fieldIndex(const QString &name) const;
+    void setValue(int field, const QVariant &value);
+    /// Writes the row and starts an empty one; raises prov::Error with the engine's message.
+    void append();
+
+private:
+    Connection &m_connection;
+    const Dialect &m_dialect;
+    TableSchema m_schema;
+    QList<int> m_columns; ///< fields written: all but AutoInc
+    QStringList m_placeholders; ///< by column
+    QVariantList m_values;
+    QVariantList m_lastValues; ///< the values bound now, by column
+    bool m_boundOnce = false;
+    QSqlQuery m_insert;
+};
+
+} // namespace prov
