@@ -201,7 +201,6 @@ void SettlementEngine::runOrders(const QString &selectionInfo, int selection)
     Q_EMIT progress(0, count);
 
     SettlementSums sums;
-    m_headerText = SettlementHeaderText(selectionInfo, m_onlyPaidInvoices, SettlementPeriodText(period), m_payoutFilter);
 
     QHash<int, int> taxIndexOf;
     for (qsizetype i = m_entitledAdressIDs.size() - 1; i >= 0; --i)
@@ -243,6 +242,8 @@ void SettlementEngine::runOrders(const QString &selectionInfo, int selection)
             Q_EMIT progress(++position, count);
         }
     });
+    // Only a complete run changes what is shown: a failed one leaves list, header and sums as they were.
+    m_headerText = SettlementHeaderText(selectionInfo, m_onlyPaidInvoices, SettlementPeriodText(period), m_payoutFilter);
     m_sums = sums;
     m_sumLines = SettlementSumLines(sums.paidNet, sums.paidGross, sums.openNet, sums.openGross);
 }

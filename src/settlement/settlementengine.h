@@ -83,8 +83,8 @@ public:
 
     /// Lists the commissions of the chosen period, address and states into the working table and
     /// computes the sums. Returns false when the request was dropped (a run is in progress).
-    /// Raises prov::Error after its end step when something failed; the sum lines then keep their
-    /// previous text.
+    /// Raises prov::Error after its end step when something failed; the list, the header and the
+    /// sum lines then stay as they were. A cancelled run keeps the rows listed so far.
     bool run();
     bool isRunning() const { return m_runInProgress; }
     /// A close request: the run in progress stops before its next order.

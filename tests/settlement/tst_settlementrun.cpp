@@ -5,6 +5,7 @@
 #include "settlement/settlementengine.h"
 #include "settlement/provisionstempinfo.h"
 #include "settlementfixture.h"
+#include "util/error.h"
 
 #include <QtTest>
 
@@ -424,6 +425,41 @@ private Q_SLOTS:
         // The next run starts afresh; the order without representative is not listed.
         QVERIFY(engine.run());
         QCOMPARE(engine.workTable().recordCount(), 6);
+    }
+
+    void failedRunKeepsPreviousList()
+    {
+        SettlementFixture f;
+        PROV_REQUIRE_DATABASE(f.database);
+        RunData data(f);
+        SettlementEngine engine;
+        engine.open(*f.connection);
+        QVERIFY(engine.run());
+        const QList<int> listed = engine.ListedOrderIDs();
+        const QString header = engine.headerText();
+        const QStringList sumLines = engine.sumLines();
+        int finished = 0;
+        connect(&engine, &SettlementEngine::runFinished, this, [&finished] { ++finished; });
+
+        // The address table vanishes under the open settlement: the next run cannot look addresses up.
+        {
+            std::unique_ptr<Connection> other = f.database.connect();
+            RemoveTable(*other, QStringLiteral("Adressen"));
+        }
+        engine.setPayoutFilter(PayoutFilter::All);
+        bool raised = false;
+        try {
+            engine.run();
+        } catch (const Error &) {
+            raised = true;
+        }
+        QVERIFY(raised);
+        QCOMPARE(finished, 1);
+        QVERIFY(!engine.isRunning());
+        QVERIFY(engine.workTable().isActive());
+        QCOMPARE(engine.ListedOrderIDs(), listed);
+        QCOMPARE(engine.headerText(), header);
+        QCOMPARE(engine.sumLines(), sumLines);
     }
 
     void damagedRecordDoesNotQualify()
