@@ -31,6 +31,11 @@ QString Dialect::selectExpression(const FieldDefinition &field) const
     return quoteName(field.name);
 }
 
+QVariant Dialect::memoToEngine(const FieldDefinition &, const QString &text) const
+{
+    return text;
+}
+
 void Dialect::afterExplicitAutoInc(QSqlDatabase &, const QString &, const QString &) const {}
 
 QVariant Dialect::toEngineValue(const FieldDefinition &field, const QVariant &value) const
@@ -49,7 +54,7 @@ QVariant Dialect::toEngineValue(const FieldDefinition &field, const QVariant &va
         return text;
     }
     case FieldType::Memo:
-        return value.typeId() == QMetaType::QByteArray ? fromCp1252(value.toByteArray()) : value.toString();
+        return memoToEngine(field, value.typeId() == QMetaType::QByteArray ? fromCp1252(value.toByteArray()) : value.toString());
     case FieldType::Float:
     case FieldType::Currency:
         return value.toDouble();
@@ -77,8 +82,8 @@ QVariant Dialect::fromEngineValue(const FieldDefinition &field, const QVariant &
     case FieldType::String:
         return stored.typeId() == QMetaType::QByteArray ? fromCp1252(stored.toByteArray()) : stored.toString();
     case FieldType::Memo:
-        // Bytes in a memo column stay bytes: packed contents written through a blob stream.
-        return stored.typeId() == QMetaType::QByteArray ? stored : QVariant(stored.toString());
+        // Bytes in a memo column are Windows-1252 text; the mapping keeps every byte.
+        return stored.typeId() == QMetaType::QByteArray ? fromCp1252(stored.toByteArray()) : stored.toString();
     case FieldType::Float:
     case FieldType::Currency:
         return stored.typeId() == QMetaType::QString ? QVariant(stored.toString().toDouble()) : QVariant(stored.toDouble());
@@ -118,6 +123,7 @@ FieldDefinition fieldFromDeclaredType(const QString &name, const QString &declar
 {
     FieldDefinition field;
     field.name = name;
+    field.engineType = declaredType;
     const QString type = declaredType.trimmed().toUpper();
     static const QRegularExpression sizePattern(QStringLiteral("\\(\\s*(\\d+)"));
     const auto size = sizePattern.match(type);

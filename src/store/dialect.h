@@ -73,6 +73,10 @@ public:
     QVariant toEngineDate(double dayNumber) const;
     double fromEngineDate(const QVariant &stored) const;
     virtual QVariant toEngineBoolean(bool value) const = 0;
+    /// A memo text as its column stores it.
+    virtual QVariant memoToEngine(const FieldDefinition &field, const QString &text) const;
+    /// Creates what tables of this program need besides themselves; inside the creating transaction.
+    virtual void prepareSchema(QSqlDatabase &) const {}
 
     virtual std::unique_ptr<TableLocker> createLocker(Connection &connection) const = 0;
 };

@@ -16,6 +16,7 @@ struct FieldDefinition
     QString name;
     FieldType type = FieldType::String;
     int size = 0; ///< characters for String; 1 for Memo and Blob; 0 otherwise
+    QString engineType = {}; ///< the column's declared type when read from the catalog, else empty
 };
 
 struct IndexDefinition

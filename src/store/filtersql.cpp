@@ -85,6 +85,8 @@ private:
             return m_dialect.toEngineDate(node.value.toDouble());
         if (field.type == FieldType::Boolean)
             return m_dialect.toEngineBoolean(node.value.toBool());
+        if (field.type == FieldType::Memo)
+            return m_dialect.toEngineValue(field, node.value);
         return node.value;
     }
 
@@ -114,9 +116,11 @@ private:
             [[fallthrough]];
         case Node::ValueKind::Null:
             return QStringLiteral("%1 IS %2NULL").arg(column, equal ? QString() : QStringLiteral("NOT "));
-        case Node::ValueKind::Pattern:
-            values.append(m_dialect.wildcardPattern(node.value.toString()));
+        case Node::ValueKind::Pattern: {
+            const QString pattern = m_dialect.wildcardPattern(node.value.toString());
+            values.append(field.type == FieldType::Memo ? m_dialect.toEngineValue(field, pattern) : QVariant(pattern));
             return equal ? m_dialect.wildcardCondition(column) : QStringLiteral("NOT (%1)").arg(m_dialect.wildcardCondition(column));
+        }
         case Node::ValueKind::Day:
             return dayComparison(node, column);
         case Node::ValueKind::Scalar:

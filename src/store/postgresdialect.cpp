@@ -5,6 +5,7 @@
 
 #include "store/connection.h"
 #include "store/statement.h"
+#include "util/cp1252.h"
 #include "util/error.h"
 
 #include <QSqlError>
@@ -13,6 +14,10 @@
 namespace prov {
 
 namespace {
+
+// Memos hold Windows-1252 bytes, as the suite's memo files do: text columns cannot hold every
+// byte (NUL), and packed contents are written into memos.
+const QString kMemoType = QStringLiteral("memo");
 
 // First key of every advisory lock of this program ("PROV"); the second is the table name's hash.
 constexpr int kLockClass = 0x50524F56;
@@ -82,7 +87,7 @@ public:
         case FieldType::Currency: return QStringLiteral("numeric");
         case FieldType::Boolean: return QStringLiteral("boolean");
         case FieldType::DateTime: return QStringLiteral("timestamp");
-        case FieldType::Memo: return QStringLiteral("text");
+        case FieldType::Memo: return kMemoType;
         case FieldType::Blob: return QStringLiteral("bytea");
         }
         return QStringLiteral("text");
@@ -178,7 +183,7 @@ public:
 
     QString wildcardCondition(const QString &quotedColumn) const override
     {
-        return quotedColumn + QLatin1String(" LIKE ? ESCAPE '\\'");
+        return quotedColumn + QLatin1String(" LIKE ?"); // backslash is LIKE's default escape
     }
     QString wildcardPattern(const QString &text) const override
     {
@@ -198,7 +203,7 @@ public:
 
     QString prefixCondition(const QString &quotedColumn) const override
     {
-        return quotedColumn + QLatin1String(" ILIKE ? ESCAPE '\\'");
+        return quotedColumn + QLatin1String(" ILIKE ?");
     }
     QString prefixPattern(const QString &prefix) const override
     {
@@ -210,6 +215,21 @@ public:
                 pattern += c;
         }
         return pattern + QLatin1Char('%');
+    }
+
+    QVariant memoToEngine(const FieldDefinition &field, const QString &text) const override
+    {
+        if (field.engineType.compare(kMemoType, Qt::CaseInsensitive) == 0 || field.engineType.endsWith(QLatin1String(".memo")))
+            return toCp1252(text);
+        return text;
+    }
+
+    void prepareSchema(QSqlDatabase &db) const override
+    {
+        QSqlQuery found = run(db, QStringLiteral("SELECT 1 FROM pg_type t JOIN pg_namespace n ON n.oid = t.typnamespace "
+                                                 "WHERE t.typname = ? AND n.nspname = current_schema()"), {kMemoType});
+        if (!found.next())
+            run(db, QStringLiteral("CREATE DOMAIN %1 AS bytea").arg(kMemoType), {});
     }
 
     QString beginTransactionStatement() const override { return QStringLiteral("BEGIN"); }

@@ -45,6 +45,9 @@ void createIndexes(Connection &connection, const QString &storedTable, const Tab
 void createTable(Connection &connection, const QString &tableName, const FieldList &fields, const IndexList &indexes, bool temporary)
 {
     const Dialect &dialect = connection.dialect();
+    QSqlDatabase db = connection.database();
+    dialect.lockSchemaChanges(db);
+    dialect.prepareSchema(db);
     const QString storedTable = dialect.storedName(bareTableName(tableName));
     connection.execute(dialect.createTableStatement(storedTable, fields, temporary));
     createIndexes(connection, storedTable, nullptr, indexes);
