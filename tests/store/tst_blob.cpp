@@ -109,6 +109,16 @@ private Q_SLOTS:
         table.fieldByName(QStringLiteral("EXTB")).clear();
         table.post();
         QVERIFY(ReadCompressedBlob(table, QStringLiteral("EXTB")).isEmpty());
+
+        // Packed bytes (NUL included) in a memo field survive on both engines.
+        table.edit();
+        WriteCompressedBlob(table, sample(), QStringLiteral("MEMO"));
+        table.post();
+        QVERIFY(table.fieldByName(QStringLiteral("MEMO")).asBytes().contains('\0'));
+        Table again(connection.get());
+        again.setTableName(QStringLiteral("PACKED"));
+        again.open();
+        QCOMPARE(ReadCompressedBlob(again, QStringLiteral("memo")), sample());
     }
 };
 

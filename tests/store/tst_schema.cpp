@@ -228,6 +228,35 @@ private Q_SLOTS:
         QVERIFY_THROWS_EXCEPTION(Error, connection.connect());
     }
 
+    void nestedTransactionsJoinTheOuterOne()
+    {
+        CreateTableIfMissing(*m_connection, QStringLiteral("PROVITEMS"), kFields, kIndexes);
+        {
+            Transaction outer(*m_connection);
+            {
+                Transaction inner(*m_connection);
+                addRow(*m_connection, QStringLiteral("PROVITEMS"), QStringLiteral("innen"));
+                inner.commit();
+            }
+            outer.commit();
+        }
+        QCOMPARE(rowCount(*m_connection, QStringLiteral("PROVITEMS")), 1);
+        {
+            Transaction outer(*m_connection);
+            addRow(*m_connection, QStringLiteral("PROVITEMS"), QStringLiteral("verworfen"));
+        }
+        QCOMPARE(rowCount(*m_connection, QStringLiteral("PROVITEMS")), 1);
+        {
+            Transaction outer(*m_connection);
+            {
+                Transaction inner(*m_connection);
+                addRow(*m_connection, QStringLiteral("PROVITEMS"), QStringLiteral("abgebrochen"));
+            }
+            QVERIFY_THROWS_EXCEPTION(Error, outer.commit());
+        }
+        QCOMPARE(rowCount(*m_connection, QStringLiteral("PROVITEMS")), 1);
+    }
+
     void localDataDirectoryIsCreated()
     {
         const QString dir = m_database->dataDir() + QStringLiteral("/neu/tiefer");
