@@ -27,6 +27,7 @@
 #include "util/error.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -171,6 +172,7 @@ int parent(const QStringList &arguments)
     QTemporaryDir temporary;
     if (dir.isEmpty())
         dir = temporary.path();
+    QDir().mkpath(dir);
     {
         std::unique_ptr<Connection> connection = Connection::openLocation(dir);
         if (!connection->schema(QStringLiteral("Auftraege"))) {

@@ -207,11 +207,9 @@ void SettlementEngine::runOrders(const QString &selectionInfo, int selection)
         taxIndexOf.insert(m_entitledAdressIDs.at(i), m_entitledTaxIndexes.value(i, st_none));
     m_addressCache = std::make_unique<QHash<int, std::shared_ptr<AddressTexts>>>();
 
-    const FieldMap &f = *m_fields;
     int position = 0;
     m_workTable.Refill([&](TableAppender &appender) {
         for (m_orders.first(); !m_orders.eof() && !m_cancelRequested; m_orders.next()) {
-            const int orderAddressId = m_orders.value(f.orderAddressId).toInt();
             ReadOrderExInfo(m_orders, m_orderRecord);
             const int v = m_orderRecord.VertreterID;
             const bool qualifies = v > 0
@@ -220,25 +218,8 @@ void SettlementEngine::runOrders(const QString &selectionInfo, int selection)
                 && (m_payoutFilter == PayoutFilter::All
                     || (m_payoutFilter == PayoutFilter::Open && !m_orderRecord.Vertreter_Provision_IsClose)
                     || (m_payoutFilter == PayoutFilter::Paid && m_orderRecord.Vertreter_Provision_IsClose));
-            if (listed) {
-                const int taxIndex = taxIndexOf.value(v, st_none);
-                appendListedRow(appender, v, taxIndex, addressTexts(orderAddressId));
-                double net = m_orderRecord.Vertreter_Provision;
-                if (m_orders.value(f.orderAlternateCurrency).toBool())
-                    net = FromAlternateCurrency(net);
-                double gross = AddPercent(true, net, TaxRateByIndex(taxIndex));
-                if (m_orders.value(f.orderStatus).toInt() == StatusCancelled) {
-                    net = -net;
-                    gross = -gross;
-                }
-                if (m_orderRecord.Vertreter_Provision_IsClose) {
-                    sums.paidNet += net;
-                    sums.paidGross += gross;
-                } else {
-                    sums.openNet += net;
-                    sums.openGross += gross;
-                }
-            }
+            if (listed)
+                listCurrentOrder(appender, taxIndexOf.value(v, st_none), sums);
             Q_EMIT progress(++position, count);
         }
     });
@@ -270,36 +251,53 @@ const SettlementEngine::AddressTexts *SettlementEngine::addressTexts(int adressI
     return texts.get();
 }
 
-void SettlementEngine::appendListedRow(TableAppender &work, int vertreterId, int taxIndex, const AddressTexts *address)
+void SettlementEngine::listCurrentOrder(TableAppender &work, int taxIndex, SettlementSums &sums)
 {
     const FieldMap &f = *m_fields;
-    if (address) {
-        for (int i = 0; i < 10; ++i)
-            work.setValue(f.xadress[i], address->xadress[i]);
-        for (int i = 0; i < 20; ++i)
-            work.setValue(f.adress[i], address->adress[i]);
-    }
-    work.setValue(f.payInfo, m_orderRecord.ProvisionsPayInfo);
-    work.setValue(f.orgStatus, m_orders.value(f.orderStatus).toInt());
-    work.setValue(f.orderAdress, m_orders.value(f.orderAddressName).toString());
-    work.setValue(f.orgId, m_orders.value(f.orderId).toInt());
-    work.setValue(f.idOrder, m_orders.value(f.orderNumber).toInt());
-    work.setValue(f.adressId, m_orders.value(f.orderAddressId).toInt());
-    work.setValue(f.date, m_orders.value(f.orderDate));
-    work.setValue(f.provisionsInfo, textOfLines(m_orderRecord.ProvisionsInfo));
-    work.setValue(f.isClose, m_orderRecord.Vertreter_Provision_IsClose);
+    const int status = m_orders.value(f.orderStatus).toInt();
+    const int orderAddressId = m_orders.value(f.orderAddressId).toInt();
     double provision = m_orderRecord.Vertreter_Provision;
     double directProvision = m_orderRecord.Vertreter_DirectProvsion;
     if (m_orders.value(f.orderAlternateCurrency).toBool()) {
         provision = FromAlternateCurrency(provision);
         directProvision = FromAlternateCurrency(directProvision);
     }
+
+    if (const AddressTexts *address = addressTexts(orderAddressId)) {
+        for (int i = 0; i < 10; ++i)
+            work.setValue(f.xadress[i], address->xadress[i]);
+        for (int i = 0; i < 20; ++i)
+            work.setValue(f.adress[i], address->adress[i]);
+    }
+    work.setValue(f.payInfo, m_orderRecord.ProvisionsPayInfo);
+    work.setValue(f.orgStatus, status);
+    work.setValue(f.orderAdress, m_orders.value(f.orderAddressName));
+    work.setValue(f.orgId, m_orders.value(f.orderId));
+    work.setValue(f.idOrder, m_orders.value(f.orderNumber));
+    work.setValue(f.adressId, orderAddressId);
+    work.setValue(f.date, m_orders.value(f.orderDate));
+    work.setValue(f.provisionsInfo, textOfLines(m_orderRecord.ProvisionsInfo));
+    work.setValue(f.isClose, m_orderRecord.Vertreter_Provision_IsClose);
     work.setValue(f.provision, provision);
     work.setValue(f.directProvision, directProvision);
-    work.setValue(f.vertreterId, vertreterId);
+    work.setValue(f.vertreterId, m_orderRecord.VertreterID);
     work.setValue(f.vertreter, m_orderRecord.Vertreter);
     work.setValue(f.steuerIndex, taxIndex);
     work.append();
+
+    double net = provision;
+    double gross = AddPercent(true, net, TaxRateByIndex(taxIndex));
+    if (status == StatusCancelled) {
+        net = -net;
+        gross = -gross;
+    }
+    if (m_orderRecord.Vertreter_Provision_IsClose) {
+        sums.paidNet += net;
+        sums.paidGross += gross;
+    } else {
+        sums.openNet += net;
+        sums.openGross += gross;
+    }
 }
 
 QList<int> SettlementEngine::ListedOrderIDs()

@@ -125,7 +125,8 @@ private:
     void fillAddressList();
     void runOrders(const QString &selectionInfo, int selection);
     const AddressTexts *addressTexts(int adressId);
-    void appendListedRow(TableAppender &work, int vertreterId, int taxIndex, const AddressTexts *address);
+    /// Appends the row of the current order and adds its commission to \p sums.
+    void listCurrentOrder(TableAppender &work, int taxIndex, SettlementSums &sums);
     bool markRow(bool value, bool allRows);
     SettlementSums recomputeNetSums();
 

@@ -8,6 +8,8 @@
 #include "store/statement.h"
 #include "util/error.h"
 
+#include <utility>
+
 namespace prov {
 
 TableAppender::TableAppender(Connection &connection, const QString &tableName)
@@ -59,18 +61,17 @@ void TableAppender::append()
     // Qt's positional binding spells the position as a text for every single value.
     for (qsizetype i = 0; i < m_columns.size(); ++i) {
         const int field = m_columns.at(i);
-        const QVariant &value = m_values.at(field);
-        if (m_boundOnce && m_lastValues.at(i) == value && m_lastValues.at(i).isNull() == value.isNull())
+        QVariant value = std::exchange(m_values[field], QVariant());
+        QVariant &last = m_lastValues[i];
+        if (m_boundOnce && last == value && last.isNull() == value.isNull())
             continue;
         m_insert.bindValue(m_placeholders.at(i), m_dialect.toEngineValue(m_schema.fields.at(field), value));
-        m_lastValues[i] = value;
+        last = std::move(value);
     }
     m_boundOnce = true;
     if (!m_insert.exec())
         throw Error(QStringLiteral("Tabelle %1 kann nicht geschrieben werden: %2").arg(m_schema.name, engineMessage(m_insert.lastError())));
     m_insert.finish();
-    for (QVariant &value : m_values)
-        value = QVariant();
 }
 
 } // namespace prov
