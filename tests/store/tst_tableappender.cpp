@@ -1,0 +1,151 @@
+// SPDX-FileCopyrightText: 2026 Provisions-Abrechnung developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "common/testdatabase.h"
+#include "store/connection.h"
+#include "store/table.h"
+#include "store/tableappender.h"
+#include "util/dates.h"
+#include "util/error.h"
+
+#include <QtTest>
+
+using namespace prov;
+
+namespace {
+
+FieldList listFields()
+{
+    return {{.name = QStringLiteral("ID"), .type = FieldType::AutoInc},
+            {.name = QStringLiteral("NUMMER"), .type = FieldType::Integer},
+            {.name = QStringLiteral("NAME"), .type = FieldType::String, .size = 10},
+            {.name = QStringLiteral("BETRAG"), .type = FieldType::Float},
+            {.name = QStringLiteral("DATUM"), .type = FieldType::DateTime},
+            {.name = QStringLiteral("BEZAHLT"), .type = FieldType::Boolean},
+            {.name = QStringLiteral("INFO"), .type = FieldType::Memo, .size = 1}};
+}
+
+IndexList listIndexes()
+{
+    return {{QStringLiteral("ID"), QStringLiteral("ID"), true}, {QStringLiteral("NAME"), QStringLiteral("NAME"), false}};
+}
+
+struct Row
+{
+    QVariant number, name, amount, day, paid, info;
+};
+
+} // namespace
+
+class TestTableAppender : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void appendsRowsAsGiven_data()
+    {
+        QTest::addColumn<bool>("temporary");
+        QTest::newRow("table of the data directory") << false;
+        QTest::newRow("private table of the connection") << true;
+    }
+
+    void appendsRowsAsGiven()
+    {
+        QFETCH(bool, temporary);
+        test::TestDatabase database;
+        PROV_REQUIRE_DATABASE(database);
+        std::unique_ptr<Connection> connection = database.connect();
+        if (temporary)
+            CreateTemporaryTable(*connection, QStringLiteral("LISTE"), listFields(), listIndexes());
+        else
+            CreateTableIfMissing(*connection, QStringLiteral("LISTE"), listFields(), listIndexes());
+
+        // Repeated values, values set back to NULL, a text longer than its field.
+        const QList<Row> rows = {
+            {1, QStringLiteral("Anna"), 10.5, toDateTime(QDate(2024, 2, 29)), true, QStringLiteral("A\r\nB\r\n")},
+            {2, QStringLiteral("Anna"), 10.5, toDateTime(QDate(2024, 2, 29)), true, QStringLiteral("A\r\nB\r\n")},
+            {3, QVariant(), QVariant(), QVariant(), false, QVariant()},
+            {4, QStringLiteral("Bernhard Überlang"), -2.0, toDateTime(QDate(2023, 12, 31)), QVariant(), QStringLiteral("C")},
+            {5, QStringLiteral("Bernhard Überlang"), QVariant(), QVariant(), false, QStringLiteral("C")},
+        };
+        {
+            Transaction transaction(*connection);
+            TableAppender appender(*connection, QStringLiteral("liste.adt"));
+            const int number = appender.fieldIndex(QStringLiteral("nummer"));
+            const int name = appender.fieldIndex(QStringLiteral("NAME"));
+            const int amount = appender.fieldIndex(QStringLiteral("BETRAG"));
+            const int day = appender.fieldIndex(QStringLiteral("DATUM"));
+            const int paid = appender.fieldIndex(QStringLiteral("BEZAHLT"));
+            const int info = appender.fieldIndex(QStringLiteral("INFO"));
+            for (const Row &row : rows) {
+                appender.setValue(number, row.number);
+                if (row.name.isValid())
+                    appender.setValue(name, row.name);
+                if (row.amount.isValid())
+                    appender.setValue(amount, row.amount);
+                if (row.day.isValid())
+                    appender.setValue(day, row.day);
+                if (row.paid.isValid())
+                    appender.setValue(paid, row.paid);
+                if (row.info.isValid())
+                    appender.setValue(info, row.info);
+                appender.append();
+            }
+            transaction.commit();
+        }
+
+        Table table(connection.get());
+        table.setTableName(QStringLiteral("LISTE"));
+        table.open();
+        table.setIndexName(QStringLiteral("ID"));
+        int i = 0;
+        int lastId = 0;
+        for (table.first(); !table.eof(); table.next(), ++i) {
+            const Row &row = rows.at(i);
+            QVERIFY(table.fieldByName(QStringLiteral("ID")).asInteger() > lastId);
+            lastId = table.fieldByName(QStringLiteral("ID")).asInteger();
+            QCOMPARE(table.fieldByName(QStringLiteral("NUMMER")).asInteger(), row.number.toInt());
+            QCOMPARE(table.fieldByName(QStringLiteral("NAME")).isNull(), !row.name.isValid());
+            QCOMPARE(table.fieldByName(QStringLiteral("NAME")).asString(), row.name.toString().left(10));
+            QCOMPARE(table.fieldByName(QStringLiteral("BETRAG")).isNull(), !row.amount.isValid());
+            QCOMPARE(table.fieldByName(QStringLiteral("BETRAG")).asFloat(), row.amount.toDouble());
+            QCOMPARE(table.fieldByName(QStringLiteral("DATUM")).asDateTime(), row.day.toDouble());
+            QCOMPARE(table.fieldByName(QStringLiteral("BEZAHLT")).isNull(), !row.paid.isValid());
+            QCOMPARE(table.fieldByName(QStringLiteral("BEZAHLT")).asBoolean(), row.paid.toBool());
+            QCOMPARE(table.fieldByName(QStringLiteral("INFO")).asString(), row.info.toString());
+        }
+        QCOMPARE(i, rows.size());
+    }
+
+    void refusesWhatIsNotThere()
+    {
+        test::TestDatabase database;
+        PROV_REQUIRE_DATABASE(database);
+        std::unique_ptr<Connection> connection = database.connect();
+        QVERIFY_THROWS_EXCEPTION(Error, TableAppender(*connection, QStringLiteral("FEHLT")));
+        CreateTableIfMissing(*connection, QStringLiteral("LISTE"), listFields(), listIndexes());
+        TableAppender appender(*connection, QStringLiteral("LISTE"));
+        QVERIFY_THROWS_EXCEPTION(Error, appender.fieldIndex(QStringLiteral("GIBTESNICHT")));
+    }
+
+    void respectsAnotherConnectionsLock()
+    {
+        test::TestDatabase database;
+        PROV_REQUIRE_DATABASE(database);
+        std::unique_ptr<Connection> connection = database.connect();
+        CreateTableIfMissing(*connection, QStringLiteral("LISTE"), listFields(), listIndexes());
+        std::unique_ptr<Connection> other = database.connect();
+        Table locked(other.get());
+        locked.setTableName(QStringLiteral("LISTE"));
+        locked.open();
+        QVERIFY(LockTable(locked));
+        QVERIFY_THROWS_EXCEPTION(Error, TableAppender(*connection, QStringLiteral("LISTE")));
+        UnlockTable(locked);
+        TableAppender appender(*connection, QStringLiteral("LISTE"));
+        appender.setValue(appender.fieldIndex(QStringLiteral("NUMMER")), 1);
+        appender.append();
+    }
+};
+
+QTEST_GUILESS_MAIN(TestTableAppender)
+#include "tst_tableappender.moc"
