@@ -122,10 +122,6 @@ void TProvisionsTempInfo::Open(Connection &connection)
     }
 }
 
-} // namespace prov
-
-namespace prov {
-
 void TProvisionsTempInfo::Refill(const std::function<void(TableAppender &)> &fill)
 {
     if (!m_table.isActive() || !m_connection)

@@ -8,14 +8,13 @@
 #include "settlement/settlementperiod.h"
 #include "store/adressexobject.h"
 #include "store/connection.h"
-#include "store/tableappender.h"
 #include "store/fieldvalues.h"
+#include "store/tableappender.h"
 #include "util/amounts.h"
 #include "util/error.h"
 
 #include <QHash>
 #include <array>
-#include <optional>
 
 namespace prov {
 
@@ -175,7 +174,7 @@ bool SettlementEngine::run()
         SettlementEngine &engine;
         ~EndOfRun()
         {
-            engine.m_addressCache.reset();
+            engine.m_addressCache.clear();
             engine.m_runInProgress = false;
             Q_EMIT engine.runFinished();
         }
@@ -205,7 +204,7 @@ void SettlementEngine::runOrders(const QString &selectionInfo, int selection)
     QHash<int, int> taxIndexOf;
     for (qsizetype i = m_entitledAdressIDs.size() - 1; i >= 0; --i)
         taxIndexOf.insert(m_entitledAdressIDs.at(i), m_entitledTaxIndexes.value(i, st_none));
-    m_addressCache = std::make_unique<QHash<int, std::shared_ptr<AddressTexts>>>();
+    m_addressCache.clear();
 
     int position = 0;
     m_workTable.Refill([&](TableAppender &appender) {
@@ -231,7 +230,7 @@ void SettlementEngine::runOrders(const QString &selectionInfo, int selection)
 
 const SettlementEngine::AddressTexts *SettlementEngine::addressTexts(int adressId)
 {
-    auto &cache = *m_addressCache;
+    auto &cache = m_addressCache;
     const auto cached = cache.constFind(adressId);
     if (cached != cache.constEnd())
         return cached->get();

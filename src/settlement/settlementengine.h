@@ -9,6 +9,7 @@
 #include "store/memtable.h"
 #include "store/table.h"
 
+#include <QHash>
 #include <QObject>
 #include <QStringList>
 #include <memory>
@@ -139,7 +140,7 @@ private:
     QList<int> m_entitledAdressIDs;
     QList<int> m_entitledTaxIndexes;
     std::unique_ptr<FieldMap> m_fields;
-    std::unique_ptr<QHash<int, std::shared_ptr<AddressTexts>>> m_addressCache;
+    QHash<int, std::shared_ptr<AddressTexts>> m_addressCache; ///< during a run: texts by address ID
 
     QString m_yearText;
     int m_periodIndex = 0;
