@@ -5,6 +5,7 @@
 #include "settlement/csvexport.h"
 #include "settlement/gridcolumns.h"
 #include "settlement/outputflags.h"
+#include "settlement/outputsettings.h"
 
 #include <QDateTime>
 #include <QList>
@@ -22,6 +23,7 @@ struct ListPrintJob
     QString jobTitle;    ///< "PROVISIONEN" for a statement
     QString headerText;  ///< plain text, lines separated by line breaks
     QString footerText;  ///< plain text (the sum lines)
+    TextFontSpec textFont; ///< of the header and footer texts
     GridColumns columns; ///< those with a width above 0 are output
     DataSet *dataSet = nullptr;
     GridTextLayout *layout = nullptr;

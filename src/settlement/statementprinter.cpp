@@ -42,6 +42,7 @@ GridOutputResult StatementPrinter::printStatement(bool firstStatement, OutputFla
     request.job.jobTitle = QStringLiteral("PROVISIONEN");
     request.job.headerText = header;
     request.job.footerText = m_engine.sumLines().join(QLatin1Char('\n'));
+    request.job.textFont = ReadStoredTextFont();
     request.job.columns = columns;
     request.job.dataSet = &m_engine.workTable();
     request.job.layout = &m_engine;

@@ -6,7 +6,9 @@
 #include "store/settings.h"
 #include "util/error.h"
 
+#include <QColor>
 #include <QFileInfo>
+#include <QHash>
 #include <QFontMetrics>
 #include <QPageLayout>
 #include <QPainter>
@@ -18,12 +20,34 @@ namespace prov {
 namespace {
 
 constexpr double BodyPointSize = 8;
-constexpr double HeaderPointSize = 10;
 constexpr double PaddingMillimeters = 0.8;
 
 int millimeters(const QPaintDevice &device, double mm)
 {
     return qRound(mm * device.logicalDpiX() / 25.4);
+}
+
+// The suite's colour names; anything else prints black.
+QColor suiteColor(const QString &name)
+{
+    static const QHash<QString, QColor> colors = {
+        {QStringLiteral("clblack"), Qt::black},       {QStringLiteral("clmaroon"), QColor(128, 0, 0)},
+        {QStringLiteral("clgreen"), QColor(0, 128, 0)}, {QStringLiteral("clolive"), QColor(128, 128, 0)},
+        {QStringLiteral("clnavy"), QColor(0, 0, 128)},  {QStringLiteral("clpurple"), QColor(128, 0, 128)},
+        {QStringLiteral("clteal"), QColor(0, 128, 128)}, {QStringLiteral("clgray"), QColor(128, 128, 128)},
+        {QStringLiteral("clsilver"), QColor(192, 192, 192)}, {QStringLiteral("clred"), Qt::red},
+        {QStringLiteral("cllime"), Qt::green},        {QStringLiteral("clyellow"), Qt::yellow},
+        {QStringLiteral("clblue"), Qt::blue},         {QStringLiteral("clfuchsia"), Qt::magenta},
+        {QStringLiteral("claqua"), Qt::cyan},         {QStringLiteral("clwhite"), Qt::white}};
+    return colors.value(name.trimmed().toLower(), Qt::black);
+}
+
+QFont textFont(const TextFontSpec &spec)
+{
+    QFont font = PrintFont(spec.pointSize, spec.bold);
+    if (!spec.family.isEmpty())
+        font.setFamily(spec.family);
+    return font;
 }
 
 // One pass over the list: the same geometry for counting pages and for painting them.
@@ -33,9 +57,8 @@ public:
     ListLayout(QPagedPaintDevice &device, const ListPrintJob &job)
         : m_device(device), m_job(job), m_columns(VisibleColumns(job.columns)),
           m_bodyFont(PrintFont(BodyPointSize)), m_titleFont(PrintFont(BodyPointSize, true)),
-          m_headerFont(PrintFont(HeaderPointSize, true)), m_headerLineFont(PrintFont(HeaderPointSize)),
-          m_body(m_bodyFont, &device), m_header(m_headerFont, &device), m_headerLine(m_headerLineFont, &device),
-          m_padding(millimeters(device, PaddingMillimeters))
+          m_textFont(textFont(job.textFont)), m_textColor(suiteColor(job.textFont.colorName)),
+          m_body(m_bodyFont, &device), m_text(m_textFont, &device), m_padding(millimeters(device, PaddingMillimeters))
     {
         m_pageWidth = device.width();
         m_pageHeight = device.height();
@@ -81,17 +104,17 @@ public:
             y += rowHeight;
         }
         const QStringList footer = m_job.footerText.split(QLatin1Char('\n'));
-        const int footerHeight = m_padding + int(footer.size()) * m_body.lineSpacing();
+        const int footerHeight = m_padding + int(footer.size()) * m_text.lineSpacing();
         if (y + footerHeight > bodyBottom())
             y = nextPage();
         y += m_padding;
         for (const QString &line : footer) {
             if (m_painter) {
-                m_painter->setFont(m_titleFont);
-                m_painter->setPen(Qt::black);
-                m_painter->drawText(QRect(0, y, m_pageWidth, m_body.lineSpacing()), Qt::AlignRight | Qt::AlignVCenter, line);
+                m_painter->setFont(m_textFont);
+                m_painter->setPen(m_textColor);
+                m_painter->drawText(QRect(0, y, m_pageWidth, m_text.lineSpacing()), Qt::AlignRight | Qt::AlignVCenter, line);
             }
-            y += m_body.lineSpacing();
+            y += m_text.lineSpacing();
         }
         endPage();
         return m_page;
@@ -126,18 +149,15 @@ private:
     {
         int y = 0;
         if (first) {
-            const QStringList lines = m_job.headerText.split(QLatin1Char('\n'));
-            for (int i = 0; i < lines.size(); ++i) {
-                const QFontMetrics &metrics = i == 0 ? m_header : m_headerLine;
+            for (const QString &line : m_job.headerText.split(QLatin1Char('\n'))) {
                 if (m_painter) {
-                    m_painter->setFont(i == 0 ? m_headerFont : m_headerLineFont);
-                    m_painter->setPen(Qt::black);
-                    m_painter->drawText(QRect(0, y, m_pageWidth, metrics.lineSpacing()), Qt::AlignLeft | Qt::AlignVCenter,
-                                        lines.at(i));
+                    m_painter->setFont(m_textFont);
+                    m_painter->setPen(m_textColor);
+                    m_painter->drawText(QRect(0, y, m_pageWidth, m_text.lineSpacing()), Qt::AlignLeft | Qt::AlignVCenter, line);
                 }
-                y += metrics.lineSpacing();
+                y += m_text.lineSpacing();
             }
-            y += m_header.lineSpacing();
+            y += m_text.lineSpacing();
         }
         int titleHeight = m_body.lineSpacing();
         for (int i = 0; i < m_columns.size(); ++i)
@@ -177,8 +197,9 @@ private:
     QPagedPaintDevice &m_device;
     const ListPrintJob &m_job;
     GridColumns m_columns;
-    QFont m_bodyFont, m_titleFont, m_headerFont, m_headerLineFont;
-    QFontMetrics m_body, m_header, m_headerLine;
+    QFont m_bodyFont, m_titleFont, m_textFont;
+    QColor m_textColor;
+    QFontMetrics m_body, m_text;
     int m_padding;
     int m_pageWidth = 0;
     int m_pageHeight = 0;

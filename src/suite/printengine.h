@@ -14,7 +14,8 @@ namespace prov {
 /// The stand-in of the suite's print engine (TExtSpooler): lays out a list on pages — the header
 /// text on the first page, the column titles on every page, the rows as the text layout shows them
 /// (amounts right-aligned, long texts wrapped in their column), the footer text after the last row
-/// and "Seite n von m" at the foot of every page — on any paged device. saveListAsPdf renders it
+/// (header and footer in the job's text font) and "Seite n von m" at the foot of every page — on
+/// any paged device. saveListAsPdf renders it
 /// into a PDF file (landscape A4); printList renders it on the printer the window program provides.
 class PrintEngine : public ListPrintEngine
 {

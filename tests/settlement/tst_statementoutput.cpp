@@ -3,6 +3,7 @@
 
 #include "settlement/csvexport.h"
 #include "settlement/layoutstore.h"
+#include "settlement/outputsettings.h"
 #include "settlement/provisionstempinfo.h"
 #include "settlement/settlementengine.h"
 #include "settlement/statementoutput.h"
@@ -12,6 +13,7 @@
 #include "util/country.h"
 #include "util/dates.h"
 #include "util/error.h"
+#include "util/usermode.h"
 
 #include <QPdfWriter>
 #include <QProcess>
@@ -370,6 +372,60 @@ private Q_SLOTS:
             raised = true;
         }
         QVERIFY(raised);
+    }
+
+    void storedOutputOptions()
+    {
+        QTemporaryDir folder;
+        const OutputOptions defaults = ReadStoredOutputOptions(folder.path());
+        QVERIFY(!defaults.print && defaults.pdf && defaults.openPdf && !defaults.csv && !defaults.openCsv);
+        const OutputOptions chosen{true, false, true, true, false};
+        WriteStoredOutputOptions(chosen, folder.path());
+        const OutputOptions read = ReadStoredOutputOptions(folder.path());
+        QCOMPARE(read.print, true);
+        QCOMPARE(read.pdf, false);
+        QCOMPARE(read.openPdf, true);
+        QCOMPARE(read.csv, true);
+        QCOMPARE(read.openCsv, false);
+        QFile file(folder.filePath(QStringLiteral("UserMode.INI")));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray ini = file.readAll();
+        QVERIFY(ini.contains("TFGridPrinterClass1=1"));
+        QVERIFY(ini.contains("TFGridPrinterClass2=0"));
+    }
+
+    void textFontSpec_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("family");
+        QTest::addColumn<int>("size");
+        QTest::addColumn<QString>("color");
+        QTest::addColumn<bool>("bold");
+        QTest::newRow("default") << "TAHOMA,10,clblack,bold" << "TAHOMA" << 10 << "clblack" << true;
+        QTest::newRow("plain") << "Arial,12,clred," << "Arial" << 12 << "clred" << false;
+        QTest::newRow("size no number") << "Arial,gross,clblue,fsBold" << "Arial" << 10 << "clblue" << true;
+        QTest::newRow("colour kept when empty") << "Arial,9,,bold" << "Arial" << 9 << "clblack" << true;
+        QTest::newRow("parts missing") << "Verdana" << "Verdana" << 10 << "clblack" << false;
+    }
+
+    void textFontSpec()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, family);
+        QFETCH(int, size);
+        QFETCH(QString, color);
+        QFETCH(bool, bold);
+        const TextFontSpec spec = ParseTextFontSpec(text);
+        QCOMPARE(spec.family, family);
+        QCOMPARE(spec.pointSize, size);
+        QCOMPARE(spec.colorName, color);
+        QCOMPARE(spec.bold, bold);
+
+        // The default is written back when read.
+        QTemporaryDir folder;
+        QCOMPARE(ReadStoredTextFont(folder.path()), TextFontSpec());
+        QCOMPARE(ReadUserModeString(QStringLiteral("TFGridPrinterClass.Text.Default.Font"), QString(), folder.path()),
+                 QStringLiteral("TAHOMA,10,clblack,bold"));
     }
 
 private:
