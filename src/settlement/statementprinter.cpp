@@ -138,7 +138,8 @@ void StatementPrinter::printAllAddresses()
         // addresses after it.
         if (result.flags)
             previousFlags = result.flags;
-        if (result.code != GridOutputNothing && result.code != GridOutputNoPrintout)
+        // A printer question answered with "cancel" prints nothing and reports no copies.
+        if (result.code > 0)
             defaults.Copies = result.code;
         QStringList files;
         printDocuments(result, files);
