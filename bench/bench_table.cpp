@@ -135,6 +135,7 @@ int main(int argc, char **argv)
     QTemporaryDir temporary;
     const QString dir = parser.isSet(QStringLiteral("dir")) ? parser.value(QStringLiteral("dir")) : temporary.path();
     try {
+        QDir().mkpath(dir);
         auto connection = Connection::openLocation(dir);
         if (existingRows(*connection) != rows) {
             std::printf("generating %d orders in %s ...\n", rows, qPrintable(dir));

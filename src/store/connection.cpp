@@ -50,8 +50,10 @@ void Connection::Private::openLocal(QSqlDatabase &db)
     const QString directory = QDir::cleanPath(QDir::fromNativeSeparators(connectPath.trimmed()));
     if (directory.isEmpty())
         throw Error(QStringLiteral("Kein Datenverzeichnis angegeben."));
-    if (!QDir().mkpath(directory))
-        throw Error(QStringLiteral("Das Datenverzeichnis %1 kann nicht angelegt werden.").arg(directory));
+    // A mistyped path must not leave an empty data directory behind; the database file itself is
+    // created in an existing directory.
+    if (!QFileInfo(directory).isDir())
+        throw Error(QStringLiteral("Das Datenverzeichnis %1 ist nicht vorhanden.").arg(directory));
     const QString file = localDatabaseFile(directory);
     db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName);
     db.setDatabaseName(file);

@@ -257,13 +257,21 @@ private Q_SLOTS:
         QCOMPARE(rowCount(*m_connection, QStringLiteral("PROVITEMS")), 1);
     }
 
-    void localDataDirectoryIsCreated()
+    void localDatabaseFileIsCreatedInAnExistingDirectory()
     {
-        const QString dir = m_database->dataDir() + QStringLiteral("/neu/tiefer");
+        const QString dir = m_database->dataDir() + QStringLiteral("/neu");
+        QVERIFY(QDir().mkpath(dir));
         auto connection = Connection::openLocation(dir);
         QVERIFY(connection->isConnected());
         QVERIFY(QFile::exists(dir + QStringLiteral("/zontu.db")));
         QCOMPARE(connection->serverType(), ServerType::Local);
+    }
+
+    void missingLocalDirectoryIsRefusedAndNotCreated()
+    {
+        const QString dir = m_database->dataDir() + QStringLiteral("/vertippt/tiefer");
+        QVERIFY_THROWS_EXCEPTION(Error, Connection::openLocation(dir));
+        QVERIFY(!QFileInfo::exists(dir));
     }
 };
 
