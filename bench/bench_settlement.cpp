@@ -4,7 +4,7 @@
 // A settlement run over one year of a demo directory, listing every commission for "Alle", against
 // a baseline that only reads the same orders' EXTB and unpacks the commission records.
 //
-//   bench_settlement [--orders N] [--dir DIR] [--year YYYY]
+//   bench_settlement [--orders N] [--dir DIR] [--year YYYY] [--repeat R]
 //
 // Without --dir a temporary directory is generated with N documents (default 1,000,000; three
 // years of them); with --dir an existing demo directory is reused, or generated there when empty.
@@ -12,7 +12,8 @@
 // /proc/self/status) is its own; the child's figure includes the program's start-up, so compare
 // the run's figure with the baseline's, and across runs of different N. Times are given as
 // elapsed time and as the process's CPU time; the ratio is taken from the CPU times, which other
-// programs on the machine do not disturb.
+// programs on the machine disturb less. The two parts run R times by turns (default 3) and the
+// fastest of each counts.
 
 #include "calc/adressexinfo.h"
 #include "settlement/settlementengine.h"
@@ -188,8 +189,14 @@ int parent(const QStringList &arguments)
     // The last complete year of the demo's three years.
     const QString year = argumentValue(arguments, QStringLiteral("--year"), QString::number(Clock::now().date().year() - 1));
 
-    const PartResult baseline = runChild(QStringLiteral("baseline"), dir, year);
-    const PartResult run = runChild(QStringLiteral("run"), dir, year);
+    const int repeat = std::max(1, argumentValue(arguments, QStringLiteral("--repeat"), QStringLiteral("3")).toInt());
+    auto fastest = [](const PartResult &a, const PartResult &b) { return b.cpuSeconds < a.cpuSeconds ? b : a; };
+    PartResult baseline = runChild(QStringLiteral("baseline"), dir, year);
+    PartResult run = runChild(QStringLiteral("run"), dir, year);
+    for (int i = 1; i < repeat; ++i) {
+        baseline = fastest(baseline, runChild(QStringLiteral("baseline"), dir, year));
+        run = fastest(run, runChild(QStringLiteral("run"), dir, year));
+    }
     auto perSecond = [](const PartResult &result) { return result.seconds > 0 ? result.documents / result.seconds : 0.0; };
     auto line = [&perSecond](const PartResult &result) {
         out() << result.seconds << " s (CPU " << result.cpuSeconds << " s), " << qRound(perSecond(result))
