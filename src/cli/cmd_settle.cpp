@@ -52,12 +52,16 @@ QJsonValue jsonValue(const FieldDefinition &field, const QVariant &value)
 QJsonObject settlementJson(SettlementEngine &engine)
 {
     Table &rows = engine.workTable();
-    const FieldList fields = rows.fieldDefinitions();
+    // The names as the working table defines them, whatever letter case the engine's catalog uses.
+    const FieldList &fields = TProvisionsTempInfo::Fields();
+    QList<int> positions;
+    for (const FieldDefinition &field : fields)
+        positions.append(rows.fieldIndex(field.name));
     QJsonArray list;
     for (rows.first(); !rows.eof(); rows.next()) {
         QJsonObject row;
         for (int i = 0; i < fields.size(); ++i)
-            row.insert(fields.at(i).name, jsonValue(fields.at(i), rows.value(i)));
+            row.insert(fields.at(i).name, jsonValue(fields.at(i), rows.value(positions.at(i))));
         list.append(row);
     }
     const SettlementSums sums = engine.sums();

@@ -27,8 +27,11 @@ namespace prov::test {
 class SettlementFixture
 {
 public:
-    SettlementFixture() : connection(database.connect())
+    /// Without a database (PROV_REQUIRE_DATABASE skips the test) nothing is set up.
+    SettlementFixture() : connection(database.isAvailable() ? database.connect() : nullptr)
     {
+        if (!connection)
+            return;
         createSuiteTables(*connection);
         CreateProvItemsTable(*connection);
         countrySettings() = CountrySettings();
