@@ -136,7 +136,7 @@ void TProvisionsTempInfo::Refill(const std::function<void(TableAppender &)> &fil
     // The table object reads the catalog again when it opens.
     m_table.close();
     try {
-        Transaction transaction(*m_connection);
+        Transaction transaction(*m_connection, Transaction::Scope::PrivateTables);
         CreateTemporaryTable(*m_connection, name, Fields(), {});
         {
             TableAppender appender(*m_connection, name);

@@ -274,13 +274,13 @@ QSqlQuery Connection::execute(const QString &sql, const QVariantList &values)
     return runStatement(database(), sql, values);
 }
 
-Transaction::Transaction(Connection &connection) : m_connection(connection)
+Transaction::Transaction(Connection &connection, Scope scope) : m_connection(connection)
 {
     auto &d = *connection.d;
     if (d.transactionDepth == 0) {
         // A read statement left open would keep SQLite's snapshot and make the write fail or wait.
         connection.releaseCursors();
-        connection.execute(connection.dialect().beginTransactionStatement());
+        connection.execute(connection.dialect().beginTransactionStatement(scope == Scope::SharedTables));
         d.transactionFailed = false;
         m_outermost = true;
     }

@@ -80,13 +80,17 @@ private:
 QString bareTableName(const QString &tableName);
 
 /// Runs its statements in one transaction that rolls back unless commit() was called.
-/// Write transactions take the engine's write lock at once (SQLite: BEGIN IMMEDIATE).
+/// Transactions on shared tables take the engine's write lock at once (SQLite: BEGIN IMMEDIATE).
 /// A transaction begun while the connection already has one joins it: only the outermost one
 /// commits; when a joined one ends without commit(), the outer commit() rolls back and raises.
 class Transaction
 {
 public:
-    explicit Transaction(Connection &connection);
+    /// SharedTables may write to tables other connections see and takes the write lock at once;
+    /// PrivateTables writes only this connection's temporary tables and leaves other writers free.
+    enum class Scope { SharedTables, PrivateTables };
+
+    explicit Transaction(Connection &connection, Scope scope = Scope::SharedTables);
     ~Transaction();
     void commit();
 

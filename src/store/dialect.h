@@ -58,7 +58,7 @@ public:
     virtual QString prefixCondition(const QString &quotedColumn) const = 0;
     virtual QString prefixPattern(const QString &prefix) const = 0;
 
-    virtual QString beginTransactionStatement() const = 0;
+    virtual QString beginTransactionStatement(bool takesWriteLock) const = 0;
     virtual int maxParameters() const = 0;
     /// SQLite keeps a forward-only statement open while a table walks; PostgreSQL reads pages.
     virtual bool streamsCursors() const = 0;

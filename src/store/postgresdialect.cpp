@@ -232,7 +232,7 @@ public:
             run(db, QStringLiteral("CREATE DOMAIN %1 AS bytea").arg(kMemoType), {});
     }
 
-    QString beginTransactionStatement() const override { return QStringLiteral("BEGIN"); }
+    QString beginTransactionStatement(bool) const override { return QStringLiteral("BEGIN"); }
     int maxParameters() const override { return 60000; }
     bool streamsCursors() const override { return false; }
     QVariant toEngineBoolean(bool value) const override { return value; }
@@ -248,6 +248,8 @@ public:
     {
         // Timestamps handed over as text must read "YYYY-MM-DD HH:MM:SS".
         run(db, QStringLiteral("SET DateStyle TO 'ISO, YMD'"), {});
+        // Notices such as "table does not exist, skipping" are no news for the user.
+        run(db, QStringLiteral("SET client_min_messages TO warning"), {});
     }
 
     std::unique_ptr<TableLocker> createLocker(Connection &connection) const override

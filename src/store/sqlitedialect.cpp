@@ -244,7 +244,11 @@ public:
         return pattern + QLatin1Char('%');
     }
 
-    QString beginTransactionStatement() const override { return QStringLiteral("BEGIN IMMEDIATE"); }
+    QString beginTransactionStatement(bool takesWriteLock) const override
+    {
+        // Writes to temporary tables lock only the connection's own temporary database.
+        return takesWriteLock ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN DEFERRED");
+    }
     int maxParameters() const override { return 32000; }
     bool streamsCursors() const override { return true; }
     QVariant toEngineBoolean(bool value) const override { return value ? 1 : 0; }
