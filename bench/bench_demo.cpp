@@ -13,7 +13,7 @@
 #include "rules/provisionsget.h"
 #include "store/connection.h"
 #include "store/table.h"
-#include "suite/blobpacker.h"
+#include "store/blobpacker.h"
 #include "suite/demogenerator.h"
 #include "suite/ordercalculation.h"
 #include "suite/ordermodule.h"

@@ -5,10 +5,11 @@
 # The whole test run on a fresh machine: packages, build, a PostgreSQL server on loopback, ctest.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+root="$(pwd)"
 scripts/bootstrap.sh
 scripts/build.sh
 PROV_TEST_PG="$(scripts/pg-server.sh start)"
 export PROV_TEST_PG
-trap 'scripts/pg-server.sh stop' EXIT
+trap '"$root/scripts/pg-server.sh" stop || true' EXIT
 cd build
 ctest --output-on-failure -j2 "$@"

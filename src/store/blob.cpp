@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #include "store/blob.h"
+#include "store/blobpacker.h"
 
 #include <zlib.h>
 
@@ -58,22 +59,7 @@ bool inflateWith(const QByteArray &stored, int windowBits, QByteArray &out)
 
 QByteArray deflateForStorage(const QByteArray &bytes)
 {
-    z_stream stream{};
-    if (deflateInit2(&stream, 1, Z_DEFLATED, 15, 9, Z_DEFAULT_STRATEGY) != Z_OK)
-        return bytes;
-    QByteArray result;
-    result.resize(qsizetype(deflateBound(&stream, uLong(bytes.size()))));
-    stream.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(bytes.constData()));
-    stream.avail_in = uInt(bytes.size());
-    stream.next_out = reinterpret_cast<Bytef *>(result.data());
-    stream.avail_out = uInt(result.size());
-    const int status = deflate(&stream, Z_FINISH);
-    const qsizetype written = qsizetype(stream.total_out);
-    deflateEnd(&stream);
-    if (status != Z_STREAM_END)
-        return bytes;
-    result.resize(written);
-    return result;
+    return BlobPacker().pack(bytes);
 }
 
 QByteArray inflateStoredBytes(const QByteArray &stored)

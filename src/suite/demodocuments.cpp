@@ -5,7 +5,7 @@
 
 #include "calc/adressexinfo.h"
 #include "calc/provisionscalcorder.h"
-#include "suite/blobpacker.h"
+#include "store/blobpacker.h"
 #include "suite/bulkwriter.h"
 #include "suite/demomasterdata.h"
 #include "suite/demorandom.h"

@@ -4,7 +4,7 @@
 #include "common/testdatabase.h"
 #include "store/blob.h"
 #include "store/table.h"
-#include "suite/blobpacker.h"
+#include "store/blobpacker.h"
 #include "suite/bulkwriter.h"
 #include "util/error.h"
 

@@ -7,8 +7,8 @@
 
 namespace prov {
 
-/// Packs blob contents exactly as deflateForStorage does (zlib format, level 1, window 15, memory
-/// level 9), but keeps its compressor between calls: setting up zlib's tables for every small record
+/// Packs blob contents for storage (zlib format, level 1, window 15, memory level 9, default
+/// strategy) and keeps its compressor between calls: setting up zlib's tables for every small record
 /// costs more than packing it when millions of records are written.
 class BlobPacker
 {

@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 Provisions-Abrechnung developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "suite/blobpacker.h"
+#include "store/blobpacker.h"
 
 #include <zlib.h>
 
