@@ -1,6 +1,7 @@
 // SPDX-FileCopyrightText: 2026 Provisions-Abrechnung developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
+#include "adressinfosettings.h"
 #include "rules/itemstream.h"
 #include "rules/provisionsadressinfo.h"
 #include "util/country.h"
@@ -10,20 +11,7 @@
 Q_DECLARE_METATYPE(prov::TAdressExInfoDatas)
 
 using namespace prov;
-
-namespace {
-
-TProvisionsAdressInfo settingsOf(TProvisionsMethode methode, TSteuerIndex steuer, int adressID, double provision)
-{
-    TProvisionsAdressInfo info;
-    info.ProvisionsMethode = methode;
-    info.VorsteuerIndex = steuer;
-    info.Adress_ID = adressID;
-    info.Provision = provision;
-    return info;
-}
-
-} // namespace
+using namespace prov::test;
 
 class TestProvisionsAdressInfo : public QObject
 {
@@ -32,23 +20,23 @@ class TestProvisionsAdressInfo : public QObject
 private Q_SLOTS:
     void cleanup() { countrySettings() = CountrySettings(); }
 
-    void defaults()
+    void emptyWhenNewAndAfterClear_data()
     {
-        const TProvisionsAdressInfo info;
-        QCOMPARE(info.ProvisionsMethode, prvm_inactiv);
-        QCOMPARE(info.VorsteuerIndex, st_none);
-        QCOMPARE(info.Adress_ID, 0);
-        QCOMPARE(info.ItemID, 0);
-        QCOMPARE(info.Provision, 0.0);
-        QVERIFY(info.Info.isEmpty());
+        QTest::addColumn<bool>("filledThenCleared");
+        QTest::newRow("defaults") << false;
+        QTest::newRow("Clear resets everything") << true;
     }
 
-    void clearResetsEverything()
+    void emptyWhenNewAndAfterClear()
     {
-        TProvisionsAdressInfo info = settingsOf(prvm_fix, st_high, 5, 3);
-        info.ItemID = 9;
-        info.Info = QStringLiteral("Meier");
-        info.Clear();
+        QFETCH(bool, filledThenCleared);
+        TProvisionsAdressInfo info;
+        if (filledThenCleared) {
+            info = settingsOf(prvm_fix, st_high, 5, 3);
+            info.ItemID = 9;
+            info.Info = QStringLiteral("Meier");
+            info.Clear();
+        }
         QCOMPARE(info.ProvisionsMethode, prvm_inactiv);
         QCOMPARE(info.VorsteuerIndex, st_none);
         QCOMPARE(info.Adress_ID, 0);

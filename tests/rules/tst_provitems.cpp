@@ -1,6 +1,7 @@
 // SPDX-FileCopyrightText: 2026 Provisions-Abrechnung developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
+#include "adressinfosettings.h"
 #include "common/recordingmessages.h"
 #include "common/testdatabase.h"
 #include "rules/itemstream.h"
@@ -15,18 +16,9 @@
 #include <memory>
 
 using namespace prov;
+using namespace prov::test;
 
 namespace {
-
-TProvisionsAdressInfo settingsOf(TProvisionsMethode methode, TSteuerIndex steuer, int adressID, double provision)
-{
-    TProvisionsAdressInfo info;
-    info.ProvisionsMethode = methode;
-    info.VorsteuerIndex = steuer;
-    info.Adress_ID = adressID;
-    info.Provision = provision;
-    return info;
-}
 
 struct ProvItemsFixture
 {

@@ -6,6 +6,7 @@
 #include "common/testdatabase.h"
 #include "rules/provisionsadressinfo.h"
 #include "rules/provitems.h"
+#include "settlement/settlementengine.h"
 #include "store/adressexobject.h"
 #include "store/blob.h"
 #include "store/connection.h"
@@ -19,8 +20,19 @@
 #include <QDate>
 #include <QMap>
 #include <QStringList>
+#include <optional>
 
 namespace prov::test {
+
+/// The choices of one settlement list; what is not set stays as the opened settlement starts.
+struct ListChoice
+{
+    std::optional<int> address;
+    std::optional<QString> year;
+    std::optional<int> period;
+    std::optional<PayoutFilter> payout;
+    std::optional<bool> onlyPaidInvoices;
+};
 
 /// A small suite data directory: addresses, entitled addresses in PROVITEMS and orders whose
 /// commission records are written as the order module writes them.
@@ -154,6 +166,28 @@ public:
             records.insert(table.fieldByName(QStringLiteral("ID")).asInteger(),
                            table.fieldByName(QStringLiteral("EXTB")).asBytes());
         return records;
+    }
+
+    /// Opens \p engine on the fixture's data and applies \p choice; false when its address is
+    /// not selectable.
+    bool openSettlement(SettlementEngine &engine, const ListChoice &choice = {})
+    {
+        engine.open(*connection);
+        if (choice.year)
+            engine.setYearText(*choice.year);
+        if (choice.period)
+            engine.setPeriodIndex(*choice.period);
+        if (choice.payout)
+            engine.setPayoutFilter(*choice.payout);
+        if (choice.onlyPaidInvoices)
+            engine.setOnlyPaidInvoices(*choice.onlyPaidInvoices);
+        return !choice.address || engine.selectAddress(*choice.address);
+    }
+
+    /// openSettlement() and a run; false when either fails.
+    bool runSettlement(SettlementEngine &engine, const ListChoice &choice = {})
+    {
+        return openSettlement(engine, choice) && engine.run();
     }
 
     TestDatabase database;

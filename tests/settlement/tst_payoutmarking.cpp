@@ -34,14 +34,6 @@ struct PayoutData
     int anna, bert, unpaid, paid, credit, cancelled;
 };
 
-void openAll(SettlementEngine &engine, Connection &connection, bool onlyPaidInvoices = false)
-{
-    engine.open(connection);
-    engine.setPayoutFilter(PayoutFilter::All);
-    engine.setOnlyPaidInvoices(onlyPaidInvoices);
-    QVERIFY(engine.run());
-}
-
 bool rowPaidOut(SettlementEngine &engine, int number, QString *note = nullptr)
 {
     Table &rows = engine.workTable();
@@ -73,7 +65,7 @@ private Q_SLOTS:
         PayoutData data(f);
         RecordingMessageHandler messages;
         SettlementEngine engine;
-        openAll(engine, *f.connection);
+        QVERIFY(f.runSettlement(engine, {.payout = PayoutFilter::All}));
         Table &rows = engine.workTable();
         QVERIFY(rows.locate(QStringLiteral("ID_ORDER"), 101, DataSet::LocateOption::Exact));
         QCOMPARE(engine.payoutButtonCaption(), QStringLiteral("Auszahlen"));
@@ -118,7 +110,7 @@ private Q_SLOTS:
         RecordingMessageHandler messages;
         messages.questionAnswers = {false};
         SettlementEngine engine;
-        openAll(engine, *f.connection);
+        QVERIFY(f.runSettlement(engine, {.payout = PayoutFilter::All}));
         const QMap<int, QByteArray> before = f.storedRecords();
         const QStringList sumLines = engine.sumLines();
         engine.SetPaidOut(true, true);
@@ -152,7 +144,7 @@ private Q_SLOTS:
         RecordingMessageHandler messages;
         messages.questionAnswers = {true};
         SettlementEngine engine;
-        openAll(engine, *f.connection);
+        QVERIFY(f.runSettlement(engine, {.payout = PayoutFilter::All}));
         QCOMPARE(engine.workTable().recordCount(), 3);
 
         // The list sorted by the payout mark must still be marked completely.
@@ -177,7 +169,7 @@ private Q_SLOTS:
         RecordingMessageHandler messages;
         messages.questionAnswers = {true};
         SettlementEngine engine;
-        openAll(engine, *f.connection, true); // 102, 103, 104
+        QVERIFY(f.runSettlement(engine, {.payout = PayoutFilter::All, .onlyPaidInvoices = true})); // 102, 103, 104
         QCOMPARE(engine.workTable().recordCount(), 3);
         engine.setPayOnlyPaidInvoices(false);
         engine.SetPaidOut(true, true);
@@ -198,7 +190,7 @@ private Q_SLOTS:
         PROV_REQUIRE_DATABASE(f.database);
         PayoutData data(f);
         SettlementEngine engine;
-        openAll(engine, *f.connection);
+        QVERIFY(f.runSettlement(engine, {.payout = PayoutFilter::All}));
         {
             Table orders(f.connection.get());
             orders.setTableName(QStringLiteral("Auftraege"));
@@ -222,10 +214,7 @@ private Q_SLOTS:
         std::unique_ptr<Connection> second = f.database.connect();
 
         SettlementEngine first;
-        first.open(*f.connection);
-        QVERIFY(first.selectAddress(data.anna));
-        first.setPayoutFilter(PayoutFilter::All);
-        QVERIFY(first.run());
+        QVERIFY(f.runSettlement(first, {.address = data.anna, .payout = PayoutFilter::All}));
         QCOMPARE(first.workTable().recordCount(), 2); // 101, 102
 
         // Another user opens the settlement on the same data and lists another address.

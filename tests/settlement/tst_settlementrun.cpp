@@ -148,8 +148,7 @@ private Q_SLOTS:
         PROV_REQUIRE_DATABASE(f.database);
         RunData data(f);
         SettlementEngine engine;
-        engine.open(*f.connection);
-        QVERIFY(engine.run());
+        QVERIFY(f.runSettlement(engine));
         // Unpaid commissions of unpaid and paid invoices and credit notes, by date; no quote, no
         // order without representative, no cancelled document, no paid-out commission.
         QCOMPARE(listedNumbers(engine), (QList<int>{1001, 1003, 1005, 1007, 1008}));
@@ -176,11 +175,7 @@ private Q_SLOTS:
         PROV_REQUIRE_DATABASE(f.database);
         RunData data(f);
         SettlementEngine engine;
-        engine.open(*f.connection);
-        engine.setYearText(QStringLiteral("2008"));
-        engine.setPeriodIndex(period);
-        engine.setPayoutFilter(PayoutFilter::All);
-        QVERIFY(engine.run());
+        QVERIFY(f.runSettlement(engine, {.year = QStringLiteral("2008"), .period = period, .payout = PayoutFilter::All}));
         QCOMPARE(listedNumbers(engine), numbers);
     }
 
@@ -190,10 +185,7 @@ private Q_SLOTS:
         PROV_REQUIRE_DATABASE(f.database);
         RunData data(f);
         SettlementEngine engine;
-        engine.open(*f.connection);
-        QVERIFY(engine.selectAddress(-1));
-        engine.setPayoutFilter(PayoutFilter::All);
-        QVERIFY(engine.run());
+        QVERIFY(f.runSettlement(engine, {.address = -1, .payout = PayoutFilter::All}));
         QCOMPARE(listedNumbers(engine), QList<int>{1003});
         Table &rows = engine.workTable();
         rows.first();
@@ -210,10 +202,7 @@ private Q_SLOTS:
         PROV_REQUIRE_DATABASE(f.database);
         RunData data(f);
         SettlementEngine engine;
-        engine.open(*f.connection);
-        QVERIFY(engine.selectAddress(data.anna));
-        engine.setYearText(QStringLiteral("2008"));
-        QVERIFY(engine.run());
+        QVERIFY(f.runSettlement(engine, {.address = data.anna, .year = QStringLiteral("2008")}));
         QCOMPARE(listedNumbers(engine), (QList<int>{1001, 1005}));
         // 10.00 - 3.00 net, plus 19 % each.
         QCOMPARE(engine.sums().openNet, 7.0);
@@ -231,9 +220,7 @@ private Q_SLOTS:
         PROV_REQUIRE_DATABASE(f.database);
         RunData data(f);
         SettlementEngine engine;
-        engine.open(*f.connection);
-        engine.setPayoutFilter(PayoutFilter::All);
-        QVERIFY(engine.run());
+        QVERIFY(f.runSettlement(engine, {.payout = PayoutFilter::All}));
         Table &rows = engine.workTable();
         auto text = [&rows](const char *field) { return rows.fieldByName(QString::fromLatin1(field)).asString(); };
 
@@ -280,11 +267,7 @@ private Q_SLOTS:
         PROV_REQUIRE_DATABASE(f.database);
         RunData data(f);
         SettlementEngine engine;
-        engine.open(*f.connection);
-        engine.setPayoutFilter(PayoutFilter::All);
-        engine.setYearText(QStringLiteral("2008"));
-        engine.setPeriodIndex(10); // Juni
-        QVERIFY(engine.run());
+        QVERIFY(f.runSettlement(engine, {.year = QStringLiteral("2008"), .period = 10 /* Juni */, .payout = PayoutFilter::All}));
         QVERIFY(engine.workTable().isEmpty());
         QVERIFY(!engine.ListedOrderIDs().contains(data.noRepresentative));
     }
@@ -311,11 +294,8 @@ private Q_SLOTS:
         PROV_REQUIRE_DATABASE(f.database);
         RunData data(f);
         SettlementEngine engine;
-        engine.open(*f.connection);
-        engine.setYearText(QStringLiteral("2008"));
-        engine.setPayoutFilter(PayoutFilter::All);
-        engine.setOnlyPaidInvoices(onlyPaidInvoices);
-        QVERIFY(engine.run());
+        QVERIFY(f.runSettlement(engine, {.year = QStringLiteral("2008"), .payout = PayoutFilter::All,
+                                         .onlyPaidInvoices = onlyPaidInvoices}));
         QCOMPARE(listedNumbers(engine), numbers);
         QCOMPARE(engine.sums().openNet, openNet);
         QCOMPARE(engine.sums().paidNet, paidNet);
@@ -328,9 +308,7 @@ private Q_SLOTS:
         PROV_REQUIRE_DATABASE(f.database);
         RunData data(f);
         SettlementEngine engine;
-        engine.open(*f.connection);
-        engine.setPayoutFilter(PayoutFilter::Paid);
-        QVERIFY(engine.run());
+        QVERIFY(f.runSettlement(engine, {.payout = PayoutFilter::Paid}));
         QCOMPARE(listedNumbers(engine), QList<int>{1002});
         QCOMPARE(engine.sumLines().first(), QStringLiteral("Summe/bezahlt Netto: :   20,00 € -  Brutto:   20,00 €"));
         QVERIFY(engine.headerText().endsWith(QStringLiteral("<br>Bezahlte Provisionen")));
@@ -347,8 +325,7 @@ private Q_SLOTS:
         f.addOrder({2001, QDate(2010, 5, 5), PotInvoice, StatusUnpaid, 0, QStringLiteral("Kunde"), anna,
                     QStringLiteral("Anna Alpha"), 30.0, 8.0, false, true, {}});
         SettlementEngine engine;
-        engine.open(*f.connection);
-        QVERIFY(engine.run());
+        QVERIFY(f.runSettlement(engine));
         Table &rows = engine.workTable();
         rows.first();
         QCOMPARE(rows.fieldByName(QStringLiteral("Vertreter_Provision")).asFloat(), 15.0);
@@ -363,9 +340,7 @@ private Q_SLOTS:
         PROV_REQUIRE_DATABASE(f.database);
         RunData data(f);
         SettlementEngine engine;
-        engine.open(*f.connection);
-        engine.setYearText(QStringLiteral("2001"));
-        QVERIFY(engine.run());
+        QVERIFY(f.runSettlement(engine, {.year = QStringLiteral("2001")}));
         QVERIFY(engine.workTable().isEmpty());
         QVERIFY(engine.ListedOrderIDs().isEmpty());
         QCOMPARE(engine.sumLines(),
@@ -381,9 +356,7 @@ private Q_SLOTS:
         RunData data(f);
         const QMap<int, QByteArray> before = f.storedRecords();
         SettlementEngine engine;
-        engine.open(*f.connection);
-        engine.setPayoutFilter(PayoutFilter::All);
-        QVERIFY(engine.run());
+        QVERIFY(f.runSettlement(engine, {.payout = PayoutFilter::All}));
         engine.setOnlyPaidInvoices(true);
         QVERIFY(engine.run());
         QCOMPARE(f.storedRecords(), before);
@@ -395,8 +368,7 @@ private Q_SLOTS:
         PROV_REQUIRE_DATABASE(f.database);
         RunData data(f);
         SettlementEngine engine;
-        engine.open(*f.connection);
-        engine.setPayoutFilter(PayoutFilter::All);
+        f.openSettlement(engine, {.payout = PayoutFilter::All});
         QList<int> positions;
         int count = 0;
         bool nestedRunAccepted = false;
@@ -433,8 +405,7 @@ private Q_SLOTS:
         PROV_REQUIRE_DATABASE(f.database);
         RunData data(f);
         SettlementEngine engine;
-        engine.open(*f.connection);
-        QVERIFY(engine.run());
+        QVERIFY(f.runSettlement(engine));
         const QList<int> listed = engine.ListedOrderIDs();
         const QString header = engine.headerText();
         const QStringList sumLines = engine.sumLines();
@@ -481,8 +452,7 @@ private Q_SLOTS:
             orders.post();
         }
         SettlementEngine engine;
-        engine.open(*f.connection);
-        QVERIFY(engine.run());
+        QVERIFY(f.runSettlement(engine));
         QVERIFY(engine.workTable().isEmpty());
     }
 };

@@ -144,10 +144,7 @@ private Q_SLOTS:
         PROV_REQUIRE_DATABASE(f.database);
         StatementData data(f);
         SettlementEngine engine;
-        engine.open(*f.connection);
-        engine.setPayoutFilter(PayoutFilter::All);
-        QVERIFY(engine.selectAddress(data.bert));
-        QVERIFY(engine.run());
+        QVERIFY(f.runSettlement(engine, {.address = data.bert, .payout = PayoutFilter::All}));
 
         QTemporaryDir dir;
         PrintEngine printEngine;
@@ -203,8 +200,7 @@ private Q_SLOTS:
         PROV_REQUIRE_DATABASE(f.database);
         StatementData data(f);
         SettlementEngine engine;
-        engine.open(*f.connection);
-        engine.setPayoutFilter(PayoutFilter::All);
+        f.openSettlement(engine, {.payout = PayoutFilter::All});
 
         QTemporaryDir dir;
         PrintEngine printEngine;
@@ -256,9 +252,7 @@ private Q_SLOTS:
         PROV_REQUIRE_DATABASE(f.database);
         StatementData data(f);
         SettlementEngine engine;
-        engine.open(*f.connection);
-        engine.setPayoutFilter(PayoutFilter::All);
-        QVERIFY(engine.run());
+        QVERIFY(f.runSettlement(engine, {.payout = PayoutFilter::All}));
         QTemporaryDir dir;
         PrintEngine printEngine;
         FixedUser user;

@@ -1,15 +1,14 @@
 // SPDX-FileCopyrightText: 2026 Provisions-Abrechnung developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "common/testdatabase.h"
-#include "store/connection.h"
 #include "store/serveraddress.h"
-#include "store/table.h"
+#include "storefixture.h"
 #include "util/error.h"
 
 #include <QtTest>
 
 using namespace prov;
+using namespace prov::test;
 
 namespace {
 
@@ -28,39 +27,22 @@ const IndexList kIndexes = {
 
 int rowCount(Connection &connection, const QString &table)
 {
-    Table t(&connection);
-    t.setTableName(table);
-    t.open();
-    return t.recordCount();
+    return openTable(connection, table)->recordCount();
 }
 
 void addRow(Connection &connection, const QString &table, const QString &info)
 {
-    Table t(&connection);
-    t.setTableName(table);
-    t.open();
-    t.append();
-    t.fieldByName(QStringLiteral("INFO")).setString(info);
-    t.post();
+    appendInfo(*openTable(connection, table), info);
 }
 
 } // namespace
 
-class TestSchema : public QObject
+class TestSchema : public QObject, private StoreTestCase
 {
     Q_OBJECT
 
-private:
-    std::unique_ptr<test::TestDatabase> m_database;
-    std::unique_ptr<Connection> m_connection;
-
 private Q_SLOTS:
-    void initTestCase()
-    {
-        m_database = std::make_unique<test::TestDatabase>();
-        PROV_REQUIRE_DATABASE(*m_database);
-        m_connection = m_database->connect();
-    }
+    void initTestCase() { connectDatabase(); }
 
     void init()
     {

@@ -1,9 +1,7 @@
 // SPDX-FileCopyrightText: 2026 Provisions-Abrechnung developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "common/testdatabase.h"
-#include "store/connection.h"
-#include "store/table.h"
+#include "storefixture.h"
 #include "util/error.h"
 
 #include <QSignalSpy>
@@ -11,6 +9,7 @@
 #include <QtTest>
 
 using namespace prov;
+using namespace prov::test;
 
 namespace {
 
@@ -63,14 +62,11 @@ QList<int> sorted(QList<int> ids)
 
 } // namespace
 
-class TestTable : public QObject
+class TestTable : public QObject, private StoreTestCase
 {
     Q_OBJECT
 
 private:
-    std::unique_ptr<test::TestDatabase> m_database;
-    std::unique_ptr<Connection> m_connection;
-
     void fill(Table &table)
     {
         for (const Row &row : kRows) {
@@ -85,20 +81,11 @@ private:
 
     std::unique_ptr<Table> openOrders(Connection &connection, const QString &index = QString())
     {
-        auto table = std::make_unique<Table>(&connection);
-        table->setTableName(QStringLiteral("Orders.ADT"));
-        table->setIndexName(index);
-        table->open();
-        return table;
+        return openTable(connection, QStringLiteral("Orders.ADT"), index);
     }
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        m_database = std::make_unique<test::TestDatabase>();
-        PROV_REQUIRE_DATABASE(*m_database);
-        m_connection = m_database->connect();
-    }
+    void initTestCase() { connectDatabase(); }
 
     // Every test starts from the same tables.
     void init()

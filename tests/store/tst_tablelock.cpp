@@ -1,9 +1,7 @@
 // SPDX-FileCopyrightText: 2026 Provisions-Abrechnung developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "common/testdatabase.h"
-#include "store/connection.h"
-#include "store/table.h"
+#include "storefixture.h"
 #include "util/error.h"
 
 #include <QCoreApplication>
@@ -14,6 +12,7 @@
 #include <csignal>
 
 using namespace prov;
+using namespace prov::test;
 
 namespace {
 
@@ -37,9 +36,7 @@ QString holderProgram()
 QString tryWrite(Table &table)
 {
     try {
-        table.append();
-        table.fieldByName(QStringLiteral("INFO")).setString(QStringLiteral("Zeile"));
-        table.post();
+        appendInfo(table, QStringLiteral("Zeile"));
         return QString();
     } catch (const Error &error) {
         table.cancel();
@@ -49,13 +46,11 @@ QString tryWrite(Table &table)
 
 } // namespace
 
-class TestTableLock : public QObject
+class TestTableLock : public QObject, private StoreTestCase
 {
     Q_OBJECT
 
 private:
-    std::unique_ptr<test::TestDatabase> m_database;
-    std::unique_ptr<Connection> m_connection;
     QProcess m_holder;
 
     bool startHolder(const QString &table)
@@ -74,21 +69,8 @@ private:
         return answer == "locked";
     }
 
-    std::unique_ptr<Table> openTable(Connection &connection, const QString &name)
-    {
-        auto table = std::make_unique<Table>(&connection);
-        table->setTableName(name);
-        table->open();
-        return table;
-    }
-
 private Q_SLOTS:
-    void initTestCase()
-    {
-        m_database = std::make_unique<test::TestDatabase>();
-        PROV_REQUIRE_DATABASE(*m_database);
-        m_connection = m_database->connect();
-    }
+    void initTestCase() { connectDatabase(); }
 
     void init()
     {

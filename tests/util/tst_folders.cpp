@@ -1,12 +1,12 @@
 // SPDX-FileCopyrightText: 2026 Provisions-Abrechnung developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
+#include "programhome.h"
 #include "util/error.h"
 #include "util/folders.h"
 
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 #include <QTest>
 
 using namespace prov;
@@ -16,13 +16,9 @@ class TestFolders : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void init()
-    {
-        m_home = std::make_unique<QTemporaryDir>();
-        qputenv("ZONTU_HOME", m_home->path().toLocal8Bit());
-    }
+    void init() { m_home = std::make_unique<test::ProgramHome>(); }
 
-    void cleanup() { qunsetenv("ZONTU_HOME"); }
+    void cleanup() { m_home.reset(); }
 
     void programFolder()
     {
@@ -125,7 +121,7 @@ private Q_SLOTS:
     }
 
 private:
-    std::unique_ptr<QTemporaryDir> m_home;
+    std::unique_ptr<test::ProgramHome> m_home;
 };
 
 QTEST_GUILESS_MAIN(TestFolders)

@@ -1,12 +1,12 @@
 // SPDX-FileCopyrightText: 2026 Provisions-Abrechnung developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
+#include "programhome.h"
 #include "util/branding.h"
 #include "util/launchcheck.h"
 
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 #include <QTest>
 
 using namespace prov;
@@ -23,12 +23,11 @@ class TestLaunchCheck : public QObject
 private Q_SLOTS:
     void init()
     {
-        m_home = std::make_unique<QTemporaryDir>();
-        qputenv("ZONTU_HOME", m_home->path().toLocal8Bit());
+        m_home = std::make_unique<test::ProgramHome>();
         ReadBranding();
     }
 
-    void cleanup() { qunsetenv("ZONTU_HOME"); }
+    void cleanup() { m_home.reset(); }
 
     void decision_data()
     {
@@ -139,7 +138,7 @@ private:
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
 
-    std::unique_ptr<QTemporaryDir> m_home;
+    std::unique_ptr<test::ProgramHome> m_home;
 };
 
 QTEST_GUILESS_MAIN(TestLaunchCheck)

@@ -1,6 +1,7 @@
 // SPDX-FileCopyrightText: 2026 Provisions-Abrechnung developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
+#include "programhome.h"
 #include "util/usermode.h"
 
 #include <QDir>
@@ -15,13 +16,9 @@ class TestUserMode : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void init()
-    {
-        m_home = std::make_unique<QTemporaryDir>();
-        qputenv("ZONTU_HOME", m_home->path().toLocal8Bit());
-    }
+    void init() { m_home = std::make_unique<test::ProgramHome>(); }
 
-    void cleanup() { qunsetenv("ZONTU_HOME"); }
+    void cleanup() { m_home.reset(); }
 
     void missingFileGivesDefaultAndCreatesNothing()
     {
@@ -165,7 +162,7 @@ private:
         return file.open(QIODevice::ReadOnly) ? QString::fromLatin1(file.readAll()) : QString();
     }
 
-    std::unique_ptr<QTemporaryDir> m_home;
+    std::unique_ptr<test::ProgramHome> m_home;
 };
 
 QTEST_GUILESS_MAIN(TestUserMode)
