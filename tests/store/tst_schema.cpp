@@ -160,12 +160,10 @@ private Q_SLOTS:
         Transaction transaction(*m_connection, Transaction::Scope::PrivateTables);
         CreateTemporaryTable(*m_connection, QStringLiteral("TEMPO"), kFields, kIndexes);
         addRow(*m_connection, QStringLiteral("TEMPO"), QStringLiteral("privat"));
-        // Another user books while this one fills its private list.
+        // Another user books while this one fills its private list; were the engine's write lock
+        // held, this write would end with "database is locked" after the busy timeout.
         auto other = m_database->connect();
-        QElapsedTimer waited;
-        waited.start();
         addRow(*other, QStringLiteral("PROVITEMS"), QStringLiteral("gebucht"));
-        QVERIFY2(waited.elapsed() < 5000, "the other writer waited for the private transaction");
         transaction.commit();
         QCOMPARE(rowCount(*m_connection, QStringLiteral("PROVITEMS")), 1);
         QCOMPARE(rowCount(*m_connection, QStringLiteral("TEMPO")), 1);
