@@ -89,6 +89,17 @@ public:
     void csvWritten(const QString &path, bool) override { csvs.append(path); }
 };
 
+/// A print job of the commission grid's columns over \p list, with \p layout's texts.
+ListPrintJob commissionJob(DataSet &list, GridTextLayout &layout, const QString &header)
+{
+    ListPrintJob job;
+    job.headerText = header;
+    job.columns = SettlementGridColumns();
+    job.dataSet = &list;
+    job.layout = &layout;
+    return job;
+}
+
 } // namespace
 
 class TestStatementOutput : public QObject
@@ -154,13 +165,10 @@ private Q_SLOTS:
     {
         auto list = commissionList();
         SettlementEngine layout;
-        ListPrintJob job;
+        ListPrintJob job = commissionJob(*list, layout,
+                                         QStringLiteral("Anna Alpha\nAlle Rechnungen. Bereich vom 01.01.2008 bis 31.12.2008\nUnbezahlte Provisionen"));
         job.jobTitle = QStringLiteral("PROVISIONEN");
-        job.headerText = QStringLiteral("Anna Alpha\nAlle Rechnungen. Bereich vom 01.01.2008 bis 31.12.2008\nUnbezahlte Provisionen");
         job.footerText = QStringLiteral("Summe/bezahlt Netto: :   12,00 € -  Brutto:   12,00 €\nSumme/Offen Netto:   10,50 € - Brutto:   12,50 €");
-        job.columns = SettlementGridColumns();
-        job.dataSet = list.get();
-        job.layout = &layout;
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("liste.pdf"));
         PrintEngine engine;
@@ -183,12 +191,8 @@ private Q_SLOTS:
     {
         auto list = commissionList(150);
         SettlementEngine layout;
-        ListPrintJob job;
-        job.headerText = QStringLiteral("Alle");
+        ListPrintJob job = commissionJob(*list, layout, QStringLiteral("Alle"));
         job.footerText = QStringLiteral("Summe/Offen Netto:   1,00 € - Brutto:   1,00 €");
-        job.columns = SettlementGridColumns();
-        job.dataSet = list.get();
-        job.layout = &layout;
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("lang.pdf"));
         PrintEngine().saveListAsPdf(job, path);
@@ -270,11 +274,7 @@ private Q_SLOTS:
     {
         auto list = commissionList();
         SettlementEngine layout;
-        ListPrintJob job;
-        job.headerText = QStringLiteral("Alle");
-        job.columns = SettlementGridColumns();
-        job.dataSet = list.get();
-        job.layout = &layout;
+        ListPrintJob job = commissionJob(*list, layout, QStringLiteral("Alle"));
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("drucker.pdf"));
         PrintEngine engine;
