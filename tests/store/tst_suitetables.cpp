@@ -5,6 +5,7 @@
 // specially ("DATE", "1caption", mixed case), the settings loader's key seeks, packed memos.
 
 #include "common/testdatabase.h"
+#include "storefixture.h"
 #include "rules/provisionsadressinfo.h"
 #include "rules/provisionsget.h"
 #include "rules/provisionsglobalinfo.h"
@@ -109,18 +110,16 @@ private Q_SLOTS:
         PROV_REQUIRE_DATABASE(db);
         auto connection = db.connect();
         createSuiteTables(*connection);
-        Table setup(connection.get());
-        setup.setTableName(QStringLiteral("setup.ADT"));
-        setup.open();
-        appendRow(setup, {{"Ident", 10}, {"stringItem", QStringLiteral("zehn")}});
-        appendRow(setup, {{"Ident", 1}, {"stringItem", QStringLiteral("DB-1")}});
-        appendRow(setup, {{"Ident", 949}, {"stringItem", QStringLiteral("19.0")}});
-        appendRow(setup, {{"Ident", 9490}, {"stringItem", QStringLiteral("99")}});
-        setup.append();
-        setup.fieldByName(QStringLiteral("Ident")).setInteger(650);
-        WriteCompressedBlob(setup, toCp1252(QStringLiteral("#2Zubehör\r\nAnlagen\r\n#10Teile\r\n")), QStringLiteral("MemoItem"));
-        EXPECT_NO_ERROR(setup.post());
-        setup.close();
+        auto setup = test::openTable(*connection, QStringLiteral("setup.ADT"));
+        appendRow(*setup, {{"Ident", 10}, {"stringItem", QStringLiteral("zehn")}});
+        appendRow(*setup, {{"Ident", 1}, {"stringItem", QStringLiteral("DB-1")}});
+        appendRow(*setup, {{"Ident", 949}, {"stringItem", QStringLiteral("19.0")}});
+        appendRow(*setup, {{"Ident", 9490}, {"stringItem", QStringLiteral("99")}});
+        setup->append();
+        setup->fieldByName(QStringLiteral("Ident")).setInteger(650);
+        WriteCompressedBlob(*setup, toCp1252(QStringLiteral("#2Zubehör\r\nAnlagen\r\n#10Teile\r\n")), QStringLiteral("MemoItem"));
+        EXPECT_NO_ERROR(setup->post());
+        setup->close();
 
         TSettings settings;
         loadSettingsFromConnection(*connection, settings);
@@ -138,18 +137,16 @@ private Q_SLOTS:
         PROV_REQUIRE_DATABASE(db);
         auto connection = db.connect();
         createSuiteTables(*connection);
-        Table addresses(connection.get());
-        addresses.setTableName(QStringLiteral("adressen.adt"));
-        addresses.open();
-        addresses.append();
-        addresses.fieldByName(QStringLiteral("NNAME")).setString(QStringLiteral("Müller"));
-        WriteCompressedBlob(addresses,
+        auto addresses = test::openTable(*connection, QStringLiteral("adressen.adt"));
+        addresses->append();
+        addresses->fieldByName(QStringLiteral("NNAME")).setString(QStringLiteral("Müller"));
+        WriteCompressedBlob(*addresses,
                             toCp1252(TAdressExObject::MarkerLine() + QStringLiteral("\r\nStraße 1\r\n\r\nÖsterreich")),
                             QStringLiteral("Memo"));
-        EXPECT_NO_ERROR(addresses.post());
-        addresses.first();
+        EXPECT_NO_ERROR(addresses->post());
+        addresses->first();
         TAdressExObject object;
-        object.read(addresses);
+        object.read(*addresses);
         QCOMPARE(object.text(0), QStringLiteral("Straße 1"));
         QCOMPARE(object.text(2), QStringLiteral("Österreich"));
         QVERIFY(object.text(20).isEmpty());
