@@ -32,21 +32,10 @@ QJsonValue jsonValue(const FieldDefinition &field, const QVariant &value)
             return QString();
         return QJsonValue::Null;
     }
-    switch (field.type) {
-    case FieldType::AutoInc:
-    case FieldType::Integer:
-    case FieldType::Smallint:
-        return value.toInt();
-    case FieldType::Float:
-    case FieldType::Currency:
-        return value.toDouble();
-    case FieldType::Boolean:
-        return value.toBool();
-    case FieldType::DateTime:
+    // The dataset hands values over typed (int, double, bool, text); a date is a day number.
+    if (field.type == FieldType::DateTime)
         return DateToDisplayText(value.toDouble());
-    default:
-        return value.toString();
-    }
+    return QJsonValue::fromVariant(value);
 }
 
 QJsonObject settlementJson(SettlementEngine &engine)
