@@ -8,6 +8,7 @@
 #include "util/cp1252.h"
 #include "util/error.h"
 
+#include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -46,18 +47,30 @@ public:
 
     void checkWritable(const QString &table) override
     {
+        // The shared lock lasts until the transaction ends: one question per table and transaction.
+        if (m_checked.contains(table))
+            return;
         if (!ask(QStringLiteral("SELECT pg_try_advisory_xact_lock_shared(%1, hashtext(?))"), table))
             throw Error(tableLockedMessage(table), 5035);
+        m_checked.insert(table);
     }
 
+    void transactionEnded() override { m_checked.clear(); }
+
 private:
+    // Kept prepared: a payout or a booking asks once per written order.
     bool ask(const QString &sql, const QString &table)
     {
-        QSqlQuery query = m_connection.execute(sql.arg(kLockClass), {table});
-        return query.next() && query.value(0).toBool();
+        QSqlQuery &query = m_statements.prepared(m_connection.database(), sql.arg(kLockClass), true);
+        runPrepared(query, {table});
+        const bool granted = query.next() && query.value(0).toBool();
+        query.finish();
+        return granted;
     }
 
     Connection &m_connection;
+    StatementCache m_statements;
+    QSet<QString> m_checked;
 };
 
 QString tagOf(const QString &indexName, const QString &table)

@@ -14,7 +14,10 @@ namespace prov {
 namespace {
 
 // PostgreSQL reads in pages that grow while a walk goes on: a grid needs few rows, a run many.
+// A walk taken up again after an edit starts small, since a loop that edits every row reads
+// only one row of each page.
 constexpr int kFirstPage = 64;
+constexpr int kResumedPage = 8;
 constexpr int kLargestPage = 4096;
 
 bool isNull(const QVariant &value)
@@ -159,13 +162,18 @@ QString TableCursor::keysetCondition(Direction direction, const Key &after, QVar
 
 bool TableCursor::open(Direction direction, const Key *after)
 {
+    return openPage(direction, after, after ? kResumedPage : kFirstPage);
+}
+
+bool TableCursor::openPage(Direction direction, const Key *after, int pageSize)
+{
     release();
     QVariantList values = m_filter.values;
     const QString keyset = after ? keysetCondition(direction, *after, values) : QString();
     QString sql = QLatin1String("SELECT ") + m_selectList + QLatin1String(" FROM ") + m_quotedTable + whereClause(keyset)
                   + orderClause(direction);
     if (m_paged) {
-        m_pageSize = after && m_direction == direction && m_pageSize > 0 ? qMin(m_pageSize * 4, kLargestPage) : kFirstPage;
+        m_pageSize = pageSize;
         sql += QLatin1String(" LIMIT ") + QString::number(m_pageSize);
     }
     m_direction = direction;
@@ -182,7 +190,7 @@ bool TableCursor::next()
     }
     if (m_paged && m_rowsInPage >= m_pageSize) {
         const Key key = currentKey();
-        return open(m_direction, &key);
+        return openPage(m_direction, &key, qMin(m_pageSize * 4, kLargestPage));
     }
     if (m_query->next()) {
         ++m_rowsInPage;

@@ -72,6 +72,7 @@ public:
     bool openPrefix(int field, const QString &prefix);
 
 private:
+    bool openPage(Direction direction, const Key *after, int pageSize);
     QSqlQuery &prepared(const QString &sql);
     QVariantList rowOf(const QSqlQuery &query) const;
     QString whereClause(const QString &extra) const;
