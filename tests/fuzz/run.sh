@@ -2,14 +2,29 @@
 # SPDX-FileCopyrightText: 2026 Provisions-Abrechnung developers
 # SPDX-License-Identifier: GPL-3.0-or-later
 #
-# Builds the item stream fuzz target with libFuzzer and the sanitizers into build-fuzz/ and runs it
-# for SECONDS (default 60). Exits non-zero when the fuzzer reports a crash, leak or undefined behaviour.
+# Builds a fuzz target with libFuzzer and the sanitizers into build-fuzz/ and runs it for SECONDS
+# (default 60). TARGET is itemstream (the item stream reader, default) or suitelink (the link's
+# frame reader and message parser). Exits non-zero when the fuzzer reports a crash, leak or
+# undefined behaviour.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 seconds="${1:-60}"
+target="${2:-itemstream}"
 out=build-fuzz
-corpus=tests/fuzz/corpus
+corpus="tests/fuzz/corpus/$target"
 mkdir -p "$out" "$corpus"
+
+case "$target" in
+  itemstream)
+    sources=(src/rules/itemstream.cpp src/store/textlines.cpp src/util/cp1252.cpp)
+    seed=tests/fuzz/seed.cpp ;;
+  suitelink)
+    sources=(src/link/linkframe.cpp src/link/suitemessage.cpp src/util/cp1252.cpp)
+    seed=tests/fuzz/seed_suitelink.cpp ;;
+  *)
+    echo "unknown fuzz target: $target" >&2
+    exit 2 ;;
+esac
 
 cxx="${CXX_FUZZ:-clang++-14}"
 if pkg-config --exists Qt6Core; then
@@ -20,16 +35,15 @@ else
   qt_libs="-lQt6Core"
 fi
 common=(-std=c++20 -g -O1 -fPIC -DQT_NO_KEYWORDS -Isrc $qt_flags)
-sources=(src/rules/itemstream.cpp src/store/textlines.cpp src/util/cp1252.cpp)
 
 # shellcheck disable=SC2086
 "$cxx" "${common[@]}" -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined \
-  tests/fuzz/fuzz_itemstream.cpp "${sources[@]}" $qt_libs -o "$out/fuzz_itemstream"
+  "tests/fuzz/fuzz_$target.cpp" "${sources[@]}" $qt_libs -o "$out/fuzz_$target"
 # shellcheck disable=SC2086
-"$cxx" "${common[@]}" tests/fuzz/seed.cpp "${sources[@]}" $qt_libs -o "$out/seed_itemstream"
-"$out/seed_itemstream" "$corpus"
+"$cxx" "${common[@]}" "$seed" "${sources[@]}" $qt_libs -o "$out/seed_$target"
+"$out/seed_$target" "$corpus"
 
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 export ASAN_OPTIONS=detect_leaks=1
-"$out/fuzz_itemstream" -max_total_time="$seconds" -max_len=4096 -timeout=10 \
+"$out/fuzz_$target" -max_total_time="$seconds" -max_len=4096 -timeout=10 \
   -artifact_prefix="$out/" "$corpus"
