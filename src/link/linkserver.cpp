@@ -114,11 +114,15 @@ void LinkServer::serve(QLocalSocket *socket)
         case LinkFrameReader::Status::Complete:
             break;
         }
+        // Handed on only once the acknowledgement has left, and never from inside this slot.
         deadline->stop();
-        socket->write(LinkAcknowledgement());
-        socket->disconnectFromServer();
         const LinkFrame frame = reader->frame();
-        QMetaObject::invokeMethod(this, [this, frame] { Q_EMIT recordReceived(frame); }, Qt::QueuedConnection);
+        connect(socket, &QLocalSocket::disconnected, this, [this, frame] {
+            QMetaObject::invokeMethod(this, [this, frame] { Q_EMIT recordReceived(frame); }, Qt::QueuedConnection);
+        });
+        socket->write(LinkAcknowledgement());
+        socket->flush();
+        socket->disconnectFromServer();
     });
 }
 
