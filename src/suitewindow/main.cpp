@@ -1,0 +1,36 @@
+// SPDX-FileCopyrightText: 2026 Provisions-Abrechnung developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+// zontu-suite DATADIR: the stand-in for the suite's main program on a data directory (or a
+// PostgreSQL URI), to work beside the module.
+
+#include "store/connection.h"
+#include "store/settings.h"
+#include "suitewindow/suitemainwindow.h"
+#include "util/error.h"
+
+#include <QApplication>
+#include <QMessageBox>
+
+#include <cstdio>
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Zontu"));
+    const QStringList arguments = QApplication::arguments();
+    if (arguments.size() != 2) {
+        std::fprintf(stderr, "usage: zontu-suite DATADIR\n");
+        return 2;
+    }
+    try {
+        const std::unique_ptr<prov::Connection> connection = prov::Connection::openLocation(arguments.at(1));
+        prov::loadSettingsFromConnection(*connection);
+        prov::suitewindow::SuiteMainWindow window(*connection, arguments.at(1), prov::GlobalSettings().DatabaseIdentity);
+        window.show();
+        return app.exec();
+    } catch (const prov::Error &error) {
+        QMessageBox::critical(nullptr, QStringLiteral("Zontu"), error.message());
+        return 1;
+    }
+}
