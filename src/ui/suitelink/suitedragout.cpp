@@ -40,6 +40,28 @@ QPixmap dragTextPixmap(const QWidget *view, const QString &text)
     return pixmap;
 }
 
+// While a row is dragged out, no widget of this program takes it (an edit would take its text):
+// released inside the module it does nothing at all.
+class OwnDropBlocker : public QObject
+{
+public:
+    OwnDropBlocker() { qApp->installEventFilter(this); }
+    ~OwnDropBlocker() override { qApp->removeEventFilter(this); }
+
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        switch (event->type()) {
+        case QEvent::DragEnter:
+        case QEvent::DragMove:
+        case QEvent::Drop:
+            event->ignore();
+            return true;
+        default:
+            return false;
+        }
+    }
+};
+
 } // namespace
 
 SuiteDragOut::SuiteDragOut(QAbstractItemView *view, SuiteRecordKind kind, IdentifierOf identifier, DragTextOf dragText)
@@ -91,7 +113,10 @@ void SuiteDragOut::startDrag()
         }
         if (!text.isEmpty())
             drag->setPixmap(dragTextPixmap(m_view, text));
-        drag->exec(Qt::CopyAction);
+        {
+            const OwnDropBlocker blocker;
+            drag->exec(Qt::CopyAction);
+        }
         const QPoint releasePoint = QCursor::pos();
         const bool sent = !idText.isEmpty() && FinishSuiteDrag(m_view, m_kind, idText, releasePoint);
         Q_EMIT dragFinished(releasePoint, sent);
