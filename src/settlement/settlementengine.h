@@ -106,8 +106,8 @@ public:
     /// Marks the current row's order (or, with \p allRows, every listed order after the question
     /// "Wirklich alles auf bezahlt setzen?") as paid out or takes the mark back, and recomputes the
     /// net sums. With \p allRows and the option "Nur bezahlte Rechnungen auszahlen" ticked, rows whose
-    /// invoice is not paid (ORGSTATUS != 4) are skipped; the single-row action never consults the
-    /// option. Each order is found by its identity (ORGID) and read, changed and written in one
+    /// invoice is not paid (ORGSTATUS != 4) are skipped, and orders already paid out keep their mark
+    /// and note (when they were paid out); the single-row action never consults the option. Each order is found by its identity (ORGID) and read, changed and written in one
     /// transaction. An error stops the action, keeps what was written, updates the sum lines and
     /// is raised.
     void SetPaidOut(bool value, bool allRows);

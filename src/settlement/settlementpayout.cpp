@@ -78,11 +78,16 @@ bool SettlementEngine::markRow(bool value, bool allRows)
         return false;
     TAdressExInfo record;
     ReadOrderExInfo(m_orders, record);
-    record.ProvisionsPayInfo = PayoutNote(value, record.Vertreter_Provision_IsClose, Clock::now().date());
-    record.Vertreter_Provision_IsClose = value;
-    m_orders.edit();
-    WriteOrderExInfo(m_orders, record);
-    m_orders.post();
+    // Marking everything must not overwrite when an order was really paid out: a row that is paid
+    // out already keeps its mark and note, and the row shows them as the order holds them.
+    const bool keepPaidOut = allRows && value && record.Vertreter_Provision_IsClose;
+    if (!keepPaidOut) {
+        record.ProvisionsPayInfo = PayoutNote(value, record.Vertreter_Provision_IsClose, Clock::now().date());
+        record.Vertreter_Provision_IsClose = value;
+        m_orders.edit();
+        WriteOrderExInfo(m_orders, record);
+        m_orders.post();
+    }
     work.edit();
     work.setValue(f.payInfo, record.ProvisionsPayInfo);
     work.setValue(f.isClose, record.Vertreter_Provision_IsClose);

@@ -94,7 +94,8 @@ QString SettlementHeaderText(const QString &addressInfo, bool onlyPaidInvoices, 
         break;
     }
     const QString invoiceText = onlyPaidInvoices ? QStringLiteral("Bezahlte Rechnungen") : QStringLiteral("Alle Rechnungen");
-    return QStringLiteral("<B>") + addressInfo + QStringLiteral("</b><br>") + invoiceText + QStringLiteral(". ")
+    // The name is data: escaped, it shows as written and cannot add mark-up of its own.
+    return QStringLiteral("<B>") + addressInfo.toHtmlEscaped() + QStringLiteral("</b><br>") + invoiceText + QStringLiteral(". ")
         + periodText + QStringLiteral("<br>") + payoutText;
 }
 

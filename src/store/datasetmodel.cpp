@@ -78,7 +78,9 @@ const QList<QVariantList> &DataSetModel::page(int number) const
 
 QVariantList DataSetModel::record(int row) const
 {
-    if (row < 0 || row >= rowCount())
+    // A dataset closed while its notifications are held back (a list being refilled) has no rows
+    // to read; the view shows blank rows until the change arrives.
+    if (row < 0 || row >= rowCount() || !m_dataSet->isActive())
         return {};
     const QList<QVariantList> &rows = page(row / kPageSize);
     return rows.value(row % kPageSize);
