@@ -1,35 +1,28 @@
 // SPDX-FileCopyrightText: 2026 Provisions-Abrechnung developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
+#include "ui/common/htmlmessagebox.h"
+#include "ui/shell/tfprovmain.h"
 #include "util/branding.h"
 #include "util/country.h"
-#include "util/launchcheck.h"
 #include "util/messages.h"
 
-#include <QCoreApplication>
-#include <cstdio>
+#include <QApplication>
 
 int main(int argc, char *argv[])
 {
-    QCoreApplication app(argc, argv);
-    QCoreApplication::setApplicationName(QStringLiteral("Tessaru"));
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Tessaru"));
+    QApplication::setApplicationDisplayName(QStringLiteral("Tessaru"));
 
     prov::ReadBranding();
     prov::loadCountrySettings();
+    prov::ui::WindowMessageHandler messages;
+    prov::setMessageHandler(&messages);
 
-    const prov::LaunchDecision decision = prov::CheckLaunch(QCoreApplication::arguments(), QCoreApplication::applicationFilePath());
-    switch (decision.kind) {
-    case prov::LaunchDecision::Registered:
-        return 0;
-    case prov::LaunchDecision::Refused:
-        prov::ShowHtmlMessage(decision.message);
-        return 1;
-    case prov::LaunchDecision::Proceed:
-        break;
-    }
-
-    const QString notice = QStringLiteral("Verbinde mit ") + QCoreApplication::arguments().at(1)
-                           + QStringLiteral("\nDas Programmfenster folgt in einer sp\u00E4teren Version.\n");
-    std::fputs(notice.toLocal8Bit().constData(), stdout);
-    return 0;
+    prov::ui::TFProvMain window(QApplication::arguments(), QApplication::applicationFilePath());
+    window.show();
+    const int result = QApplication::exec();
+    prov::setMessageHandler(nullptr);
+    return result;
 }

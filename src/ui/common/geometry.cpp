@@ -1,0 +1,129 @@
+// SPDX-FileCopyrightText: 2026 Provisions-Abrechnung developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "ui/common/geometry.h"
+
+#include "util/usermode.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWidget>
+#include <limits>
+
+namespace prov::ui {
+
+namespace {
+QString keyPrefix(const QWidget *form, const QString &name)
+{
+    return (name.isEmpty() ? form->objectName() : name) + QLatin1Char('.');
+}
+
+QRect primaryWorkArea()
+{
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    return screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+}
+
+QPoint defaultPosition(const QWidget *form, FormPlacement placement)
+{
+    const QRect area = primaryWorkArea();
+    switch (placement) {
+    case FormPlacement::Centred:
+        return {area.left() + (area.width() - form->width()) / 2, area.top() + (area.height() - form->height()) / 2};
+    case FormPlacement::TopLeft:
+        return area.topLeft();
+    case FormPlacement::TopRight:
+        return {area.right() + 1 - form->width(), area.top()};
+    case FormPlacement::BottomRight:
+        return {area.right() + 1 - form->width(), area.bottom() + 1 - form->height()};
+    case FormPlacement::KeepPosition:
+        break;
+    }
+    return form->pos();
+}
+
+// The monitor the form lies on most; when it lies on none, the nearest one.
+const QScreen *monitorFor(const QRect &frame)
+{
+    const QScreen *best = nullptr;
+    qint64 bestOverlap = 0;
+    qint64 bestDistance = std::numeric_limits<qint64>::max();
+    const QScreen *nearest = nullptr;
+    for (const QScreen *screen : QGuiApplication::screens()) {
+        const QRect overlap = screen->geometry().intersected(frame);
+        const qint64 area = overlap.isEmpty() ? 0 : qint64(overlap.width()) * overlap.height();
+        if (area > bestOverlap) {
+            bestOverlap = area;
+            best = screen;
+        }
+        const QPoint delta = screen->geometry().center() - frame.center();
+        const qint64 distance = qint64(delta.x()) * delta.x() + qint64(delta.y()) * delta.y();
+        if (distance < bestDistance) {
+            bestDistance = distance;
+            nearest = screen;
+        }
+    }
+    return best ? best : nearest;
+}
+} // namespace
+
+void FitFormToMonitor(QWidget *form, bool always)
+{
+    if (!form || !form->isWindow())
+        return;
+    if (!always && form->windowFlags().testFlag(Qt::FramelessWindowHint))
+        return;
+    const QRect frame = form->frameGeometry();
+    const QScreen *screen = monitorFor(frame);
+    if (!screen)
+        return;
+    const QRect area = screen->availableGeometry();
+    const QSize frameExtra = frame.size() - form->size();
+
+    // Shrink to the area, but never below the smallest size the form allows.
+    const QSize fitting(qMax(form->minimumWidth(), qMin(form->width(), area.width() - frameExtra.width())),
+                        qMax(form->minimumHeight(), qMin(form->height(), area.height() - frameExtra.height())));
+    if (fitting != form->size())
+        form->resize(fitting);
+
+    const QSize outer = fitting + frameExtra;
+    int left = qMin(frame.left(), area.right() + 1 - outer.width());
+    int top = qMin(frame.top(), area.bottom() + 1 - outer.height());
+    // A form larger than the area keeps its top left corner inside it.
+    left = qMax(left, area.left());
+    top = qMax(top, area.top());
+    if (QPoint(left, top) != frame.topLeft())
+        form->move(left, top);
+}
+
+int RestoreFormGeometry(QWidget *form, const QString &folder, const QString &name, int extra, FormPlacement placement)
+{
+    const QString prefix = keyPrefix(form, name);
+    const int width = ReadUserModeInteger(prefix + QStringLiteral("Width"), form->width(), folder);
+    const int height = ReadUserModeInteger(prefix + QStringLiteral("Height"), form->height(), folder);
+    form->resize(qBound(form->minimumWidth(), width, form->maximumWidth()),
+                 qBound(form->minimumHeight(), height, form->maximumHeight()));
+    if (placement != FormPlacement::KeepPosition) {
+        const QPoint position = defaultPosition(form, placement);
+        form->move(ReadUserModeInteger(prefix + QStringLiteral("Left"), position.x(), folder),
+                   ReadUserModeInteger(prefix + QStringLiteral("Top"), position.y(), folder));
+    }
+    const int stored = ReadUserModeInteger(prefix + QStringLiteral("Add0"), extra, folder);
+    FitFormToMonitor(form, false);
+    return stored;
+}
+
+void SaveFormGeometry(const QWidget *form, const QString &folder, const QString &name, int extra, bool offset)
+{
+    const QString prefix = keyPrefix(form, name);
+    const bool maximized = form->isMaximized();
+    const QPoint position = maximized ? QPoint(0, 0) : form->pos() + (offset ? QPoint(50, 50) : QPoint(0, 0));
+    WriteUserModeInteger(prefix + QStringLiteral("Width"), form->width(), folder);
+    WriteUserModeInteger(prefix + QStringLiteral("Height"), form->height(), folder);
+    WriteUserModeInteger(prefix + QStringLiteral("Left"), position.x(), folder);
+    WriteUserModeInteger(prefix + QStringLiteral("Top"), position.y(), folder);
+    if (extra != -1)
+        WriteUserModeInteger(prefix + QStringLiteral("Add0"), extra, folder);
+}
+
+} // namespace prov::ui

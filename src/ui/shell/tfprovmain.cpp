@@ -1,0 +1,286 @@
+// SPDX-FileCopyrightText: 2026 Provisions-Abrechnung developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "ui/shell/tfprovmain.h"
+
+#include "store/connection.h"
+#include "ui/common/cursors.h"
+#include "ui/common/htmllabel.h"
+#include "ui/common/prepareform.h"
+#include "ui/shell/screenfactory.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCloseEvent>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QStyle>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace prov::ui {
+
+namespace {
+const QString kTitleMarkup = QStringLiteral(
+    "<FONT  size=\"24\" color=\"#8080FF\" face=\"Tahoma\"><B>Provisions-Abrechnung</B></FONT>");
+constexpr int kNavigationWidth = 130;
+
+QToolButton *makeNavigationButton(const QString &name, const QString &caption, QStyle::StandardPixmap icon, QWidget *parent)
+{
+    auto *button = new QToolButton(parent);
+    button->setObjectName(name);
+    button->setText(caption);
+    button->setAccessibleName(caption);
+    button->setIcon(parent->style()->standardIcon(icon));
+    button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    button->setCheckable(true);
+    button->setAutoRaise(true);
+    button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    button->setMinimumHeight(30);
+    return button;
+}
+} // namespace
+
+TFProvMain::TFProvMain(const QStringList &arguments, const QString &programFile, QWidget *parent)
+    : QMainWindow(parent), m_arguments(arguments), m_programFile(programFile), m_screenFactory(CreateWorkScreen)
+{
+    setObjectName(QStringLiteral("FProvMain"));
+    setWindowTitle(QStringLiteral("Provisions-Abrechnung"));
+    setMinimumSize(805, 437);
+    resize(805, 437);
+
+    auto *central = new QWidget(this);
+    auto *layout = new QVBoxLayout(central);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(buildTitlePanel());
+    auto *body = new QHBoxLayout;
+    body->setContentsMargins(0, 0, 0, 0);
+    body->setSpacing(0);
+    body->addWidget(buildNavigationPanel());
+    m_clientArea = new QWidget(central);
+    m_clientArea->setObjectName(QStringLiteral("ClientArea"));
+    m_clientLayout = new QVBoxLayout(m_clientArea);
+    m_clientLayout->setContentsMargins(0, 0, 0, 0);
+    body->addWidget(m_clientArea, 1);
+    layout->addLayout(body, 1);
+    setCentralWidget(central);
+    buildStatusBar();
+    buildBusyPanel();
+
+    PrepareForm(this, true);
+}
+
+TFProvMain::~TFProvMain()
+{
+    // The screens, released ones waiting for deletion included, use the connection until they are gone.
+    const QList<WorkScreen *> screens = findChildren<WorkScreen *>();
+    const QList<QPointer<WorkScreen>> guarded(screens.begin(), screens.end());
+    for (const QPointer<WorkScreen> &screen : guarded)
+        delete screen.data();
+}
+
+QWidget *TFProvMain::buildTitlePanel()
+{
+    auto *panel = new QFrame;
+    panel->setObjectName(QStringLiteral("PanelTitle"));
+    panel->setFrameShape(QFrame::StyledPanel);
+    auto *layout = new QHBoxLayout(panel);
+    layout->setContentsMargins(10, 4, 8, 4);
+    auto *title = new HtmlLabel(kTitleMarkup, panel);
+    title->setObjectName(QStringLiteral("HTMLabel1"));
+    title->setWordWrap(false);
+    layout->addWidget(title, 1);
+    auto *quit = new QPushButton(QStringLiteral("Beenden"), panel);
+    quit->setObjectName(QStringLiteral("FlatButton1"));
+    quit->setAccessibleName(QStringLiteral("Beenden"));
+    quit->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
+    quit->setFlat(true);
+    connect(quit, &QPushButton::clicked, this, &QWidget::close);
+    layout->addWidget(quit, 0, Qt::AlignVCenter);
+    return panel;
+}
+
+QWidget *TFProvMain::buildNavigationPanel()
+{
+    m_navigation = new QFrame;
+    m_navigation->setObjectName(QStringLiteral("PanelNavigation"));
+    m_navigation->setFixedWidth(kNavigationWidth);
+    auto *layout = new QVBoxLayout(m_navigation);
+    layout->setContentsMargins(4, 6, 4, 6);
+    layout->setSpacing(2);
+    m_navigationGroup = new QButtonGroup(this);
+    m_navigationGroup->setExclusive(true);
+
+    const auto addKind = [&](ScreenKind kind, const QString &name, const QString &caption, QStyle::StandardPixmap icon) {
+        QToolButton *button = makeNavigationButton(name, caption, icon, m_navigation);
+        m_kindButtons[static_cast<int>(kind)] = button;
+        m_navigationGroup->addButton(button);
+        layout->addWidget(button);
+        connect(button, &QToolButton::clicked, this, [this, kind] { navigationClicked(kind); });
+    };
+    addKind(ScreenKind::Provisionen, QStringLiteral("FM4"), QStringLiteral("Provisionen"), QStyle::SP_FileDialogDetailedView);
+    addKind(ScreenKind::Adressen, QStringLiteral("FM1"), QStringLiteral("Adressen"), QStyle::SP_DirHomeIcon);
+
+    QToolButton *provision = makeNavigationButton(QStringLiteral("FM5"), QStringLiteral("Provision"), QStyle::SP_ArrowRight, m_navigation);
+    provision->setEnabled(false);
+    m_provisionButton = provision;
+    m_navigationGroup->addButton(provision);
+    layout->addWidget(provision);
+    connect(provision, &QToolButton::clicked, this, &TFProvMain::provisionClicked);
+
+    addKind(ScreenKind::Artikel, QStringLiteral("FM2"), QStringLiteral("Artikel"), QStyle::SP_FileIcon);
+    addKind(ScreenKind::Artikelgruppen, QStringLiteral("FM3"), QStringLiteral("Artikelgruppen"), QStyle::SP_DirIcon);
+    addKind(ScreenKind::Vorgaben, QStringLiteral("FM6"), QStringLiteral("Vorgaben"), QStyle::SP_FileDialogListView);
+    layout->addStretch(1);
+
+    QToolButton *help = makeNavigationButton(QStringLiteral("fhelp"), QStringLiteral("Hilfe"), QStyle::SP_DialogHelpButton, m_navigation);
+    m_helpButton = help;
+    m_navigationGroup->addButton(help);
+    layout->addWidget(help);
+    connect(help, &QToolButton::clicked, this, &TFProvMain::helpClicked);
+    return m_navigation;
+}
+
+void TFProvMain::buildStatusBar()
+{
+    QStatusBar *bar = statusBar();
+    bar->setObjectName(QStringLiteral("StatusBar"));
+    bar->setSizeGripEnabled(true);
+    // The first panel is at least 300 wide and takes the room a long connection path needs.
+    const int widths[] = {300, 50, 50};
+    for (int i = 0; i < 3; ++i) {
+        m_statusPanels[i] = new QLabel(bar);
+        m_statusPanels[i]->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
+        m_statusPanels[i]->setFrameShape(QFrame::StyledPanel);
+        m_statusPanels[i]->setTextFormat(Qt::PlainText);
+        if (i == 0)
+            m_statusPanels[i]->setMinimumWidth(widths[i]);
+        else
+            m_statusPanels[i]->setFixedWidth(widths[i]);
+        bar->addWidget(m_statusPanels[i], i == 0 ? 1 : 0);
+    }
+}
+
+void TFProvMain::buildBusyPanel()
+{
+    m_busyPanel = new QFrame(centralWidget());
+    m_busyPanel->setObjectName(QStringLiteral("FlatPanel1"));
+    m_busyPanel->setFrameShape(QFrame::Box);
+    m_busyPanel->setAutoFillBackground(true);
+    QPalette palette = m_busyPanel->palette();
+    palette.setColor(QPalette::Window, QColor(0xFF, 0xFF, 0xE1));
+    palette.setColor(QPalette::WindowText, Qt::black);
+    m_busyPanel->setPalette(palette);
+    auto *layout = new QHBoxLayout(m_busyPanel);
+    layout->setContentsMargins(14, 10, 18, 10);
+    auto *hourglass = new QLabel(QStringLiteral("\u231B"), m_busyPanel);
+    QFont glyph = hourglass->font();
+    glyph.setPointSizeF(glyph.pointSizeF() * 1.8);
+    hourglass->setFont(glyph);
+    layout->addWidget(hourglass);
+    auto *caption = new QLabel(QStringLiteral("Daten holen..."), m_busyPanel);
+    QFont bold = caption->font();
+    bold.setBold(true);
+    caption->setFont(bold);
+    layout->addWidget(caption);
+    m_busyPanel->setAccessibleName(QStringLiteral("Daten holen..."));
+    m_busyPanel->hide();
+}
+
+void TFProvMain::placeBusyPanel()
+{
+    m_busyPanel->adjustSize();
+    const QRect area(m_clientArea->mapTo(centralWidget(), QPoint(0, 0)), m_clientArea->size());
+    QRect panel(QPoint(0, 0), m_busyPanel->sizeHint());
+    panel.moveCenter(area.center());
+    m_busyPanel->setGeometry(panel);
+}
+
+void TFProvMain::ShowBusyPanel(bool busy)
+{
+    if (busy) {
+        placeBusyPanel();
+        m_busyPanel->show();
+        m_busyPanel->raise();
+        ShowWaitCursor();
+        // Paint the panel now, before the screen is built; input that is pending stays queued,
+        // so a second click cannot start another switch in the middle of this one.
+        m_busyPanel->repaint();
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    } else {
+        RestoreDefaultCursor();
+        m_busyPanel->hide();
+        m_busyPanel->lower();
+    }
+}
+
+QString TFProvMain::statusText() const
+{
+    return m_statusPanels[0]->text();
+}
+
+void TFProvMain::setStatusText(const QString &text)
+{
+    m_statusPanels[0]->setText(text);
+    m_statusPanels[0]->setToolTip(text);
+}
+
+QAbstractButton *TFProvMain::navigationButton(ScreenKind kind) const
+{
+    return m_kindButtons[static_cast<int>(kind)];
+}
+
+WorkScreen *TFProvMain::currentScreen() const
+{
+    for (ScreenKind kind : kAllScreenKinds) {
+        WorkScreen *screen = ScreenSlot(kind).data();
+        if (screen && screen->isVisibleTo(m_clientArea))
+            return screen;
+    }
+    return nullptr;
+}
+
+void TFProvMain::setNavigationLocked(bool locked)
+{
+    m_navigation->setEnabled(!locked);
+    m_navigation->repaint();
+}
+
+void TFProvMain::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    if (!m_startUpPosted) {
+        // Posted, not called: the window appears before the connection is made.
+        m_startUpPosted = true;
+        QMetaObject::invokeMethod(this, &TFProvMain::StartUp, Qt::QueuedConnection);
+    }
+}
+
+void TFProvMain::closeLater()
+{
+    QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
+}
+
+void TFProvMain::closeEvent(QCloseEvent *event)
+{
+    // A settlement run in progress stops before its next order and closes its screen; the program
+    // ends then, so the run never loses the window it works in.
+    if (WorkScreen *settlement = ScreenSlot(ScreenKind::Provisionen).data(); settlement && !settlement->close()) {
+        if (!m_closeWhenScreenEnds) {
+            m_closeWhenScreenEnds = true;
+            connect(settlement, &QObject::destroyed, this, &TFProvMain::closeLater);
+        }
+        event->ignore();
+        return;
+    }
+    if (m_geometryRestored)
+        saveMainGeometry();
+    event->accept();
+}
+
+} // namespace prov::ui
