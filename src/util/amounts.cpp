@@ -9,6 +9,8 @@
 
 #include <QLocale>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 
 namespace prov {
 
@@ -60,10 +62,30 @@ bool isPlainNumber(QStringView text, QChar separator)
 }
 } // namespace
 
+// Halves are judged on the value's decimal form to 15 significant digits, as amounts are shown:
+// 1.025 is stored as 1.02499999…, but it is printed and paid as a half and goes up to 1.05.
 double RoundToFiveCents(double value)
 {
-    const long double scaled = static_cast<long double>(value) * 20;
-    return double((value >= 0 ? std::trunc(scaled + 0.5L) : std::trunc(scaled - 0.5L)) / 20);
+    if (!std::isfinite(value))
+        return value;
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%.14e", std::fabs(value));
+    // buffer: d.dddddddddddddde±x, the value is the 15 digits × 10^(x − 14).
+    long long digits = buffer[0] - '0';
+    for (int i = 2; i < 16; ++i)
+        digits = digits * 10 + (buffer[i] - '0');
+    const int exponent = std::atoi(buffer + 17) - 14;
+    if (exponent >= 0)
+        return value; // a whole number of at least 15 digits has no cents to round
+    // digits × 20 < 2·10^16, so from 10^17 on the quotient is below a half and rounds to 0.
+    long long steps = 0;
+    if (exponent > -17) {
+        long long divisor = 1;
+        for (int i = 0; i < -exponent; ++i)
+            divisor *= 10;
+        steps = (digits * 20 + divisor / 2) / divisor;
+    }
+    return double(std::signbit(value) ? -steps : steps) / 20;
 }
 
 double ApplyCurrencyRounding(double value, bool mainCurrency)

@@ -245,6 +245,31 @@ private Q_SLOTS:
             << QStringList{"Feste Provision für Artikel Kugelschreiber - K-100 = 1.02 SFr.",
                            "Provision in % auf Umsatz. Prozentangabe: 1.00"};
 
+        c = CalcCase{2, 5};
+        c.swiss = true;
+        c.netGoods = 20.5;
+        QTest::newRow("five cents: half of the step goes up") << c << 1.05
+            << QStringList{"Provision in % auf Umsatz. Prozentangabe: 5.00"};
+
+        c = CalcCase{2, 2.5};
+        c.swiss = true;
+        c.netGoods = 43;
+        QTest::newRow("five cents: 1.075 goes up") << c << 1.1
+            << QStringList{"Provision in % auf Umsatz. Prozentangabe: 2.50"};
+
+        c = CalcCase{1, 0};
+        c.swiss = true;
+        c.entries = {{true, 101, 1, 1.025, QStringLiteral("Kugelschreiber"), QStringLiteral("K-100")}};
+        c.lines = {{101, 3, 1, 5, 2, true}};
+        QTest::newRow("five cents: a line's half goes up") << c << 1.05
+            << QStringList{"Feste Provision für Artikel Kugelschreiber - K-100 = 1.03 SFr."};
+
+        c = CalcCase{4, 1.025};
+        c.pot = 5;
+        c.swiss = true;
+        QTest::newRow("five cents: credit note half away from zero") << c << -1.05
+            << QStringList{"Feste Provision in aktueller Währung. Wert: 1.05 SFr."};
+
         c = CalcCase{1, 0};
         c.entries = {{true, 101, 1, 0.125, QStringLiteral("Kugelschreiber"), QStringLiteral("K-100")}};
         c.lines = {{101, 3, 1, 5, 2, true}};

@@ -214,6 +214,30 @@ private Q_SLOTS:
                                                      "31.12.2008<br>Unbezahlte Provisionen"));
     }
 
+    void swissGrossSumsRoundHalvesUp()
+    {
+        SettlementFixture f;
+        PROV_REQUIRE_DATABASE(f.database);
+        countrySettings().SwissMode = true;
+        countrySettings().DecimalSeparator = QLatin1Char('.');
+        countrySettings().ThousandSeparator = QLatin1Char('\'');
+        countrySettings().CurrencyText = QStringLiteral(" SFr\".\"");
+        GlobalSettings().TaxRate1 = 2.5;
+        const int anna = f.addAddress(QStringLiteral("Anna"), QStringLiteral("Alpha"));
+        f.addEntitled(anna, QStringLiteral("Anna Alpha"), st_high);
+        // Gross 1.025 and 3.075: halves of the five-cent step, each rounded up.
+        f.addOrder({3001, QDate(2010, 5, 5), PotInvoice, StatusUnpaid, 0, QStringLiteral("Kunde"), anna,
+                    QStringLiteral("Anna Alpha"), 1.0, 0, false, false, {}});
+        f.addOrder({3002, QDate(2010, 5, 6), PotInvoice, StatusUnpaid, 0, QStringLiteral("Kunde"), anna,
+                    QStringLiteral("Anna Alpha"), 3.0, 0, false, false, {}});
+        SettlementEngine engine;
+        QVERIFY(f.runSettlement(engine));
+        QCOMPARE(engine.sums().openNet, 4.0);
+        QCOMPARE(engine.sums().openGross, 4.15);
+        QCOMPARE(engine.sumLines().last(), QStringLiteral("Summe/Offen Netto:   4.00 SFr. - Brutto:   4.15 SFr."));
+        countrySettings() = CountrySettings();
+    }
+
     void rowFields()
     {
         SettlementFixture f;

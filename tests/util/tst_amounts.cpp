@@ -49,6 +49,43 @@ private Q_SLOTS:
         QTest::newRow("exact") << 2.35 << 2.35;
         QTest::newRow("zero") << 0.0 << 0.0;
         QTest::newRow("below half") << 0.0249 << 0.0;
+        // Halves are judged on the decimal value: 1.025 is stored just below it.
+        QTest::newRow("stored below a half") << 1.025 << 1.05;
+        QTest::newRow("stored below a half 2") << 1.075 << 1.10;
+        QTest::newRow("stored below a half, negative") << -1.025 << -1.05;
+        QTest::newRow("just below a half") << 1.0249 << 1.00;
+        QTest::newRow("just above a half") << 1.0251 << 1.05;
+        QTest::newRow("large half") << 123456.725 << 123456.75;
+        QTest::newRow("product of a percentage") << 20.5 * 5 / 100 << 1.05;
+        QTest::newRow("multiple of the step") << 1.05 << 1.05;
+        QTest::newRow("multiple of the step 2") << 19.95 << 19.95;
+        QTest::newRow("negative multiple") << -0.15 << -0.15;
+        QTest::newRow("tiny") << 1e-20 << 0.0;
+        QTest::newRow("whole") << 1e15 << 1e15;
+    }
+
+    void addPercentSwissHalves_data()
+    {
+        QTest::addColumn<double>("amount");
+        QTest::addColumn<double>("percent");
+        QTest::addColumn<double>("expected");
+        QTest::newRow("1.025") << 1.0 << 2.5 << 1.05;
+        QTest::newRow("1.075") << 1.0 << 7.5 << 1.10;
+        QTest::newRow("-1.025") << -1.0 << 2.5 << -1.05;
+        QTest::newRow("1.0249") << 1.0 << 2.49 << 1.00;
+        QTest::newRow("1.0251") << 1.0 << 2.51 << 1.05;
+        QTest::newRow("0.025") << 0.02 << 25.0 << 0.05;
+        QTest::newRow("multiple unchanged") << 1.0 << 5.0 << 1.05;
+        QTest::newRow("gross of 20.50 at 7.7 %") << 20.5 << 7.7 << 22.10; // 22.0785
+    }
+
+    void addPercentSwissHalves()
+    {
+        QFETCH(double, amount);
+        QFETCH(double, percent);
+        QFETCH(double, expected);
+        useSwissMode(true);
+        QCOMPARE(AddPercent(true, amount, percent), expected);
     }
 
     void roundToFiveCents()
