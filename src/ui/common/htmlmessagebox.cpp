@@ -191,6 +191,11 @@ void HtmlMessageBox::prepareInput(const QString &value, const QString &text, con
     prepareText(Mode::Input, text, helpText, {});
     m_pickList = pickFromList && !items.isEmpty();
     m_input->clear();
+    if (m_pickList && m_input->lineEdit()) {
+        // The combo drops its line edit with a deferred delete; while it forwards to the combo,
+        // its deletion would take the focus away from the open box.
+        m_input->lineEdit()->setFocusProxy(nullptr);
+    }
     m_input->setEditable(!m_pickList);
     m_input->addItems(items);
     if (m_pickList) {

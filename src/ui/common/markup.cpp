@@ -201,7 +201,7 @@ void writeText(RichTextWriter &writer, QStringView text)
 QString markupToRichText(const QString &markup)
 {
     static const QRegularExpression crlf(QStringLiteral("#13#10"), QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression tagName(QStringLiteral("^<\\s*(/?)\\s*([A-Za-z]+)\\b"));
+    static const QRegularExpression tagName(QStringLiteral("^<(/?)([A-Za-z]+)\\b"));
     QString source = markup;
     source.replace(crlf, QStringLiteral("<BR>"));
 

@@ -1,0 +1,154 @@
+// SPDX-FileCopyrightText: 2026 Provisions-Abrechnung developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "../util/programhome.h"
+#include "offscreenscreens.h"
+#include "ui/common/cursors.h"
+#include "ui/common/geometry.h"
+#include "util/inifile.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWidget>
+
+using namespace prov;
+using namespace prov::ui;
+
+namespace {
+std::unique_ptr<QWidget> form(const QString &name, QSize size, QSize minimum = {})
+{
+    auto widget = std::make_unique<QWidget>();
+    widget->setObjectName(name);
+    if (minimum.isValid())
+        widget->setMinimumSize(minimum);
+    widget->resize(size);
+    return widget;
+}
+} // namespace
+
+class TestFormGeometry : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void savedAndRestored();
+    void restoreKeepsSizeLimitsAndReturnsExtra();
+    void defaultPlacements_data();
+    void defaultPlacements();
+    void fitPullsBackOntoNearestMonitor_data();
+    void fitPullsBackOntoNearestMonitor();
+    void borderlessFormsAreLeftAlone();
+    void lastCursorCallWins();
+};
+
+void TestFormGeometry::savedAndRestored()
+{
+    test::ProgramHome home;
+    auto saved = form(QStringLiteral("FExAdressFinder"), {640, 480});
+    saved->move(1500, 120); // on the second monitor
+    SaveFormGeometry(saved.get(), {}, {}, 7);
+    const IniFile ini(home.filePath(QStringLiteral("UserMode.INI")));
+    QCOMPARE(ini.readInteger(QStringLiteral("MODE"), QStringLiteral("FExAdressFinder.Left"), 0), 1500);
+    QCOMPARE(ini.readInteger(QStringLiteral("MODE"), QStringLiteral("FExAdressFinder.Add0"), 0), 7);
+
+    auto restored = form(QStringLiteral("FExAdressFinder"), {300, 200});
+    QCOMPARE(RestoreFormGeometry(restored.get()), 7);
+    QCOMPARE(restored->geometry().size(), QSize(640, 480));
+    QCOMPARE(restored->pos(), QPoint(1500, 120));
+
+    // With an offset the next form opens beside; Extra -1 keeps the stored Add0.
+    SaveFormGeometry(saved.get(), {}, QStringLiteral("Andere"), -1, true);
+    const IniFile again(home.filePath(QStringLiteral("UserMode.INI")));
+    QCOMPARE(again.readInteger(QStringLiteral("MODE"), QStringLiteral("Andere.Left"), 0), 1550);
+    QCOMPARE(again.readInteger(QStringLiteral("MODE"), QStringLiteral("Andere.Top"), 0), 170);
+    QVERIFY(!again.hasKey(QStringLiteral("MODE"), QStringLiteral("Andere.Add0")));
+}
+
+void TestFormGeometry::restoreKeepsSizeLimitsAndReturnsExtra()
+{
+    test::ProgramHome home;
+    IniFile ini(home.filePath(QStringLiteral("UserMode.INI")));
+    ini.writeInteger(QStringLiteral("MODE"), QStringLiteral("F.Width"), 100);
+    ini.writeInteger(QStringLiteral("MODE"), QStringLiteral("F.Height"), 5000);
+    ini.save();
+    auto restored = form(QStringLiteral("F"), {500, 400}, {300, 200});
+    restored->setMaximumHeight(600);
+    QCOMPARE(RestoreFormGeometry(restored.get(), {}, {}, 42), 42);
+    QCOMPARE(restored->size(), QSize(300, 600));
+}
+
+void TestFormGeometry::defaultPlacements_data()
+{
+    QTest::addColumn<int>("placement");
+    QTest::addColumn<QPoint>("position");
+    QTest::newRow("centred") << int(FormPlacement::Centred) << QPoint((1280 - 400) / 2, (800 - 300) / 2);
+    QTest::newRow("top left") << int(FormPlacement::TopLeft) << QPoint(0, 0);
+    QTest::newRow("top right") << int(FormPlacement::TopRight) << QPoint(1280 - 400, 0);
+    QTest::newRow("bottom right") << int(FormPlacement::BottomRight) << QPoint(1280 - 400, 800 - 300);
+    QTest::newRow("keep") << int(FormPlacement::KeepPosition) << QPoint(33, 44);
+}
+
+void TestFormGeometry::defaultPlacements()
+{
+    QFETCH(int, placement);
+    QFETCH(QPoint, position);
+    test::ProgramHome home;
+    auto widget = form(QStringLiteral("Neu"), {400, 300});
+    widget->move(33, 44);
+    RestoreFormGeometry(widget.get(), {}, {}, 0, FormPlacement(placement));
+    QCOMPARE(widget->pos(), position);
+}
+
+void TestFormGeometry::fitPullsBackOntoNearestMonitor_data()
+{
+    QTest::addColumn<QRect>("before");
+    QTest::addColumn<QRect>("after");
+    QTest::newRow("inside stays") << QRect(100, 100, 400, 300) << QRect(100, 100, 400, 300);
+    QTest::newRow("far right goes to the second") << QRect(9000, 100, 400, 300) << QRect(2304 - 400, 100, 400, 300);
+    QTest::newRow("far left goes to the first") << QRect(-9000, -50, 400, 300) << QRect(0, 0, 400, 300);
+    QTest::newRow("below the first") << QRect(200, 3000, 400, 300) << QRect(200, 500, 400, 300);
+    QTest::newRow("too large shrinks") << QRect(10, 10, 2000, 1000) << QRect(0, 0, 1280, 800);
+    QTest::newRow("hanging over the edge") << QRect(1000, 100, 400, 300) << QRect(880, 100, 400, 300);
+    QTest::newRow("mostly on the second") << QRect(1100, 100, 400, 300) << QRect(1280, 100, 400, 300);
+}
+
+void TestFormGeometry::fitPullsBackOntoNearestMonitor()
+{
+    QFETCH(QRect, before);
+    QFETCH(QRect, after);
+    auto widget = form(QStringLiteral("F"), before.size());
+    widget->move(before.topLeft());
+    FitFormToMonitor(widget.get(), false);
+    QCOMPARE(QRect(widget->pos(), widget->size()), after);
+}
+
+void TestFormGeometry::borderlessFormsAreLeftAlone()
+{
+    auto widget = form(QStringLiteral("F"), {400, 300});
+    widget->setWindowFlags(Qt::FramelessWindowHint);
+    widget->move(9000, 9000);
+    FitFormToMonitor(widget.get(), false);
+    QCOMPARE(widget->pos(), QPoint(9000, 9000));
+    FitFormToMonitor(widget.get(), true);
+    QVERIFY(QGuiApplication::screens().at(1)->geometry().contains(widget->geometry()));
+}
+
+void TestFormGeometry::lastCursorCallWins()
+{
+    ShowWaitCursor();
+    ShowPrintCursor();
+    ShowPdfCursor();
+    QVERIFY(QGuiApplication::overrideCursor());
+    QCOMPARE(QGuiApplication::overrideCursor()->shape(), Qt::BitmapCursor);
+    ShowWaitCursor();
+    QCOMPARE(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
+    RestoreDefaultCursor(); // one call ends them all
+    QVERIFY(!QGuiApplication::overrideCursor());
+    {
+        const CursorGuard guard(ProgramCursor::Print);
+        QCOMPARE(QGuiApplication::overrideCursor()->shape(), Qt::BitmapCursor);
+    }
+    QVERIFY(!QGuiApplication::overrideCursor());
+}
+
+PROV_TEST_MAIN_TWO_MONITORS(TestFormGeometry)
+#include "tst_formgeometry.moc"
