@@ -7,9 +7,32 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QDirIterator>
+#include <QFile>
 #include <QFileInfo>
+#include <QMutex>
+#include <QSet>
+#include <QStandardPaths>
 
 namespace prov {
+
+namespace {
+
+// Copies what the user's folder lacks; a file the user already has (and may have changed) stays.
+void fillMissingFiles(const QString &defaults, const QString &target)
+{
+    QDirIterator it(defaults, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString source = it.next();
+        const QString copy = target + QDir(defaults).relativeFilePath(source);
+        if (QFileInfo::exists(copy))
+            continue;
+        QDir().mkpath(QFileInfo(copy).path());
+        QFile::copy(source, copy);
+    }
+}
+
+} // namespace
 
 QString ProgramFolder()
 {
@@ -17,8 +40,28 @@ QString ProgramFolder()
     if (!home.isEmpty())
         return IncludeTrailingSeparator(QDir::fromNativeSeparators(home));
     if (QCoreApplication::instance())
-        return IncludeTrailingSeparator(QCoreApplication::applicationDirPath());
-    return IncludeTrailingSeparator(QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath().section(QLatin1Char('/'), 0, -2));
+        return ProgramFolderOf(QCoreApplication::applicationDirPath());
+    return ProgramFolderOf(QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath().section(QLatin1Char('/'), 0, -2));
+}
+
+QString ProgramFolderOf(const QString &executableFolder)
+{
+    const QString folder = IncludeTrailingSeparator(executableFolder);
+    const QString defaults = folder + QStringLiteral("../share/provisions/defaults/");
+    if (!FolderExists(defaults))
+        return folder;
+    const QString user = IncludeTrailingSeparator(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation))
+                         + QStringLiteral("zontu/");
+    // Filled once per process: ProgramFolder() is asked for every INI file that is read.
+    static QMutex mutex;
+    static QSet<QString> filled;
+    const QMutexLocker lock(&mutex);
+    if (!filled.contains(user)) {
+        QDir().mkpath(user);
+        fillMissingFiles(QDir::cleanPath(defaults) + QLatin1Char('/'), user);
+        filled.insert(user);
+    }
+    return user;
 }
 
 // Drive letters do not exist on this platform, so only the separator itself counts.

@@ -6,9 +6,13 @@
 
 namespace prov {
 
-/// The folder of the suite's and the module's INI files: the executable's folder, or ZONTU_HOME.
-/// Always with a trailing separator.
+/// The folder of the suite's and the module's INI files: ZONTU_HOME when set, else ProgramFolderOf the
+/// executable's folder. Always with a trailing separator.
 QString ProgramFolder();
+/// The program folder of a program in \p executableFolder: that folder itself in a build tree; for an
+/// installed program (its defaults in ../share/provisions/defaults, its own folder not writable) the
+/// per-user folder "zontu" in the XDG configuration folder, filled from the defaults with every file it lacks.
+QString ProgramFolderOf(const QString &executableFolder);
 QString IncludeTrailingSeparator(const QString &path);
 /// Creates \p path with its parents; raises prov::Error("Das Verzeichnis kann nicht erstellt werden").
 void ForceFolders(const QString &path);

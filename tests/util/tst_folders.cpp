@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace prov;
@@ -25,6 +26,39 @@ private Q_SLOTS:
         QCOMPARE(ProgramFolder(), m_home->path() + QLatin1Char('/'));
         qunsetenv("ZONTU_HOME");
         QCOMPARE(ProgramFolder(), QCoreApplication::applicationDirPath() + QLatin1Char('/'));
+    }
+
+    // An installed program's folder is not writable: its INI files live in the user's configuration folder,
+    // filled from the installed defaults without replacing what the user already has.
+    void installedProgramUsesUserFolder()
+    {
+        QTemporaryDir root;
+        QVERIFY(QDir().mkpath(root.filePath(QStringLiteral("usr/bin"))));
+        QVERIFY(QDir().mkpath(root.filePath(QStringLiteral("usr/share/provisions/defaults/provhlp"))));
+        const auto write = [](const QString &path, const QByteArray &content) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            QCOMPARE(file.write(content), content.size());
+        };
+        write(root.filePath(QStringLiteral("usr/share/provisions/defaults/TOVIK.INI")), "[OTHER]\nGLOBAL1=Zontu\n");
+        write(root.filePath(QStringLiteral("usr/share/provisions/defaults/ZS.MNU")), "/usr/bin/provisions;Tessaru.\n");
+        write(root.filePath(QStringLiteral("usr/share/provisions/defaults/provhlp/provhlp.html")), "<html></html>");
+        const QString config = root.filePath(QStringLiteral("config"));
+        QVERIFY(QDir().mkpath(config + QStringLiteral("/zontu")));
+        write(config + QStringLiteral("/zontu/ZS.MNU"), "mine;Eigenes\n");
+        qputenv("XDG_CONFIG_HOME", config.toLocal8Bit());
+
+        const QString folder = ProgramFolderOf(root.filePath(QStringLiteral("usr/bin")));
+        qunsetenv("XDG_CONFIG_HOME");
+
+        QCOMPARE(folder, config + QStringLiteral("/zontu/"));
+        QVERIFY(QFile::exists(folder + QStringLiteral("TOVIK.INI")));
+        QVERIFY(QFile::exists(folder + QStringLiteral("provhlp/provhlp.html")));
+        QFile menu(folder + QStringLiteral("ZS.MNU"));
+        QVERIFY(menu.open(QIODevice::ReadOnly));
+        QCOMPARE(menu.readAll(), QByteArray("mine;Eigenes\n"));
+        // A build tree has no installed defaults: the executable's folder is the program folder.
+        QCOMPARE(ProgramFolderOf(root.filePath(QStringLiteral("config"))), config + QLatin1Char('/'));
     }
 
     void trailingSeparator_data()
