@@ -11,7 +11,7 @@ packages=(
   libsimpleini-dev zlib1g-dev
   postgresql postgresql-client
   poppler-utils
-  qt6-charts-dev desktop-file-utils man-db dpkg-dev
+  qt6-charts-dev libqt6opengl6-dev desktop-file-utils man-db dpkg-dev
   clang-14 libclang-rt-14-dev
 )
 

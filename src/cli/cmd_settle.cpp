@@ -3,10 +3,12 @@
 
 #include "cli/command.h"
 #include "cli/settlementoptions.h"
+#include "settlement/commissionchart.h"
 #include "settlement/settlementengine.h"
 #include "settlement/statementprinter.h"
 #include "store/connection.h"
 #include "suite/printengine.h"
+#include "ui/chart/commissionchart.h"
 #include "util/dates.h"
 #include "util/error.h"
 
@@ -22,7 +24,7 @@ namespace {
 QString usage()
 {
     return QStringLiteral("provisions-cli settle DIR ") + selectionSynopsis(true)
-        + QStringLiteral(" [--csv DATEI] [--pdf DATEI] [--json]");
+        + QStringLiteral(" [--csv DATEI] [--pdf DATEI] [--chart DATEI.png] [--json]");
 }
 
 QJsonValue jsonValue(const FieldDefinition &field, const QVariant &value)
@@ -84,6 +86,7 @@ int runSettle(const QStringList &commandArguments)
     const SettlementSelection selection = takeSelectionOptions(arguments, true);
     const QString csvFile = takeOption(arguments, QStringLiteral("--csv")).value_or(QString());
     const QString pdfFile = takeOption(arguments, QStringLiteral("--pdf")).value_or(QString());
+    const QString chartFile = takeOption(arguments, QStringLiteral("--chart")).value_or(QString());
     const bool json = takeFlag(arguments, QStringLiteral("--json"));
     const QString location = takeLocation(arguments, usage());
 
@@ -99,6 +102,8 @@ int runSettle(const QStringList &commandArguments)
         printSettlement(out, engine);
     out.flush();
 
+    if (!chartFile.isEmpty())
+        ui::saveCommissionChart(CommissionChartOfList(engine.workTable()), chartFile);
     if (csvFile.isEmpty() && pdfFile.isEmpty())
         return 0;
     PrintEngine printEngine;
@@ -125,7 +130,7 @@ int runSettle(const QStringList &commandArguments)
 const bool registered = registerCommand(
     {QStringLiteral("settle"),
      QStringLiteral("DIR ") + selectionSynopsis(true)
-         + QStringLiteral(" [--csv DATEI] [--pdf DATEI] [--json]   rechnet die Provisionen eines Zeitraums ab"),
+         + QStringLiteral(" [--csv DATEI] [--pdf DATEI] [--chart DATEI.png] [--json]   rechnet die Provisionen eines Zeitraums ab"),
      runSettle});
 
 } // namespace

@@ -8,7 +8,7 @@
 
 #include <QDir>
 #include <QFile>
-#include <QGuiApplication>
+#include <QApplication>
 #include <QTextStream>
 #include <algorithm>
 #include <unistd.h>
@@ -59,7 +59,8 @@ int main(int argc, char *argv[])
         QFile::setPermissions(runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime));
     }
-    QGuiApplication app(argc, argv);
+    // A widgets application: the settlement chart is drawn with Qt Charts, which needs one.
+    QApplication app(argc, argv);
     QTextStream out(stdout);
     prov::StandardErrorMessageHandler messages;
     prov::setMessageHandler(&messages);

@@ -1,0 +1,130 @@
+// SPDX-FileCopyrightText: 2026 Provisions-Abrechnung developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "ui/chart/commissionchart.h"
+
+#include "util/error.h"
+
+#include <QBarCategoryAxis>
+#include <QBarSet>
+#include <QGraphicsLayout>
+#include <QGraphicsScene>
+#include <QLocale>
+#include <QPainter>
+#include <QSaveFile>
+#include <QStackedBarSeries>
+#include <QValueAxis>
+
+namespace prov::ui {
+
+namespace {
+
+QBarSet *barSet(const QString &label, const QList<double> &values, const QColor &colour)
+{
+    auto *set = new QBarSet(label);
+    for (double value : values)
+        set->append(value);
+    set->setColor(colour);
+    set->setBorderColor(colour.darker(130));
+    return set;
+}
+
+QList<double> added(const QList<double> &a, const QList<double> &b)
+{
+    QList<double> sum = a;
+    for (qsizetype i = 0; i < sum.size() && i < b.size(); ++i)
+        sum[i] += b.at(i);
+    return sum;
+}
+
+QStringList monthLabels(const QList<QDate> &months)
+{
+    const QLocale german(QLocale::German, QLocale::Germany);
+    QStringList labels;
+    for (const QDate &month : months)
+        labels.append(german.toString(month, QStringLiteral("MMM yy")));
+    return labels;
+}
+
+} // namespace
+
+QChart *createCommissionChart(const CommissionChartData &data)
+{
+    auto *chart = new QChart;
+    chart->setTitle(QStringLiteral("Provisionen je Monat"));
+    chart->setAnimationOptions(QChart::NoAnimation);
+    auto *series = new QStackedBarSeries;
+    if (data.series.size() == 1) {
+        series->append(barSet(QStringLiteral("ausgezahlt"), data.series.first().paid, QColor(0x60, 0xa0, 0x60)));
+        series->append(barSet(QStringLiteral("offen"), data.series.first().open, QColor(0x80, 0x80, 0xff)));
+    } else {
+        // Colours spread around the wheel so that neighbouring representatives differ.
+        for (qsizetype i = 0; i < data.series.size(); ++i) {
+            const CommissionChartData::Series &s = data.series.at(i);
+            const QColor colour = QColor::fromHsv(int((i * 137) % 360), 120, 230);
+            series->append(barSet(s.name.isEmpty() ? QStringLiteral("(ohne Vertreter)") : s.name, added(s.paid, s.open), colour));
+        }
+    }
+    chart->addSeries(series);
+
+    auto *months = new QBarCategoryAxis;
+    months->append(monthLabels(data.months));
+    chart->addAxis(months, Qt::AlignBottom);
+    series->attachAxis(months);
+    auto *amounts = new QValueAxis;
+    amounts->setLabelFormat(QStringLiteral("%.0f"));
+    chart->addAxis(amounts, Qt::AlignLeft);
+    series->attachAxis(amounts);
+    if (data.isEmpty())
+        amounts->setRange(0, 1);
+    amounts->applyNiceNumbers();
+
+    chart->legend()->setVisible(true);
+    chart->legend()->setAlignment(Qt::AlignBottom);
+    return chart;
+}
+
+QImage renderCommissionChart(const CommissionChartData &data, const QSize &size)
+{
+    // Drawn from a scene of its own, so no window has to be shown or laid out.
+    QGraphicsScene scene;
+    QChart *chart = createCommissionChart(data);
+    scene.addItem(chart);
+    chart->setGeometry(QRectF(QPointF(0, 0), size));
+    if (QGraphicsLayout *layout = chart->layout())
+        layout->activate();
+    QImage image(size, QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    scene.render(&painter, QRectF(image.rect()), chart->geometry());
+    return image;
+}
+
+void saveCommissionChart(const CommissionChartData &data, const QString &fileName)
+{
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly))
+        throw Error(QStringLiteral("Die Datei %1 kann nicht geschrieben werden: %2").arg(fileName, file.errorString()));
+    if (!renderCommissionChart(data).save(&file, "PNG") || !file.commit())
+        throw Error(QStringLiteral("Die Datei %1 kann nicht geschrieben werden: %2").arg(fileName, file.errorString()));
+}
+
+CommissionChartView::CommissionChartView(QWidget *parent) : QChartView(parent)
+{
+    setObjectName(QStringLiteral("ProvChart"));
+    setAccessibleName(QStringLiteral("Provisionen je Monat"));
+    setRenderHint(QPainter::Antialiasing);
+    setMinimumSize(240, 160);
+    setData({});
+}
+
+void CommissionChartView::setData(const CommissionChartData &data)
+{
+    m_data = data;
+    QChart *old = chart();
+    setChart(createCommissionChart(data));
+    delete old;
+}
+
+} // namespace prov::ui

@@ -1,0 +1,36 @@
+// SPDX-FileCopyrightText: 2026 Provisions-Abrechnung developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "settlement/commissionchart.h"
+
+#include <QChartView>
+#include <QImage>
+
+namespace prov::ui {
+
+/// The chart of a settlement list: a stacked bar per month. For one representative the bar stacks
+/// the paid and the open commission; for several ("Alle") it stacks one part per representative.
+QChart *createCommissionChart(const CommissionChartData &data);
+
+/// The chart drawn into an image of \p size (the PNG file and the statement's last page).
+QImage renderCommissionChart(const CommissionChartData &data, const QSize &size = QSize(1200, 700));
+
+/// Writes the chart as a PNG file, replacing \p fileName only when the whole image was written;
+/// raises prov::Error naming the file and the reason otherwise.
+void saveCommissionChart(const CommissionChartData &data, const QString &fileName);
+
+/// The chart beside the settlement list; setData() after every run and payout.
+class CommissionChartView : public QChartView
+{
+    Q_OBJECT
+public:
+    explicit CommissionChartView(QWidget *parent = nullptr);
+    void setData(const CommissionChartData &data);
+    const CommissionChartData &data() const { return m_data; }
+
+private:
+    CommissionChartData m_data;
+};
+
+} // namespace prov::ui
