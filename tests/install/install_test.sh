@@ -57,7 +57,9 @@ export XDG_CONFIG_HOME="$root/config" XDG_RUNTIME_DIR="$root/runtime"
 mkdir -m 0700 "$XDG_RUNTIME_DIR"
 unset ZONTU_HOME
 "$dest/usr/bin/provisions-cli" demo "$root/data" --orders 40 >/dev/null || fail "installed provisions-cli demo failed"
-"$dest/usr/bin/provisions-cli" settle "$root/data" --year Ignorieren >/dev/null || fail "installed provisions-cli settle failed"
+"$dest/usr/bin/provisions-cli" settle "$root/data" --year Ignorieren --payout all --chart "$root/chart.png" >/dev/null \
+  || fail "installed provisions-cli settle failed"
+[ "$(head -c 8 "$root/chart.png" | od -An -tx1 | tr -d ' ')" = 89504e470d0a1a0a ] || fail "settle --chart wrote no PNG"
 [ -f "$XDG_CONFIG_HOME/zontu/TOVIK.INI" ] || fail "per-user program folder not filled from the defaults"
 [ -f "$XDG_CONFIG_HOME/zontu/provhlp/provhlp.html" ] || fail "help page not in the per-user program folder"
 
