@@ -44,6 +44,8 @@ set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Provisions-Abrechnung: commission settlem
 set(CPACK_PACKAGE_DESCRIPTION "Keeps commission rules per sales representative, article and article group,\n computes invoices' commissions, settles periods, marks payouts and writes statements.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+# Built like the development tree (so the compiler cache serves it), shipped without debug symbols.
+set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_PACKAGE_SECTION office)
 # Linked libraries are found by dpkg-shlibdeps; Qt's plugins are loaded at run time, so they are named.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
