@@ -8,6 +8,7 @@
 #include "settlement/outputsettings.h"
 
 #include <QDateTime>
+#include <QImage>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -28,6 +29,7 @@ struct ListPrintJob
     DataSet *dataSet = nullptr;
     GridTextLayout *layout = nullptr;
     CancelCheck cancelled;
+    QImage appendix;     ///< when set: drawn on a last page of its own (the statement's chart)
 };
 
 /// The printer, paper bin and duplex mode the engine used last.

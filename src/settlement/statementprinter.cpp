@@ -46,6 +46,8 @@ GridOutputResult StatementPrinter::printStatement(bool firstStatement, OutputFla
     request.job.columns = columns;
     request.job.dataSet = &m_engine.workTable();
     request.job.layout = &m_engine;
+    if (m_appendix)
+        request.job.appendix = m_appendix();
     request.csvSettingsName = QStringLiteral("CSVPROVISION.INI");
     request.flags = StatementRequestFlags(firstStatement, previousFlags);
     request.pdfName = StatementPdfName(header, Clock::now());

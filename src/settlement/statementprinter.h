@@ -30,6 +30,9 @@ public:
     /// Whether the list of the address selected before is run again at the end (the screen's
     /// list must show it again; a caller that ends afterwards can skip it).
     void setRestoreList(bool restore) { m_restoreList = restore; }
+    /// Draws the last page of each statement from the list it shows (the chart of its commissions per
+    /// month); none by default.
+    void setAppendix(std::function<QImage()> appendix) { m_appendix = std::move(appendix); }
     /// Called after each statement with the address's name, its result and the documents written.
     void setStatementDone(std::function<void(const QString &, const GridOutputResult &, const QStringList &)> done)
     {
@@ -60,6 +63,7 @@ private:
     bool m_restoreList = true;
     std::function<void(const QString &, const GridOutputResult &, const QStringList &)> m_statementDone;
     std::function<void(int, int)> m_progress;
+    std::function<QImage()> m_appendix;
 };
 
 } // namespace prov

@@ -117,6 +117,8 @@ public:
             y += m_text.lineSpacing();
         }
         endPage();
+        if (!m_job.appendix.isNull())
+            appendixPage();
         return m_page;
     }
 
@@ -183,6 +185,20 @@ private:
         m_painter->drawText(foot, Qt::AlignLeft | Qt::AlignVCenter, m_job.jobTitle);
         m_painter->drawText(foot, Qt::AlignRight | Qt::AlignVCenter,
                             QStringLiteral("Seite %1 von %2").arg(m_page).arg(m_pageCount));
+    }
+
+    // The image fills the page's body, its proportions kept.
+    void appendixPage()
+    {
+        if (m_painter && !m_device.newPage())
+            throw Error(QStringLiteral("Die Seite %1 kann nicht angelegt werden.").arg(m_page + 1));
+        ++m_page;
+        if (m_painter) {
+            const QSize size = m_job.appendix.size().scaled(m_pageWidth, bodyBottom(), Qt::KeepAspectRatio);
+            const QRect target(QPoint((m_pageWidth - size.width()) / 2, 0), size);
+            m_painter->drawImage(target, m_job.appendix);
+        }
+        endPage();
     }
 
     int nextPage()

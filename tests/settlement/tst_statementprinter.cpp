@@ -267,6 +267,33 @@ private Q_SLOTS:
         QVERIFY(!text.contains(QStringLiteral("Provsionsberechtigter")));
         QVERIFY(text.contains(QStringLiteral("Alle")));
     }
+
+    // The chart asked for goes on a page of its own after the list, counted in the page numbers.
+    void appendixIsTheLastPage()
+    {
+        SettlementFixture f;
+        PROV_REQUIRE_DATABASE(f.database);
+        StatementData data(f);
+        SettlementEngine engine;
+        QVERIFY(f.runSettlement(engine, {.payout = PayoutFilter::All}));
+        QTemporaryDir dir;
+        PrintEngine printEngine;
+        FixedUser user;
+        StatementPrinter printer(engine, printEngine, user);
+        printer.setPdfFile(dir.filePath(QStringLiteral("nachweis.pdf")));
+        int listedRows = -1;
+        printer.setAppendix([&] {
+            listedRows = engine.workTable().recordCount();
+            QImage chart(400, 200, QImage::Format_RGB32);
+            chart.fill(Qt::blue);
+            return chart;
+        });
+        printer.print(false);
+        QCOMPARE(listedRows, 2);
+        const QString text = pdfText(dir.filePath(QStringLiteral("nachweis.pdf")));
+        QVERIFY2(text.contains(QStringLiteral("Seite 1 von 2")) && text.contains(QStringLiteral("Seite 2 von 2")), qPrintable(text));
+        QVERIFY(text.indexOf(QStringLiteral("1002")) < text.indexOf(QStringLiteral("Seite 2 von 2")));
+    }
 };
 
 // Text on PDF pages needs the font database of a QGuiApplication (offscreen).
