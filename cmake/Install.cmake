@@ -23,9 +23,7 @@ install(CODE "
   file(WRITE \"\${menu}\" \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/provisions;Tessaru.\\r\\n\")
   message(STATUS \"Installing: \${menu}\")
 ")
-if(EXISTS ${PROJECT_SOURCE_DIR}/provhlp)
-  install(DIRECTORY ${PROJECT_SOURCE_DIR}/provhlp DESTINATION ${prov_defaults})
-endif()
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/provhlp DESTINATION ${prov_defaults})
 
 install(FILES ${prov_packaging}/provisions.desktop ${prov_packaging}/zontu-suite.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
