@@ -15,6 +15,8 @@
 // programs on the machine disturb less. The two parts run R times by turns (default 3) and the
 // fastest of each counts.
 
+#include "demodirectory.h"
+
 #include "calc/adressexinfo.h"
 #include "settlement/settlementengine.h"
 #include "settlement/settlementperiod.h"
@@ -173,19 +175,7 @@ int parent(const QStringList &arguments)
     QTemporaryDir temporary;
     if (dir.isEmpty())
         dir = temporary.path();
-    QDir().mkpath(dir);
-    {
-        std::unique_ptr<Connection> connection = Connection::openLocation(dir);
-        if (!connection->schema(QStringLiteral("Auftraege"))) {
-            out() << "Erzeuge " << orders << " Belege in " << dir << " ..." << Qt::endl;
-            QElapsedTimer timer;
-            timer.start();
-            DemoOptions options;
-            options.orders = orders;
-            const DemoSummary summary = GenerateDemoData(*connection, options);
-            out() << summary.orders << " Belege in " << timer.elapsed() / 1000.0 << " s erzeugt" << Qt::endl;
-        }
-    }
+    bench::EnsureDemoDirectory(dir, orders, out());
     // The last complete year of the demo's three years.
     const QString year = argumentValue(arguments, QStringLiteral("--year"), QString::number(Clock::now().date().year() - 1));
 

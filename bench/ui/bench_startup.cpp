@@ -14,8 +14,9 @@
 // reused, or generated there when empty. Each directory is started R times (default 5); the
 // fastest and the median start are shown.
 
+#include "../demodirectory.h"
+
 #include "store/connection.h"
-#include "suite/demogenerator.h"
 #include "suite/suiteschema.h"
 #include "ui/shell/tfprovmain.h"
 #include "util/branding.h"
@@ -120,25 +121,10 @@ int parent(const QStringList &arguments)
         large = temporary.filePath(QStringLiteral("gross"));
     const QString empty = temporary.filePath(QStringLiteral("leer"));
     const QString programFolder = temporary.filePath(QStringLiteral("programm"));
-    QDir().mkpath(large);
     QDir().mkpath(empty);
     QDir().mkpath(programFolder);
-    {
-        std::unique_ptr<Connection> connection = Connection::openLocation(empty);
-        createSuiteTables(*connection);
-    }
-    {
-        std::unique_ptr<Connection> connection = Connection::openLocation(large);
-        if (!connection->schema(QStringLiteral("Auftraege"))) {
-            out() << "Erzeuge " << documents << " Belege in " << large << " ..." << Qt::endl;
-            QElapsedTimer timer;
-            timer.start();
-            DemoOptions options;
-            options.orders = documents;
-            const DemoSummary summary = GenerateDemoData(*connection, options);
-            out() << summary.orders << " Belege in " << timer.elapsed() / 1000.0 << " s erzeugt" << Qt::endl;
-        }
-    }
+    createSuiteTables(*Connection::openLocation(empty));
+    bench::EnsureDemoDirectory(large, documents, out());
 
     const Starts emptyStarts = measure(empty, repeat, programFolder);
     const Starts largeStarts = measure(large, repeat, programFolder);

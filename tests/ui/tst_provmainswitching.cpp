@@ -41,6 +41,19 @@ protected:
     }
 };
 
+// A press of a navigation button; the window acts on it from its event loop.
+void press(QAbstractButton *button)
+{
+    QTest::mouseClick(button, Qt::LeftButton);
+    QCoreApplication::processEvents();
+}
+
+void toggle(QAbstractButton *button)
+{
+    button->toggle();
+    QCoreApplication::processEvents();
+}
+
 int liveScreens(const QWidget &window)
 {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -64,6 +77,7 @@ private Q_SLOTS:
     void screenNotBuiltLeavesClientAreaEmpty();
     void runningSettlementLocksNavigationAndDefersTheEnd();
     void helpKeepsTheScreen();
+    void screenReaderToggleSwitchesToo();
 
 private:
     WorkScreen *click(ScreenKind kind);
@@ -90,7 +104,7 @@ void TestProvMainSwitching::cleanup()
 
 WorkScreen *TestProvMainSwitching::click(ScreenKind kind)
 {
-    QTest::mouseClick(m_fixture->window->navigationButton(kind), Qt::LeftButton);
+    press(m_fixture->window->navigationButton(kind));
     return ScreenSlot(kind).data();
 }
 
@@ -154,7 +168,7 @@ void TestProvMainSwitching::provisionWithoutAddressReturnsToAddresses()
 {
     FakeScreen::s_currentAdressID.clear();
     WorkScreen *addresses = click(ScreenKind::Adressen);
-    QTest::mouseClick(m_fixture->window->provisionButton(), Qt::LeftButton);
+    press(m_fixture->window->provisionButton());
     QCOMPARE(m_fixture->messages.shown, QStringList{QStringLiteral("<B>W\u00E4hlen Sie zun\u00E4chst eine Adresse aus.")});
     QVERIFY(!ScreenSlot(ScreenKind::Provisionen));
     QCOMPARE(ScreenSlot(ScreenKind::Adressen).data(), addresses);
@@ -166,7 +180,7 @@ void TestProvMainSwitching::provisionWithoutAddressReturnsToAddresses()
 void TestProvMainSwitching::provisionOpensTheSettlementForTheAddress()
 {
     click(ScreenKind::Adressen);
-    QTest::mouseClick(m_fixture->window->provisionButton(), Qt::LeftButton);
+    press(m_fixture->window->provisionButton());
     WorkScreen *settlement = ScreenSlot(ScreenKind::Provisionen).data();
     QVERIFY(settlement);
     QCOMPARE(settlement->presetAdressID(), QStringLiteral("17"));
@@ -182,7 +196,7 @@ void TestProvMainSwitching::provisionOpensTheSettlementForTheAddress()
 void TestProvMainSwitching::switchingAwayRemembersTheSettlementAddress()
 {
     click(ScreenKind::Adressen);
-    QTest::mouseClick(m_fixture->window->provisionButton(), Qt::LeftButton);
+    press(m_fixture->window->provisionButton());
     QPointer<WorkScreen> settlement = ScreenSlot(ScreenKind::Provisionen).data();
     QVERIFY(settlement);
     QVERIFY(LastAdressID().isEmpty());
@@ -228,13 +242,29 @@ void TestProvMainSwitching::helpKeepsTheScreen()
     WorkScreen *articles = click(ScreenKind::Artikel);
     // The help page is missing in the test's program folder: reported, and the screen stays.
     QAbstractButton *help = m_fixture->window->findChild<QAbstractButton *>(QStringLiteral("fhelp"));
-    QTest::mouseClick(help, Qt::LeftButton);
+    press(help);
     QVERIFY(help->isChecked());
     QCOMPARE(ScreenSlot(ScreenKind::Artikel).data(), articles);
     QVERIFY(articles->isVisible());
     QCOMPARE(m_fixture->messages.shown.size(), 1);
     QVERIFY2(m_fixture->messages.shown.first().contains(QLatin1String("provhlp.html\"<BR><B>nicht vorhanden.</B>")),
              qPrintable(m_fixture->messages.shown.first()));
+    // Every further press opens the page again.
+    press(help);
+    QCOMPARE(m_fixture->messages.shown.size(), 2);
+}
+
+void TestProvMainSwitching::screenReaderToggleSwitchesToo()
+{
+    // An assistive technology toggles a button instead of clicking it.
+    toggle(m_fixture->window->navigationButton(ScreenKind::Adressen));
+    QVERIFY(ScreenSlot(ScreenKind::Adressen));
+    toggle(m_fixture->window->provisionButton());
+    QVERIFY(ScreenSlot(ScreenKind::Provisionen));
+    QVERIFY(!ScreenSlot(ScreenKind::Adressen));
+    toggle(m_fixture->window->findChild<QAbstractButton *>(QStringLiteral("fhelp")));
+    QCOMPARE(m_fixture->messages.shown.size(), 1);
+    QVERIFY(ScreenSlot(ScreenKind::Provisionen));
 }
 
 QTEST_MAIN(TestProvMainSwitching)

@@ -52,12 +52,18 @@ QFrame *buttonPanel(const QString &name, int height)
     return panel;
 }
 
-QLabel *iconLabel(QStyle::StandardPixmap icon, QWidget *context)
+// The row of an answer panel: its icon and "Hilfe" on the left; the caller adds the answers on the right.
+QHBoxLayout *answerRow(QWidget *panel, QStyle::StandardPixmap icon, const QString &helpName, QPushButton *&help)
 {
-    auto *label = new QLabel;
-    const int size = context->style()->pixelMetric(QStyle::PM_SmallIconSize);
-    label->setPixmap(context->style()->standardIcon(icon, nullptr, context).pixmap(size, size));
-    return label;
+    auto *row = new QHBoxLayout(panel);
+    row->setContentsMargins(4, 2, 4, 2);
+    auto *picture = new QLabel;
+    const int size = panel->style()->pixelMetric(QStyle::PM_SmallIconSize);
+    picture->setPixmap(panel->style()->standardIcon(icon, nullptr, panel).pixmap(size, size));
+    row->addWidget(picture);
+    help = addButton(row, helpName, QStringLiteral("Hilfe"));
+    row->addStretch();
+    return row;
 }
 } // namespace
 
@@ -112,21 +118,13 @@ HtmlMessageBox::HtmlMessageBox(QWidget *parent) : QDialog(parent)
     layout->addWidget(m_inputPanel);
 
     m_questionPanel = buttonPanel(QStringLiteral("Pquestion"), kButtonPanelHeight);
-    auto *questionButtons = new QHBoxLayout(m_questionPanel);
-    questionButtons->setContentsMargins(4, 2, 4, 2);
-    questionButtons->addWidget(iconLabel(QStyle::SP_MessageBoxQuestion, this));
-    m_questionHelp = addButton(questionButtons, QStringLiteral("FBhelpQ"), QStringLiteral("Hilfe"));
-    questionButtons->addStretch();
+    QHBoxLayout *questionButtons = answerRow(m_questionPanel, QStyle::SP_MessageBoxQuestion, QStringLiteral("FBhelpQ"), m_questionHelp);
     m_yes = addButton(questionButtons, QStringLiteral("FB_OK"), QStringLiteral("Ja"));
     m_no = addButton(questionButtons, QStringLiteral("FB_BREAK1"), QStringLiteral("Nein"));
     layout->addWidget(m_questionPanel);
 
     m_messagePanel = buttonPanel(QStringLiteral("Pmsg"), kButtonPanelHeight);
-    auto *messageButtons = new QHBoxLayout(m_messagePanel);
-    messageButtons->setContentsMargins(4, 2, 4, 2);
-    messageButtons->addWidget(iconLabel(QStyle::SP_MessageBoxInformation, this));
-    m_messageHelp = addButton(messageButtons, QStringLiteral("FBhelpS"), QStringLiteral("Hilfe"));
-    messageButtons->addStretch();
+    QHBoxLayout *messageButtons = answerRow(m_messagePanel, QStyle::SP_MessageBoxInformation, QStringLiteral("FBhelpS"), m_messageHelp);
     m_close = addButton(messageButtons, QStringLiteral("FB_BREAK2"), QStringLiteral("Schlie\u00DFen"));
     layout->addWidget(m_messagePanel);
 

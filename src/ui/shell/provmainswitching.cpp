@@ -10,6 +10,8 @@
 #include "util/messages.h"
 
 #include <QAbstractButton>
+#include <QCoreApplication>
+#include <QFileInfo>
 #include <QVBoxLayout>
 
 namespace prov::ui {
@@ -77,7 +79,7 @@ void TFProvMain::provisionClicked()
 {
     {
         const BusyPanelScope busy(*this);
-        navigationButton(ScreenKind::Provisionen)->setChecked(true);
+        setButtonDown(navigationButton(ScreenKind::Provisionen));
         if (ScreenSlot(ScreenKind::Provisionen))
             return;
         QString presetAdressID;
@@ -100,14 +102,25 @@ void TFProvMain::provisionClicked()
         releaseScreen(ScreenKind::Provisionen);
     }
     // Back to the address screen (kept, or made anew).
-    QAbstractButton *addresses = navigationButton(ScreenKind::Adressen);
-    addresses->setChecked(true);
+    setButtonDown(navigationButton(ScreenKind::Adressen));
     navigationClicked(ScreenKind::Adressen);
+}
+
+void TFProvMain::setButtonDown(QAbstractButton *button)
+{
+    m_settingButtons = true;
+    button->setChecked(true);
+    m_settingButtons = false;
 }
 
 void TFProvMain::helpClicked()
 {
-    OpenWithShell(ProgramFolder() + QStringLiteral("provhlp/provhlp.html"));
+    // The page is installed beside the program; a separate folder of INI files (ZONTU_HOME) may hold
+    // one of its own.
+    const QString page = QStringLiteral("provhlp/provhlp.html");
+    const QString besideProgram = QCoreApplication::applicationDirPath() + QLatin1Char('/') + page;
+    const bool own = QFileInfo::exists(ProgramFolder() + page) || !QFileInfo::exists(besideProgram);
+    OpenWithShell(own ? ProgramFolder() + page : besideProgram);
 }
 
 void TFProvMain::ReleaseOtherScreens(WorkScreen *keep)

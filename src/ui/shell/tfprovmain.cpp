@@ -40,7 +40,8 @@ QToolButton *makeNavigationButton(const QString &name, const QString &caption, Q
     button->setCheckable(true);
     button->setAutoRaise(true);
     button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    button->setMinimumHeight(30);
+    button->setMinimumHeight(32);
+    button->setIconSize(QSize(20, 20));
     return button;
 }
 } // namespace
@@ -107,7 +108,9 @@ QWidget *TFProvMain::buildTitlePanel()
 
 QWidget *TFProvMain::buildNavigationPanel()
 {
-    m_navigation = new QFrame;
+    auto *navigation = new QFrame;
+    navigation->setFrameShape(QFrame::StyledPanel);
+    m_navigation = navigation;
     m_navigation->setObjectName(QStringLiteral("PanelNavigation"));
     m_navigation->setFixedWidth(kNavigationWidth);
     auto *layout = new QVBoxLayout(m_navigation);
@@ -121,7 +124,10 @@ QWidget *TFProvMain::buildNavigationPanel()
         m_kindButtons[static_cast<int>(kind)] = button;
         m_navigationGroup->addButton(button);
         layout->addWidget(button);
-        connect(button, &QToolButton::clicked, this, [this, kind] { navigationClicked(kind); });
+        connect(button, &QToolButton::toggled, this, [this, kind](bool down) {
+            if (down && !m_settingButtons)
+                actLater([this, kind] { navigationClicked(kind); });
+        });
     };
     addKind(ScreenKind::Provisionen, QStringLiteral("FM4"), QStringLiteral("Provisionen"), QStyle::SP_FileDialogDetailedView);
     addKind(ScreenKind::Adressen, QStringLiteral("FM1"), QStringLiteral("Adressen"), QStyle::SP_DirHomeIcon);
@@ -131,7 +137,10 @@ QWidget *TFProvMain::buildNavigationPanel()
     m_provisionButton = provision;
     m_navigationGroup->addButton(provision);
     layout->addWidget(provision);
-    connect(provision, &QToolButton::clicked, this, &TFProvMain::provisionClicked);
+    connect(provision, &QToolButton::toggled, this, [this](bool down) {
+        if (down && !m_settingButtons)
+            actLater([this] { provisionClicked(); });
+    });
 
     addKind(ScreenKind::Artikel, QStringLiteral("FM2"), QStringLiteral("Artikel"), QStyle::SP_FileIcon);
     addKind(ScreenKind::Artikelgruppen, QStringLiteral("FM3"), QStringLiteral("Artikelgruppen"), QStyle::SP_DirIcon);
@@ -142,7 +151,16 @@ QWidget *TFProvMain::buildNavigationPanel()
     m_helpButton = help;
     m_navigationGroup->addButton(help);
     layout->addWidget(help);
-    connect(help, &QToolButton::clicked, this, &TFProvMain::helpClicked);
+    // Opens the page when it becomes the down button, and on every further click while it is down.
+    connect(help, &QToolButton::toggled, this, [this](bool down) {
+        if (down)
+            actLater([this] { helpClicked(); });
+    });
+    connect(help, &QToolButton::pressed, this, [this, help] { m_helpWasDown = help->isChecked(); });
+    connect(help, &QToolButton::clicked, this, [this] {
+        if (m_helpWasDown)
+            actLater([this] { helpClicked(); });
+    });
     return m_navigation;
 }
 
@@ -259,6 +277,13 @@ void TFProvMain::showEvent(QShowEvent *event)
         m_startUpPosted = true;
         QMetaObject::invokeMethod(this, &TFProvMain::StartUp, Qt::QueuedConnection);
     }
+}
+
+void TFProvMain::actLater(const std::function<void()> &action)
+{
+    // Posted, so that the button's own event (a click, or a screen reader's call that waits for its
+    // answer) has ended before a message box can open.
+    QMetaObject::invokeMethod(this, action, Qt::QueuedConnection);
 }
 
 void TFProvMain::closeLater()

@@ -71,8 +71,11 @@ private:
     void closeLater();
     void setStatusText(const QString &text);
 
-    /// A click on the button of \p kind; the group is exclusive, so the clicked button is down.
+    // The navigation buttons act when they become the down button, whether by a click, a key or a
+    // screen reader's toggle; the shell's own changes of the down button are not requests.
     void navigationClicked(ScreenKind kind);
+    void setButtonDown(QAbstractButton *button);
+    void actLater(const std::function<void()> &action);
     void provisionClicked();
     void helpClicked();
     WorkScreen *createScreen(ScreenKind kind, const QString &presetAdressID);
@@ -92,6 +95,8 @@ private:
     bool m_startUpPosted = false;
     bool m_geometryRestored = false;
     bool m_closeWhenScreenEnds = false;
+    bool m_settingButtons = false;
+    bool m_helpWasDown = false;
 
     QWidget *m_navigation = nullptr;
     QButtonGroup *m_navigationGroup = nullptr;
