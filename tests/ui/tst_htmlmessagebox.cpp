@@ -8,12 +8,32 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QThread>
+#include <atomic>
 #include <QtTest/QTest>
 
 using namespace prov::ui;
 
 
 namespace {
+/// Answers each box by pressing keys, as a user would, instead of running it modally.
+class ScriptedHandler : public WindowMessageHandler
+{
+public:
+    int run(HtmlMessageBox &box) override
+    {
+        boxThread = QThread::currentThread();
+        captions << box.windowTitle();
+        box.show();
+        for (int key : keys)
+            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &box, Qt::Key(key));
+        return box.result();
+    }
+    QList<int> keys;
+    QStringList captions;
+    QThread *boxThread = nullptr;
+};
+
 QPushButton *button(QWidget &box, const char *name)
 {
     return box.findChild<QPushButton *>(QLatin1String(name));
@@ -48,6 +68,8 @@ private Q_SLOTS:
     void inputResults();
     void inputWithoutCancelConfirmsOnEscape();
     void arrowsMoveBetweenInputButtons();
+    void handlerAnswersTheCore();
+    void workerThreadIsAnsweredOnTheWindowThread();
 };
 
 void TestHtmlMessageBox::messageModeLayout()
@@ -263,6 +285,36 @@ void TestHtmlMessageBox::arrowsMoveBetweenInputButtons()
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     QCOMPARE(box.result(), int(QDialog::Rejected));
     QCOMPARE(box.inputResult(), QString());
+}
+
+void TestHtmlMessageBox::handlerAnswersTheCore()
+{
+    ScriptedHandler handler;
+    prov::setMessageHandler(&handler);
+    handler.keys = {Qt::Key_Return};
+    QVERIFY(prov::AskHtmlQuestion(QStringLiteral("Wirklich?")));
+    handler.keys = {Qt::Key_Escape};
+    QVERIFY(!prov::AskHtmlQuestion(QStringLiteral("Wirklich?"), {}, QStringLiteral("Eigener Titel")));
+    handler.keys = {Qt::Key_Return};
+    QCOMPARE(prov::InputHtmlValue(QStringLiteral(" 42 "), QStringLiteral("Wert?")), QStringLiteral("42"));
+    handler.keys = {Qt::Key_Escape};
+    prov::ShowHtmlMessage(QStringLiteral("Nachricht"));
+    QCOMPARE(handler.captions, (QStringList{"Tessaru", "Eigener Titel", "Tessaru", "Tessaru"}));
+    prov::setMessageHandler(nullptr);
+}
+
+void TestHtmlMessageBox::workerThreadIsAnsweredOnTheWindowThread()
+{
+    ScriptedHandler handler;
+    handler.keys = {Qt::Key_Return};
+    prov::setMessageHandler(&handler);
+    std::atomic<int> answer = -1;
+    std::unique_ptr<QThread> worker(QThread::create([&answer] { answer = prov::AskHtmlQuestion(QStringLiteral("Von hinten?")) ? 1 : 0; }));
+    worker->start();
+    QTRY_COMPARE(answer.load(), 1);
+    QVERIFY(worker->wait(5000));
+    QCOMPARE(handler.boxThread, QCoreApplication::instance()->thread());
+    prov::setMessageHandler(nullptr);
 }
 
 QTEST_MAIN(TestHtmlMessageBox)

@@ -18,6 +18,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QStyle>
+#include <QThread>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -353,30 +354,56 @@ private:
 };
 } // namespace
 
+namespace {
+// Boxes are widgets: a call from a worker thread is carried out on the window thread, which it
+// waits for.
+template <typename Result, typename Ask>
+Result onWindowThread(Ask ask)
+{
+    if (QThread::currentThread() == QCoreApplication::instance()->thread())
+        return ask();
+    Result result{};
+    QMetaObject::invokeMethod(QCoreApplication::instance(), [&] { result = ask(); }, Qt::BlockingQueuedConnection);
+    return result;
+}
+} // namespace
+
+int WindowMessageHandler::run(HtmlMessageBox &box)
+{
+    return box.exec();
+}
+
 void WindowMessageHandler::showHtmlMessage(const QString &text, const QString &helpText, const QString &caption)
 {
-    const ArrowWhileAsking arrow;
-    HtmlMessageBox box(QApplication::activeWindow());
-    box.prepareMessage(text, helpText, caption);
-    box.exec();
+    onWindowThread<bool>([&] {
+        const ArrowWhileAsking arrow;
+        HtmlMessageBox box(QApplication::activeWindow());
+        box.prepareMessage(text, helpText, caption);
+        run(box);
+        return true;
+    });
 }
 
 bool WindowMessageHandler::askHtmlQuestion(const QString &text, const QString &helpText, const QString &caption)
 {
-    const ArrowWhileAsking arrow;
-    HtmlMessageBox box(QApplication::activeWindow());
-    box.prepareQuestion(text, helpText, caption);
-    return box.exec() == QDialog::Accepted;
+    return onWindowThread<bool>([&] {
+        const ArrowWhileAsking arrow;
+        HtmlMessageBox box(QApplication::activeWindow());
+        box.prepareQuestion(text, helpText, caption);
+        return run(box) == QDialog::Accepted;
+    });
 }
 
 QString WindowMessageHandler::inputHtmlValue(const QString &value, const QString &text, const QString &helpText,
                                              const QStringList &items, bool pickFromList, bool noCancel)
 {
-    const ArrowWhileAsking arrow;
-    HtmlMessageBox box(QApplication::activeWindow());
-    box.prepareInput(value, text, helpText, items, pickFromList, noCancel);
-    box.exec();
-    return box.inputResult();
+    return onWindowThread<QString>([&] {
+        const ArrowWhileAsking arrow;
+        HtmlMessageBox box(QApplication::activeWindow());
+        box.prepareInput(value, text, helpText, items, pickFromList, noCancel);
+        run(box);
+        return box.inputResult();
+    });
 }
 
 } // namespace prov::ui

@@ -80,10 +80,13 @@ private:
 };
 
 /// The window program's answer to the core's message interface: every message, question and input
-/// is shown in a modal HtmlMessageBox.
+/// is shown in a modal HtmlMessageBox, on the window thread also when a worker asks.
 class WindowMessageHandler : public MessageHandler
 {
 public:
+    /// Runs the prepared box and returns its result (tests let a scripted user answer it).
+    virtual int run(HtmlMessageBox &box);
+
     void showHtmlMessage(const QString &text, const QString &helpText, const QString &caption) override;
     bool askHtmlQuestion(const QString &text, const QString &helpText, const QString &caption) override;
     QString inputHtmlValue(const QString &value, const QString &text, const QString &helpText, const QStringList &items,
