@@ -8,6 +8,7 @@
 #include "ui/common/htmllabel.h"
 #include "ui/common/prepareform.h"
 #include "ui/shell/screenfactory.h"
+#include "ui/shell/suitemessages.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -72,6 +73,7 @@ TFProvMain::TFProvMain(const QStringList &arguments, const QString &programFile,
     setCentralWidget(central);
     buildStatusBar();
     buildBusyPanel();
+    InstallSuiteLink(*this);
 
     PrepareForm(this, true);
 }
