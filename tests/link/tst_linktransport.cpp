@@ -1,6 +1,7 @@
 // SPDX-FileCopyrightText: 2026 Provisions-Abrechnung developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
+#include "common/linkfixture.h"
 #include "link/linkfolder.h"
 #include "link/linkframe.h"
 #include "link/linksender.h"
@@ -297,22 +298,20 @@ private Q_SLOTS:
         QVERIFY(!prov::IsPrivateFolder(base.path() + QStringLiteral("/missing")));
         QVERIFY(!prov::IsPrivateFolder(QString()));
 
-        const QByteArray saved = qgetenv("XDG_RUNTIME_DIR");
-        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(shared));
+        prov::test::PrivateRuntimeFolder runtime;
+        QCOMPARE(prov::PrivateLinkFolder(), runtime.path());
+        runtime.use(shared);
         QCOMPARE(prov::PrivateLinkFolder(), QString());
         QCOMPARE(prov::LinkSocketPath(QStringLiteral("T_ZONTU_Mainform"), QStringLiteral("DB")), QString());
-        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(link));
+        runtime.use(link);
         QCOMPARE(prov::PrivateLinkFolder(), QString());
-        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(mine));
+        runtime.use(mine);
         QCOMPARE(prov::PrivateLinkFolder(), mine);
-        qputenv("XDG_RUNTIME_DIR", saved);
     }
 
     void socketNameFollowsClassAndDatabase()
     {
-        QTemporaryDir runtime;
-        const QByteArray saved = qgetenv("XDG_RUNTIME_DIR");
-        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
+        prov::test::PrivateRuntimeFolder runtime;
         const QString suiteClass = QString::fromLatin1(prov::SuiteWindowClass);
         const QString suite = prov::LinkSocketPath(suiteClass, QStringLiteral("Datenbank A"));
         QVERIFY(suite.startsWith(runtime.path() + QStringLiteral("/T_ZONTU_Mainform-")));
@@ -321,7 +320,6 @@ private Q_SLOTS:
         QVERIFY(prov::LinkSocketPath(QString::fromLatin1(prov::ModuleWindowClass), QStringLiteral("Datenbank A")) != suite);
         QCOMPARE(prov::LinkSocketPath(suiteClass, QString()), QString());
         QVERIFY(prov::LinkSocketPath(suiteClass, QStringLiteral("../../etc/x")).startsWith(runtime.path() + QStringLiteral("/T_ZONTU_Mainform-")));
-        qputenv("XDG_RUNTIME_DIR", saved);
     }
 };
 

@@ -4,6 +4,7 @@
 // The stand-in suite's main window: what it lets drag, and what it opens when the module sends
 // it a record.
 
+#include "common/linkfixture.h"
 #include "common/testdatabase.h"
 #include "link/linkfolder.h"
 #include "link/linkmime.h"
@@ -29,7 +30,7 @@ class TestSuiteMainWindow : public QObject
     Q_OBJECT
 
 private:
-    QTemporaryDir m_runtime;
+    test::PrivateRuntimeFolder m_runtime;
     std::unique_ptr<test::TestDatabase> m_database;
     std::unique_ptr<Connection> m_connection;
     std::unique_ptr<SuiteMainWindow> m_window;
@@ -56,8 +57,6 @@ private:
 private Q_SLOTS:
     void initTestCase()
     {
-        QVERIFY(m_runtime.isValid());
-        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(m_runtime.path()));
         m_database = std::make_unique<test::TestDatabase>();
         PROV_REQUIRE_DATABASE(*m_database);
         m_connection = m_database->connect();

@@ -1,6 +1,7 @@
 // SPDX-FileCopyrightText: 2026 Provisions-Abrechnung developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
+#include "common/linkfixture.h"
 #include "common/recordingmessages.h"
 #include "link/linkfolder.h"
 #include "link/linkmime.h"
@@ -75,20 +76,6 @@ public:
     void AddArticleByID(qint32 ArticleID, qint32 TargetWindow) override { taken.append({ArticleID, TargetWindow}); }
 };
 
-QString peerProgram()
-{
-    QStringList folders;
-    if (qEnvironmentVariableIsSet("PROV_BIN_DIR"))
-        folders.append(qEnvironmentVariable("PROV_BIN_DIR"));
-    folders << QCoreApplication::applicationDirPath() + QStringLiteral("/../bin");
-    for (const QString &folder : folders) {
-        const QString path = QDir(folder).filePath(QStringLiteral("prov-suitepeer"));
-        if (QFile::exists(path))
-            return path;
-    }
-    return QString();
-}
-
 CopyDataRecord fromSuite(quint8 kind, qint32 id, const QString &identity = kIdentity)
 {
     return IncomingSuiteRecord(kind, id, identity);
@@ -115,14 +102,12 @@ class TestSuiteLink : public QObject
     Q_OBJECT
 
 private:
-    QTemporaryDir m_runtime;
+    test::PrivateRuntimeFolder m_runtime;
 
 private Q_SLOTS:
     void initTestCase()
     {
         qRegisterMetaType<prov::LinkFrame>();
-        QVERIFY(m_runtime.isValid());
-        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(m_runtime.path()));
         GlobalSettings().DatabaseIdentity = kIdentity;
     }
 
@@ -276,7 +261,7 @@ private Q_SLOTS:
     // back until the handler returns would never come.
     void twoProcesses()
     {
-        const QString program = peerProgram();
+        const QString program = test::SuitePeerProgram();
         if (program.isEmpty())
             QFAIL("prov-suitepeer not found");
 
@@ -308,7 +293,7 @@ private Q_SLOTS:
 
     void moduleOfAnotherDatabaseIsNotReached()
     {
-        const QString program = peerProgram();
+        const QString program = test::SuitePeerProgram();
         QWidget window;
         auto *screen = new AddressScreen;
         SuiteLinkEndpoint endpoint(&window, [&](const CopyDataRecord &record) { HandleSuiteRecord(record, screen); });

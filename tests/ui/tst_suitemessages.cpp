@@ -4,6 +4,7 @@
 // The suite link as the main window carries it: records from the suite, over the socket or
 // dropped, reach the screen that is shown.
 
+#include "common/linkfixture.h"
 #include "common/recordingmessages.h"
 #include "common/testdatabase.h"
 #include "link/linkmime.h"
@@ -53,14 +54,6 @@ public:
     QList<Insertion> taken;
 };
 
-QString peerProgram()
-{
-    const QString folder = qEnvironmentVariableIsSet("PROV_BIN_DIR") ? qEnvironmentVariable("PROV_BIN_DIR")
-                                                                     : QCoreApplication::applicationDirPath() + QStringLiteral("/../bin");
-    const QString path = QDir(folder).filePath(QStringLiteral("prov-suitepeer"));
-    return QFile::exists(path) ? path : QString();
-}
-
 } // namespace
 
 class TestSuiteMessages : public QObject
@@ -68,7 +61,7 @@ class TestSuiteMessages : public QObject
     Q_OBJECT
 
 private:
-    QTemporaryDir m_runtime;
+    test::PrivateRuntimeFolder m_runtime;
     std::unique_ptr<test::TestDatabase> m_database;
     std::unique_ptr<TFProvMain> m_window;
     AddressListScreen *m_screen = nullptr;
@@ -76,8 +69,6 @@ private:
 private Q_SLOTS:
     void initTestCase()
     {
-        QVERIFY(m_runtime.isValid());
-        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(m_runtime.path()));
         m_database = std::make_unique<test::TestDatabase>();
         PROV_REQUIRE_DATABASE(*m_database);
         {
@@ -117,7 +108,7 @@ private Q_SLOTS:
     // The suite, a second process, sends an address to the screen's list and gets an order back.
     void suiteSendsAndReceives()
     {
-        const QString program = peerProgram();
+        const QString program = test::SuitePeerProgram();
         QVERIFY2(!program.isEmpty(), "prov-suitepeer not found");
         QProcess suite;
         suite.start(program, {kDemoIdentity, QStringLiteral("2"), QStringLiteral("7"), QString::number(WidgetHandle(m_screen->grid))});
