@@ -4,13 +4,11 @@
 
 #include "settlement/settlementtexts.h"
 #include "store/dataset.h"
+#include "util/atomicfile.h"
 #include "util/cp1252.h"
-#include "util/error.h"
 
-#include <QBuffer>
-#include <QFileInfo>
 #include <QRegularExpression>
-#include <QSaveFile>
+#include <functional>
 
 namespace prov {
 
@@ -30,20 +28,16 @@ static QString csvLine(const QStringList &values)
     return quoted.join(QLatin1Char(';')) + QStringLiteral("\r\n");
 }
 
-// Streams the lines into \p device; false when cancelled.
-static bool writeCsv(QIODevice &device, DataSet &dataSet, const GridColumns &columns, GridTextLayout &layout,
-                     const CancelCheck &cancelled)
+// Hands the lines one by one to \p writeLine; false when cancelled.
+static bool writeCsv(const std::function<void(const QByteArray &)> &writeLine, DataSet &dataSet,
+                     const GridColumns &columns, GridTextLayout &layout, const CancelCheck &cancelled)
 {
     static const QRegularExpression lineBreak(QStringLiteral("\r\n|\r|\n"));
     const GridColumns visible = VisibleColumns(columns);
     QStringList titles;
     for (const GridColumn &column : visible)
         titles.append(PlainColumnTitle(column.title));
-    auto write = [&device](const QStringList &values) {
-        const QByteArray line = toCp1252(csvLine(values));
-        if (device.write(line) != line.size())
-            throw Error(QStringLiteral("Die CSV-Datei kann nicht geschrieben werden: %1").arg(device.errorString()));
-    };
+    auto write = [&writeLine](const QStringList &values) { writeLine(toCp1252(csvLine(values))); };
     write(titles);
 
     ControlsDisabler display(dataSet);
@@ -72,9 +66,7 @@ std::optional<QByteArray> CsvExportBytes(DataSet &dataSet, const GridColumns &co
                                          const CancelCheck &cancelled)
 {
     QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    if (!writeCsv(buffer, dataSet, columns, layout, cancelled))
+    if (!writeCsv([&bytes](const QByteArray &line) { bytes += line; }, dataSet, columns, layout, cancelled))
         return std::nullopt;
     return bytes;
 }
@@ -83,19 +75,10 @@ bool ExportCsvFile(const QString &path, DataSet &dataSet, const GridColumns &col
                    const CancelCheck &cancelled)
 {
     // The file appears only when the export is complete.
-    QSaveFile file(path);
-    const auto failed = [&] {
-        return Error(QStringLiteral("Die Datei %1 kann nicht geschrieben werden: %2")
-                         .arg(QFileInfo(path).absoluteFilePath(), file.errorString()));
-    };
-    if (!file.open(QIODevice::WriteOnly))
-        throw failed();
-    if (!writeCsv(file, dataSet, columns, layout, cancelled)) {
-        file.cancelWriting();
+    AtomicFile file(path);
+    if (!writeCsv([&file](const QByteArray &line) { file.write(line); }, dataSet, columns, layout, cancelled))
         return false;
-    }
-    if (!file.commit())
-        throw failed();
+    file.commit();
     return true;
 }
 

@@ -5,11 +5,11 @@
 
 #include "store/dataset.h"
 #include "store/fieldvalues.h"
+#include "util/atomicfile.h"
 #include "util/cp1252.h"
 #include "util/error.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 namespace prov {
 
@@ -171,9 +171,7 @@ void writeMemTableFile(const QString &path, const FieldList &fields, const MemTa
             cells.append(cellText(fields.at(i), entry.second.value(i)));
         text += cells.join(QLatin1Char(',')) + QLatin1String("\r\n");
     }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(toCp1252(text)) < 0 || !file.commit())
-        throw Error(QStringLiteral("Die Datei %1 kann nicht geschrieben werden: %2").arg(path, file.errorString()));
+    WriteFileAtomically(path, toCp1252(text));
 }
 
 MemTableRows readMemTableFile(const QString &path, const FieldList &fields)

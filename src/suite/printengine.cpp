@@ -4,16 +4,15 @@
 
 #include "store/dataset.h"
 #include "store/settings.h"
+#include "util/atomicfile.h"
 #include "util/error.h"
 
 #include <QColor>
-#include <QFileInfo>
 #include <QHash>
 #include <QFontMetrics>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QSaveFile>
 
 namespace prov {
 
@@ -298,15 +297,9 @@ PrinterState PrintEngine::currentPrinter() const
 void WritePdfFile(const QString &path, bool landscape, const QString &title,
                   const std::function<void(QPagedPaintDevice &)> &render)
 {
-    QSaveFile file(path);
-    const auto failed = [&] {
-        return Error(QStringLiteral("Die PDF-Datei %1 kann nicht geschrieben werden: %2")
-                         .arg(QFileInfo(path).absoluteFilePath(), file.errorString()));
-    };
-    if (!file.open(QIODevice::WriteOnly))
-        throw failed();
+    AtomicFile file(path);
     {
-        QPdfWriter writer(&file);
+        QPdfWriter writer(&file.device());
         writer.setResolution(300);
         writer.setTitle(title);
         writer.setCreator(QStringLiteral("Provisions-Abrechnung"));
@@ -315,8 +308,7 @@ void WritePdfFile(const QString &path, bool landscape, const QString &title,
                                          QMarginsF(12, 12, 12, 12), QPageLayout::Millimeter));
         render(writer);
     }
-    if (!file.commit())
-        throw failed();
+    file.commit();
 }
 
 } // namespace prov

@@ -13,6 +13,9 @@
 #include <QMutex>
 #include <QSet>
 #include <QStandardPaths>
+#include <cerrno>
+#include <cstring>
+#include <sys/stat.h>
 
 namespace prov {
 
@@ -74,8 +77,23 @@ QString IncludeTrailingSeparator(const QString &path)
 
 void ForceFolders(const QString &path)
 {
-    if (path.isEmpty() || !QDir().mkpath(path))
-        throw Error(QStringLiteral("Das Verzeichnis kann nicht erstellt werden"));
+    const QString failure = QStringLiteral("Das Verzeichnis kann nicht erstellt werden");
+    if (path.isEmpty())
+        throw Error(failure);
+    // One level after the other, so that the reason of the level that fails can be told.
+    const QString absolute = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+    QString level;
+    for (const QString &part : absolute.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
+        level += QLatin1Char('/') + part;
+        if (::mkdir(QFile::encodeName(level).constData(), 0777) == 0)
+            continue;
+        const int error = errno;
+        if (error == EEXIST && QFileInfo(level).isDir())
+            continue;
+        const QString reason = error == EEXIST ? QStringLiteral("%1 ist kein Ordner").arg(level)
+                                               : QString::fromLocal8Bit(std::strerror(error));
+        throw Error(QStringLiteral("%1: %2 (%3)").arg(failure, absolute, reason));
+    }
 }
 
 bool FolderExists(const QString &path)

@@ -3,13 +3,13 @@
 
 #include "util/inifile.h"
 
+#include "util/atomicfile.h"
 #include "util/cp1252.h"
 #include "util/error.h"
 #include "util/numberformat.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 // Texts are converted by hand (Windows-1252 <-> UTF-8), so the parser sees plain bytes.
 #define SI_NO_CONVERSION
@@ -150,10 +150,7 @@ void IniFile::save()
         text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
         text.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
     }
-    QSaveFile file(d->path);
-    file.setDirectWriteFallback(true);
-    if (!file.open(QIODevice::WriteOnly) || file.write(toCp1252(text)) < 0 || !file.commit())
-        throw Error(failure);
+    WriteFileAtomically(d->path, toCp1252(text));
 }
 
 } // namespace prov

@@ -3,13 +3,14 @@
 
 #include "util/launchcheck.h"
 
+#include "util/atomicfile.h"
 #include "util/branding.h"
 #include "util/cp1252.h"
+#include "util/error.h"
 #include "util/folders.h"
 #include "util/numberformat.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 namespace prov {
 
@@ -27,7 +28,7 @@ QString captionOf(const QString &line, const QString &previousCaption)
 }
 } // namespace
 
-bool RegisterInSuiteMenu(const QString &programFile, const QString &menuCaption, const QString &folder)
+static void registerInSuiteMenu(const QString &programFile, const QString &menuCaption, const QString &folder)
 {
     const QString directory = folder.isEmpty() ? ProgramFolder() : IncludeTrailingSeparator(folder);
     const QString path = FileInFolder(directory, QStringLiteral("ZS.MNU"));
@@ -37,11 +38,10 @@ bool RegisterInSuiteMenu(const QString &programFile, const QString &menuCaption,
     QString lineBreak = QStringLiteral("\n");
     QFile existing(path);
     if (existing.exists()) {
-        if (!existing.open(QIODevice::ReadOnly))
-            return false;
-        const QString text = fromCp1252(existing.readAll());
-        if (existing.error() != QFileDevice::NoError)
-            return false;
+        const bool opened = existing.open(QIODevice::ReadOnly);
+        const QString text = opened ? fromCp1252(existing.readAll()) : QString();
+        if (!opened || existing.error() != QFileDevice::NoError)
+            throw Error(QStringLiteral("Die Datei %1 kann nicht gelesen werden: %2").arg(path, existing.errorString()));
         if (text.contains(QLatin1String("\r\n")))
             lineBreak = QStringLiteral("\r\n");
         lines = QString(text).replace(QLatin1String("\r\n"), QLatin1String("\n")).split(QLatin1Char('\n'));
@@ -62,25 +62,41 @@ bool RegisterInSuiteMenu(const QString &programFile, const QString &menuCaption,
     if (!replaced)
         lines.append(entry);
 
-    QSaveFile file(path);
-    file.setDirectWriteFallback(true);
-    return file.open(QIODevice::WriteOnly) && file.write(toCp1252(lines.join(lineBreak) + lineBreak)) >= 0
-           && file.commit();
+    WriteFileAtomically(path, toCp1252(lines.join(lineBreak) + lineBreak));
+}
+
+bool RegisterInSuiteMenu(const QString &programFile, const QString &menuCaption, const QString &folder,
+                         QString *failure)
+{
+    try {
+        registerInSuiteMenu(programFile, menuCaption, folder);
+        return true;
+    } catch (const Error &error) {
+        if (failure)
+            *failure = error.message();
+        return false;
+    }
 }
 
 LaunchDecision CheckLaunch(const QStringList &arguments, const QString &programFile, const QString &menuCaption,
                            int minimumRelease)
 {
-    if (arguments.value(1) == QLatin1String("INSTALL") && RegisterInSuiteMenu(programFile, menuCaption))
-        return {LaunchDecision::Registered, {}};
+    // A failed registration goes on as a normal start, whose refusal then tells why ZS.MNU was not written.
+    QString installFailure;
+    if (arguments.value(1) == QLatin1String("INSTALL")) {
+        if (RegisterInSuiteMenu(programFile, menuCaption, {}, &installFailure))
+            return {LaunchDecision::Registered, {}};
+        installFailure += QStringLiteral("<BR>");
+    }
 
     const QString dataDirectory = arguments.value(1);
     const QString serverType = arguments.value(2);
     const QString release = arguments.value(3);
     if (dataDirectory.isEmpty() || serverType.isEmpty() || release.isEmpty())
-        return {LaunchDecision::Refused, QStringLiteral("Starten Sie das Programm \u00FCber zus\u00E4tzlich > ") + menuCaption};
+        return {LaunchDecision::Refused,
+                installFailure + QStringLiteral("Starten Sie das Programm \u00FCber zus\u00E4tzlich > ") + menuCaption};
     if (TextToInteger(release).value_or(0) < minimumRelease) {
-        return {LaunchDecision::Refused, QStringLiteral("Das Programm ben\u00F6tigt mindestens ") + SuiteName()
+        return {LaunchDecision::Refused, installFailure + QStringLiteral("Das Programm ben\u00F6tigt mindestens ") + SuiteName()
                                              + QStringLiteral(" , Release ") + QString::number(minimumRelease)};
     }
     return {LaunchDecision::Proceed, {}};

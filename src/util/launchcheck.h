@@ -30,7 +30,9 @@ LaunchDecision CheckLaunch(const QStringList &arguments, const QString &programF
                            const QString &menuCaption = kSuiteMenuCaption, int minimumRelease = kMinimumSuiteRelease);
 
 /// Enters "<programFile>;<menuCaption>" in ZS.MNU of \p folder (the program folder when empty),
-/// replacing the first entry with that caption or appending one. False when the file cannot be written.
-bool RegisterInSuiteMenu(const QString &programFile, const QString &menuCaption, const QString &folder = {});
+/// replacing the first entry with that caption or appending one. False when the file cannot be read or
+/// written; \p failure then says which file and why.
+bool RegisterInSuiteMenu(const QString &programFile, const QString &menuCaption, const QString &folder = {},
+                         QString *failure = nullptr);
 
 } // namespace prov

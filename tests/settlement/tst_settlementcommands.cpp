@@ -1,56 +1,19 @@
 // SPDX-FileCopyrightText: 2026 Provisions-Abrechnung developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
+#include "common/clirunner.h"
 #include "settlementfixture.h"
 
 #include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 
 using namespace prov;
 using namespace prov::test;
 
-namespace {
-
-QString cliProgram()
-{
-    QStringList folders;
-    if (qEnvironmentVariableIsSet("PROV_BIN_DIR"))
-        folders.append(qEnvironmentVariable("PROV_BIN_DIR"));
-    folders << QCoreApplication::applicationDirPath() + QStringLiteral("/../bin");
-    for (const QString &folder : folders) {
-        const QString path = QDir(folder).filePath(QStringLiteral("provisions-cli"));
-        if (QFile::exists(path))
-            return path;
-    }
-    return {};
-}
-
-struct Result
-{
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
-
-Result runCli(const QStringList &arguments)
-{
-    QProcess process;
-    process.start(cliProgram(), arguments);
-    Result result;
-    if (!process.waitForFinished(60000))
-        return result;
-    result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -2;
-    result.out = QString::fromUtf8(process.readAllStandardOutput());
-    result.err = QString::fromUtf8(process.readAllStandardError());
-    return result;
-}
-
-} // namespace
 
 class TestSettlementCommands : public QObject
 {
@@ -82,7 +45,7 @@ private Q_SLOTS:
         const QString dir = f.database.location();
         f.connection.reset(); // the commands open it themselves
 
-        Result result = runCli({QStringLiteral("settle"), dir, QStringLiteral("--year"), QStringLiteral("2008"),
+        CliResult result = runCli({QStringLiteral("settle"), dir, QStringLiteral("--year"), QStringLiteral("2008"),
                                 QStringLiteral("--period"), QStringLiteral("q1"), QStringLiteral("--json")});
         QCOMPARE(result.exitCode, 0);
         const QJsonObject json = QJsonDocument::fromJson(result.out.toUtf8()).object();

@@ -93,7 +93,9 @@ private Q_SLOTS:
             ForceFolders(m_home->filePath(QStringLiteral("datei/unter")));
             QFAIL("a folder below a file was created");
         } catch (const Error &error) {
-            QCOMPARE(error.message(), QStringLiteral("Das Verzeichnis kann nicht erstellt werden"));
+            // The message names the folder and why it cannot be made.
+            QCOMPARE(error.message(), QStringLiteral("Das Verzeichnis kann nicht erstellt werden: %1 (%2 ist kein Ordner)")
+                                          .arg(m_home->filePath(QStringLiteral("datei/unter")), m_home->filePath(QStringLiteral("datei"))));
         }
         QVERIFY(!FolderExists(m_home->filePath(QStringLiteral("datei"))));
         QVERIFY(!FolderExists(QString()));

@@ -119,7 +119,9 @@ private Q_SLOTS:
         QVERIFY(QDir(m_home->path()).mkdir(QStringLiteral("ZS.MNU")));
         const LaunchDecision result = CheckLaunch({kProgram, "INSTALL"}, kProgram);
         QCOMPARE(int(result.kind), int(LaunchDecision::Refused));
-        QCOMPARE(result.message, kStartMessage);
+        // The refusal first says which file could not be written, and why.
+        QVERIFY2(result.message.startsWith(QStringLiteral("Die Datei %1 kann nicht").arg(menuPath())), qPrintable(result.message));
+        QVERIFY(result.message.endsWith(QStringLiteral("<BR>") + kStartMessage));
     }
 
 private:

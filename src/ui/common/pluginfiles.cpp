@@ -3,12 +3,14 @@
 
 #include "ui/common/pluginfiles.h"
 
+#include "util/atomicfile.h"
 #include "util/cp1252.h"
+#include "util/error.h"
 #include "util/folders.h"
+#include "util/messages.h"
 
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 #include <QStringList>
 
 namespace prov::ui {
@@ -30,14 +32,15 @@ QStringList readLines(const QString &path)
     return lines;
 }
 
-// Written to a temporary file and renamed over the old one: a reader never sees a half-written file.
-bool writeLinesAtomically(const QString &path, const QStringList &lines)
+// A reader never sees a half-written file; a failure is told, and the document is opened all the same.
+void writeLinesAtomically(const QString &path, const QStringList &lines)
 {
-    if (!QDir().mkpath(QFileInfo(path).path()))
-        return false;
-    QSaveFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(toCp1252(lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"))) >= 0
-           && file.commit();
+    try {
+        ForceFolders(QFileInfo(path).path());
+        WriteFileAtomically(path, toCp1252(lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")));
+    } catch (const Error &error) {
+        ShowHtmlMessage(error.message());
+    }
 }
 
 QString rootFolder(const QString &line)

@@ -23,7 +23,7 @@ RootFolders ReadRootFolders();
 /// PLUGINS/OpenFileEx.txt (lines "extension=program"); empty when none.
 QString ProgramForExtension(const QString &extension);
 /// Stores \p program for \p extension, keeping the other lines. The file is replaced atomically;
-/// a failure is ignored.
+/// a failure is shown and changes nothing else.
 void StoreProgramForExtension(const QString &extension, const QString &program);
 
 } // namespace prov::ui
