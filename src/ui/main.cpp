@@ -24,5 +24,5 @@ int main(int argc, char *argv[])
     window.show();
     const int result = QApplication::exec();
     prov::setMessageHandler(nullptr);
-    return result;
+    return result != 0 ? result : window.exitCode();
 }

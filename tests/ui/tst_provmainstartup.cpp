@@ -58,6 +58,7 @@ void TestProvMainStartUp::connectsAndShowsThePath()
     QVERIFY(fixture.window->connection() && fixture.window->connection()->isConnected());
     QVERIFY(fixture.messages.shown.isEmpty());
     QVERIFY(fixture.window->isVisible());
+    QCOMPARE(fixture.window->exitCode(), 0);
     QVERIFY(!fixture.window->currentScreen());
     // No navigation button is down, "Provision" waits for the address screen.
     for (ScreenKind kind : kAllScreenKinds)
@@ -131,6 +132,7 @@ void TestProvMainStartUp::refusals()
     QTRY_VERIFY(!fixture.window->isVisible());
     QVERIFY(!fixture.window->connection());
     QVERIFY(!fixture.window->statusText().startsWith(QLatin1String("Verbunden")));
+    QCOMPARE(fixture.window->exitCode(), 1);
 }
 
 void TestProvMainStartUp::settingsThatCannotBeLoaded()
@@ -157,6 +159,7 @@ void TestProvMainStartUp::installTwiceLeavesOneLine()
         QVERIFY(fixture.start({fixture.programFile(), QStringLiteral("INSTALL")}));
         QVERIFY(!fixture.connected());
         QTRY_VERIFY(!fixture.window->isVisible());
+        QCOMPARE(fixture.window->exitCode(), 0);
     }
     QVERIFY(fixture.messages.shown.isEmpty());
     QCOMPARE(menuLines(folder),

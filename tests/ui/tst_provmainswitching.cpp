@@ -204,6 +204,11 @@ void TestProvMainSwitching::switchingAwayRemembersTheSettlementAddress()
     QCOMPARE(LastAdressID(), QStringLiteral("17"));
     QTRY_VERIFY(!settlement); // closed and freed itself
     QCOMPARE(liveScreens(*m_fixture->window), 1);
+
+    // A settlement opened with "Provisionen" has no address and leaves the remembered one alone.
+    click(ScreenKind::Provisionen);
+    click(ScreenKind::Artikel);
+    QCOMPARE(LastAdressID(), QStringLiteral("17"));
 }
 
 void TestProvMainSwitching::screenNotBuiltLeavesClientAreaEmpty()

@@ -39,6 +39,7 @@ void TFProvMain::StartUp()
 {
     const LaunchDecision decision = CheckLaunch(m_arguments, m_programFile);
     if (decision.kind == LaunchDecision::Registered) {
+        m_exitCode = 0;
         closeLater();
         Q_EMIT startUpFinished(false);
         return;
@@ -63,6 +64,7 @@ void TFProvMain::StartUp()
     restoreMainGeometry();
     setStatusText(QStringLiteral("Verbunden mit ") + m_connection->displayPath());
     RestoreDefaultCursor();
+    m_exitCode = 0;
     Q_EMIT startUpFinished(true);
 }
 

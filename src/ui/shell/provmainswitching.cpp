@@ -130,7 +130,9 @@ void TFProvMain::ReleaseOtherScreens(WorkScreen *keep)
         if (!screen || screen == keep)
             continue;
         if (kind == ScreenKind::Provisionen) {
-            LastAdressID() = screen->presetAdressID();
+            // Opened with "Provisionen" it has no address: the address screen's own choice stays.
+            if (!screen->presetAdressID().isEmpty())
+                LastAdressID() = screen->presetAdressID();
             ScreenSlot(kind).clear();
             // Refused while a run is in progress: the run stops and the screen closes itself.
             if (!screen->close())

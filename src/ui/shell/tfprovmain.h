@@ -40,6 +40,8 @@ public:
 
     /// The database connection (AdsConnection); nullptr before the start-up connected.
     Connection *connection() const { return m_connection.get(); }
+    /// The program's exit code: 0 when the start-up connected or registered the program, else 1.
+    int exitCode() const { return m_exitCode; }
     /// The text of the first status panel.
     QString statusText() const;
     /// The navigation button of a kind (FM1 … FM6), and FM5 "Provision".
@@ -93,6 +95,7 @@ private:
     std::unique_ptr<Connection> m_connection;
     ScreenFactory m_screenFactory;
     bool m_startUpPosted = false;
+    int m_exitCode = 1;
     bool m_geometryRestored = false;
     bool m_closeWhenScreenEnds = false;
     bool m_settingButtons = false;
