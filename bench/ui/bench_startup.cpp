@@ -27,6 +27,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTextStream>
@@ -83,6 +84,10 @@ struct Starts
 
 Starts measure(const QString &dir, int repeat, const QString &programFolder)
 {
+    // Qt wants a private runtime folder; without one of the session, the children share one.
+    const QString runtimeFolder = programFolder + QStringLiteral("/laufzeit");
+    QDir().mkpath(runtimeFolder);
+    QFile::setPermissions(runtimeFolder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     QList<double> seconds;
     QString status;
     for (int i = 0; i < repeat; ++i) {
@@ -91,7 +96,7 @@ Starts measure(const QString &dir, int repeat, const QString &programFolder)
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         environment.insert(QStringLiteral("ZONTU_HOME"), programFolder);
         if (!environment.contains(QStringLiteral("XDG_RUNTIME_DIR")))
-            environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), programFolder);
+            environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtimeFolder);
         process.setProcessEnvironment(environment);
         process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         QElapsedTimer timer;
