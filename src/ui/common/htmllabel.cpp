@@ -33,4 +33,13 @@ void HtmlLabel::setMarkup(const QString &markup)
     setAccessibleName(htmlToPlainText(markup).simplified());
 }
 
+void HtmlLabel::setColor(const QColor &color)
+{
+    m_color = color;
+    setAutoFillBackground(color.isValid());
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, color.isValid() ? color : QPalette().color(QPalette::Window));
+    setPalette(palette);
+}
+
 } // namespace prov::ui

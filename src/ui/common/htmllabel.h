@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QColor>
 #include <QLabel>
 
 namespace prov::ui {
@@ -12,6 +13,8 @@ namespace prov::ui {
 class HtmlLabel : public QLabel
 {
     Q_OBJECT
+    /// The ground behind the text; invalid (the default) leaves it transparent. Colour schemes set it.
+    Q_PROPERTY(QColor Color READ color WRITE setColor)
 public:
     explicit HtmlLabel(QWidget *parent = nullptr);
     explicit HtmlLabel(const QString &markup, QWidget *parent = nullptr);
@@ -22,8 +25,12 @@ public:
 
     void setOpensLinks(bool opens) { m_opensLinks = opens; }
 
+    QColor color() const { return m_color; }
+    void setColor(const QColor &color);
+
 private:
     QString m_markup;
+    QColor m_color;
     bool m_opensLinks = true;
 };
 

@@ -16,6 +16,7 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPainter>
 #include <QPointer>
 #include <QPushButton>
 #include <QStatusBar>
@@ -44,6 +45,22 @@ QToolButton *makeNavigationButton(const QString &name, const QString &caption, Q
     button->setMinimumHeight(32);
     button->setIconSize(QSize(20, 20));
     return button;
+}
+// The hourglass of the busy panel, drawn from the font's glyph as a picture (not a text to read out).
+QLabel *hourglassPicture(QWidget *parent)
+{
+    auto *picture = new QLabel(parent);
+    QFont font = parent->font();
+    font.setPixelSize(24);
+    QPixmap pixmap(28, 28);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setFont(font);
+    painter.setPen(QColor(0x80, 0x60, 0x20));
+    painter.drawText(pixmap.rect(), Qt::AlignCenter, QStringLiteral("\u231B"));
+    painter.end();
+    picture->setPixmap(pixmap);
+    return picture;
 }
 } // namespace
 
@@ -198,11 +215,7 @@ void TFProvMain::buildBusyPanel()
     m_busyPanel->setPalette(palette);
     auto *layout = new QHBoxLayout(m_busyPanel);
     layout->setContentsMargins(14, 10, 18, 10);
-    auto *hourglass = new QLabel(QStringLiteral("\u231B"), m_busyPanel);
-    QFont glyph = hourglass->font();
-    glyph.setPointSizeF(glyph.pointSizeF() * 1.8);
-    hourglass->setFont(glyph);
-    layout->addWidget(hourglass);
+    layout->addWidget(hourglassPicture(m_busyPanel));
     auto *caption = new QLabel(QStringLiteral("Daten holen..."), m_busyPanel);
     QFont bold = caption->font();
     bold.setBold(true);
