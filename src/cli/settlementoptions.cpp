@@ -138,7 +138,7 @@ CommandLineOutputUser::CommandLineOutputUser(bool pdf, const QString &csvTarget,
 {
 }
 
-std::optional<OutputOptions> CommandLineOutputUser::chooseOptions(OutputFlags)
+std::optional<OutputOptions> CommandLineOutputUser::chooseOptions(OutputFlags, ListPrintJob &)
 {
     OutputOptions options;
     options.print = false;

@@ -60,7 +60,7 @@ public:
     /// \p csvTarget: a CSV file (\p csvIsFolder false) or a folder for CSV files; empty: no CSV.
     CommandLineOutputUser(bool pdf, const QString &csvTarget, bool csvIsFolder, const QString &pdfFallbackFolder);
 
-    std::optional<OutputOptions> chooseOptions(OutputFlags inputFlags) override;
+    std::optional<OutputOptions> chooseOptions(OutputFlags inputFlags, ListPrintJob &job) override;
     QString askPdfFolder(bool &remember) override;
     QString csvFileName(const QString &suggestedName) override;
     void pdfWritten(const QString &, bool, bool) override {}

@@ -80,8 +80,10 @@ GridOutputResult PrintGridList(const GridOutputRequest &request, ListOutputUser 
     if (!dataSet || !request.job.layout || !dataSet->isActive() || dataSet->isEmpty())
         return result;
 
-    if (request.flags & OutputFlag::ShowDialog) {
-        const std::optional<OutputOptions> ticked = user.chooseOptions(request.flags);
+    ListPrintJob job = request.job;
+    const bool dialogShown = request.flags & OutputFlag::ShowDialog;
+    if (dialogShown) {
+        const std::optional<OutputOptions> ticked = user.chooseOptions(request.flags, job);
         if (!ticked) {
             result.code = GridOutputCancelled;
             return result;
@@ -90,6 +92,10 @@ GridOutputResult PrintGridList(const GridOutputRequest &request, ListOutputUser 
     } else {
         result.flags = request.flags;
     }
+    job.cancelled = [&request, &user] {
+        return (request.job.cancelled && request.job.cancelled()) || user.outputCancelled();
+    };
+    result.columns = job.columns;
 
     result.code = GridOutputNoPrintout;
     try {
@@ -98,7 +104,7 @@ GridOutputResult PrintGridList(const GridOutputRequest &request, ListOutputUser 
             const bool askBefore = defaults.AskForPrinter;
             defaults.AskForPrinter = result.flags & OutputFlag::AskPrinter;
             try {
-                result.code = engine.printList(request.job, defaults.AskForPrinter);
+                result.code = engine.printList(job, defaults.AskForPrinter);
             } catch (...) {
                 defaults.AskForPrinter = askBefore;
                 throw;
@@ -115,15 +121,14 @@ GridOutputResult PrintGridList(const GridOutputRequest &request, ListOutputUser 
                 }
             }
             if (!path.isEmpty()) {
-                engine.saveListAsPdf(request.job, path);
+                engine.saveListAsPdf(job, path);
                 result.pdfFile = path;
                 user.pdfWritten(path, result.flags & OutputFlag::OpenPdf, !(result.flags & OutputFlag::WaitForPdf));
             }
         }
         if (result.flags & OutputFlag::Csv) {
             const QString path = user.csvFileName(SafeFileName(request.pdfName) + QStringLiteral(".csv"));
-            if (!path.isEmpty()
-                && ExportCsvFile(path, *dataSet, request.job.columns, *request.job.layout, request.job.cancelled)) {
+            if (!path.isEmpty() && ExportCsvFile(path, *dataSet, job.columns, *job.layout, job.cancelled)) {
                 result.csvFile = path;
                 user.csvWritten(path, result.flags & OutputFlag::OpenCsv);
             }
@@ -131,6 +136,8 @@ GridOutputResult PrintGridList(const GridOutputRequest &request, ListOutputUser 
     } catch (const Error &error) {
         result.error = error.message();
     }
+    if (dialogShown)
+        user.outputEnded(result);
     return result;
 }
 

@@ -17,6 +17,7 @@
 namespace prov {
 
 class Connection;
+struct GridOutputResult;
 
 /// A list as it is handed to the print engine.
 struct ListPrintJob
@@ -72,7 +73,13 @@ class ListOutputUser
 public:
     virtual ~ListOutputUser() = default;
     /// The ticked options when the dialog is shown for \p inputFlags; nothing for "Zurück"/Esc.
-    virtual std::optional<OutputOptions> chooseOptions(OutputFlags inputFlags) = 0;
+    /// The dialog may change \p job: the columns of a stored layout the user picks and a header
+    /// text the user edits are the ones output.
+    virtual std::optional<OutputOptions> chooseOptions(OutputFlags inputFlags, ListPrintJob &job) = 0;
+    /// Asked between rows while the chosen output runs; true stops it ("&Abbrechen").
+    virtual bool outputCancelled() { return false; }
+    /// The output chosen in the dialog has ended (also after an error).
+    virtual void outputEnded(const GridOutputResult &) {}
     /// The folder question of EnsurePdfFolder ("Standardverzeichnis für PDF-Dateien"); empty when
     /// cancelled. \p remember: store it as the PDF folder in TOVIK.INI.
     virtual QString askPdfFolder(bool &remember) = 0;
@@ -107,6 +114,7 @@ struct GridOutputResult
     QString pdfFile;  ///< written, else empty
     QString csvFile;  ///< written, else empty
     QString error;    ///< the error that stopped the output, else empty
+    GridColumns columns; ///< the columns output (those of the layout chosen in the dialog)
 };
 
 /// The list output: asks the user (with 0x0040) or takes the input flags, then prints, saves the PDF

@@ -118,7 +118,7 @@ void StatementPrinter::printCurrentList()
 void StatementPrinter::printAllAddresses()
 {
     MemTable &addresses = m_engine.addressList();
-    const GridColumns columns = withVertreterColumn(m_columns, true);
+    GridColumns columns = withVertreterColumn(m_columns, true);
     TUserPrinterDef &defaults = GlobalSettings().PrinterDefaults;
     const int count = std::max(1, addresses.recordCount() - 2);
     ControlsDisabler addressListDisplay(addresses);
@@ -128,7 +128,7 @@ void StatementPrinter::printAllAddresses()
     defaults.AskForPrinter = true;
     bool firstStatement = true;
     OutputFlags previousFlags = 0;
-    for (int done = 0; !addresses.eof(); addresses.next()) {
+    for (int done = 0; !addresses.eof() && !m_engine.cancelRequested(); addresses.next()) {
         m_engine.run();
         const GridOutputResult result = printStatement(firstStatement, previousFlags, columns, QString());
         // Once printed, the same output goes to every further address without the dialog.
@@ -140,6 +140,9 @@ void StatementPrinter::printAllAddresses()
         // addresses after it.
         if (result.flags)
             previousFlags = result.flags;
+        // The layout picked in the dialog stays for the statements that follow without it.
+        if (!result.columns.isEmpty())
+            columns = result.columns;
         // A printer question answered with "cancel" prints nothing and reports no copies.
         if (result.code > 0)
             defaults.Copies = result.code;

@@ -42,7 +42,8 @@ public:
     void setProgress(std::function<void(int, int)> progress) { m_progress = std::move(progress); }
 
     /// Outputs the statement(s). Raises prov::Error when a run fails; errors of an output are in
-    /// the results handed to the statement callback.
+    /// the results handed to the statement callback. The statements of all addresses end early at
+    /// "Zurück" in the dialog and at a close request of the settlement.
     void print(bool allAddresses);
 
 private:

@@ -237,7 +237,7 @@ QStringList OrderDocumentPrinter::PrintOrderDocuments(Connection &connection, co
                 written.append(path);
             }
             if (toPrinter)
-                m_engine.printPages(render, false, false);
+                m_engine.printPages(render, false, false, jobName);
         } catch (const Error &) {
             // One document that fails must not keep the others from being output.
         }

@@ -267,15 +267,16 @@ int PrintEngine::renderList(QPagedPaintDevice &device, const ListPrintJob &job)
 
 int PrintEngine::printList(const ListPrintJob &job, bool askForPrinter)
 {
-    return printPages([&job](QPagedPaintDevice &device) { renderList(device, job); }, askForPrinter, true);
+    return printPages([&job](QPagedPaintDevice &device) { renderList(device, job); }, askForPrinter, true, job.jobTitle);
 }
 
-int PrintEngine::printPages(const std::function<void(QPagedPaintDevice &)> &render, bool askForPrinter, bool landscape)
+int PrintEngine::printPages(const std::function<void(QPagedPaintDevice &)> &render, bool askForPrinter, bool landscape,
+                            const QString &jobTitle)
 {
     if (!m_printerProvider)
         throw Error(QStringLiteral("Es ist kein Drucker eingerichtet."));
     int copies = 1;
-    QPagedPaintDevice *printer = m_printerProvider(askForPrinter, copies);
+    QPagedPaintDevice *printer = m_printerProvider(askForPrinter, copies, jobTitle);
     if (!printer)
         return 0;
     printer->setPageOrientation(landscape ? QPageLayout::Landscape : QPageLayout::Portrait);

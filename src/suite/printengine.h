@@ -20,9 +20,10 @@ namespace prov {
 class PrintEngine : public ListPrintEngine
 {
 public:
-    /// The printer of the window program: a paged device ready for painting, or nullptr when the user
-    /// cancelled the printer question (\p askForPrinter). \p copies receives the copy count.
-    using PrinterProvider = std::function<QPagedPaintDevice *(bool askForPrinter, int &copies)>;
+    /// The printer of the window program: a paged device ready for painting the job \p jobTitle, or
+    /// nullptr when the user cancelled the printer question (\p askForPrinter). \p copies receives
+    /// the copy count.
+    using PrinterProvider = std::function<QPagedPaintDevice *(bool askForPrinter, int &copies, const QString &jobTitle)>;
 
     PrintEngine();
     ~PrintEngine() override;
@@ -33,7 +34,8 @@ public:
     int printList(const ListPrintJob &job, bool askForPrinter) override;
     /// Renders pages with \p render on the provided printer in the given orientation; the copy count
     /// (0 when the printer question was cancelled). Raises prov::Error when no printer is provided.
-    int printPages(const std::function<void(QPagedPaintDevice &)> &render, bool askForPrinter, bool landscape);
+    int printPages(const std::function<void(QPagedPaintDevice &)> &render, bool askForPrinter, bool landscape,
+                   const QString &jobTitle);
     void saveListAsPdf(const ListPrintJob &job, const QString &path) override;
     /// The stand-in has no printer of its own: the printer defaults as they are.
     PrinterState currentPrinter() const override;

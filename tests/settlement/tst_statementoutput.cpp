@@ -72,12 +72,19 @@ public:
     QStringList pdfs;
     QStringList csvs;
     int folderQuestions = 0;
+    std::optional<GridColumns> pickedLayout; ///< the layout the user picks in the dialog
+    bool cancelOutput = false;               ///< "&Abbrechen" while the output runs
+    int outputsEnded = 0;
 
-    std::optional<OutputOptions> chooseOptions(OutputFlags inputFlags) override
+    std::optional<OutputOptions> chooseOptions(OutputFlags inputFlags, ListPrintJob &job) override
     {
         shownWith.append(inputFlags);
+        if (pickedLayout)
+            job.columns = *pickedLayout;
         return options;
     }
+    bool outputCancelled() override { return cancelOutput; }
+    void outputEnded(const GridOutputResult &) override { ++outputsEnded; }
     QString askPdfFolder(bool &remember) override
     {
         ++folderQuestions;
@@ -270,6 +277,37 @@ private Q_SLOTS:
         QVERIFY(result.pdfFile.isEmpty());
     }
 
+    void layoutPickedInTheDialogIsOutput()
+    {
+        QTemporaryDir dir;
+        auto list = commissionList();
+        SettlementEngine layout;
+        PrintEngine engine;
+        ScriptedUser user;
+        user.options = OutputOptions{false, false, false, true, false};
+        user.csvPath = dir.filePath(QStringLiteral("liste.csv"));
+        const GridColumns all = SettlementGridColumns();
+        user.pickedLayout = GridColumns{all.at(5), all.at(0)};
+        GridOutputRequest request;
+        request.job = commissionJob(*list, layout, QStringLiteral("Alle"));
+        request.flags = OutputFlag::ShowDialog;
+        GridOutputResult result = PrintGridList(request, user, engine);
+        QCOMPARE(result.columns, *user.pickedLayout);
+        QCOMPARE(user.outputsEnded, 1);
+        QFile csv(user.csvPath);
+        QVERIFY(csv.open(QIODevice::ReadOnly));
+        QCOMPARE(csv.readLine(), QByteArray("\"Provision\";\"Nummer\"\r\n"));
+        csv.close();
+
+        // "&Abbrechen" during the output: the CSV is not written.
+        QVERIFY(QFile::remove(user.csvPath));
+        user.cancelOutput = true;
+        result = PrintGridList(request, user, engine);
+        QVERIFY(result.csvFile.isEmpty());
+        QVERIFY(!QFileInfo::exists(user.csvPath));
+        QCOMPARE(user.outputsEnded, 2);
+    }
+
     void printerProviderGetsTheList()
     {
         auto list = commissionList();
@@ -282,7 +320,7 @@ private Q_SLOTS:
         std::unique_ptr<QPdfWriter> printer;
         QFile file(path);
         QVERIFY(file.open(QIODevice::WriteOnly));
-        engine.setPrinterProvider([&](bool askForPrinter, int &copies) -> QPagedPaintDevice * {
+        engine.setPrinterProvider([&](bool askForPrinter, int &copies, const QString &) -> QPagedPaintDevice * {
             asked = askForPrinter;
             copies = 3;
             printer = std::make_unique<QPdfWriter>(&file);

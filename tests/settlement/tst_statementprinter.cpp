@@ -33,9 +33,12 @@ public:
     std::optional<OutputOptions> options = OutputOptions{false, true, false, false, false};
     QString csvFolder;
     int dialogs = 0;
-    std::optional<OutputOptions> chooseOptions(OutputFlags) override
+    std::optional<GridColumns> pickedLayout; ///< the layout the user picks in the dialog
+    std::optional<OutputOptions> chooseOptions(OutputFlags, ListPrintJob &job) override
     {
         ++dialogs;
+        if (pickedLayout)
+            job.columns = *pickedLayout;
         return options;
     }
     QString askPdfFolder(bool &remember) override
@@ -206,7 +209,7 @@ private Q_SLOTS:
         PrintEngine printEngine;
         QList<std::shared_ptr<QPdfWriter>> printers;
         QList<bool> asked;
-        printEngine.setPrinterProvider([&](bool askForPrinter, int &copies) -> QPagedPaintDevice * {
+        printEngine.setPrinterProvider([&](bool askForPrinter, int &copies, const QString &) -> QPagedPaintDevice * {
             asked.append(askForPrinter);
             copies = 2;
             printers.append(std::make_shared<QPdfWriter>(dir.filePath(QStringLiteral("druck%1.pdf").arg(printers.size()))));
@@ -214,11 +217,16 @@ private Q_SLOTS:
         });
         FixedUser user;
         user.options = OutputOptions{true, false, false, false, false};
+        const GridColumns all = SettlementGridColumns();
+        user.pickedLayout = GridColumns{all.at(0), all.at(5)};
         StatementPrinter printer(engine, printEngine, user);
         printer.setRestoreList(false);
         QList<int> codes;
         printer.setStatementDone([&](const QString &, const GridOutputResult &result, const QStringList &) {
             codes.append(result.code);
+            // The layout picked for the first statement stays for the ones without dialog.
+            if (result.code != GridOutputNothing)
+                QCOMPARE(result.columns, *user.pickedLayout);
         });
         printer.print(true);
         QCOMPARE(user.dialogs, 1);
