@@ -1,0 +1,64 @@
+// SPDX-FileCopyrightText: 2026 Provisions-Abrechnung developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "ui/output/statementoutputdriver.h"
+
+#include "settlement/settlementengine.h"
+#include "settlement/statementprinter.h"
+#include "ui/output/outputgrid.h"
+#include "ui/output/windowlistoutput.h"
+#include "util/error.h"
+#include "util/messages.h"
+
+#include <QCoreApplication>
+#include <QProgressBar>
+#include <utility>
+
+namespace prov::ui {
+
+void PrintSettlementStatements(const StatementOutputScreen &screen)
+{
+    if (!screen.engine)
+        return;
+    OutputGrid grid(screen.commissionGrid, screen.layoutKey, SettlementGridColumns());
+    const QByteArray gridState = grid.saveState();
+    const bool progressShown = screen.progressBar && screen.progressBar->isVisible();
+    // The representative's column tells the statements of all addresses apart; one list has one.
+    grid.setColumnVisible(QStringLiteral("Vertreter"), screen.allAddresses);
+
+    WindowListOutput output(&grid, screen.parent);
+    StatementPrinter printer(*screen.engine, output.printEngine(), output.user());
+    printer.setColumns(grid.columns());
+    if (screen.withInvoices)
+        printer.setOrderDocuments(&output.orderDocuments());
+    // One message per action: without a printer every further statement would fail the same way.
+    bool errorShown = false;
+    printer.setStatementDone([&errorShown](const QString &address, const GridOutputResult &result, const QStringList &) {
+        if (result.error.isEmpty() || std::exchange(errorShown, true))
+            return;
+        ShowHtmlMessage(QStringLiteral("<B>Der Provisionsnachweis für ") + address.toHtmlEscaped()
+                        + QStringLiteral(" wurde nicht vollständig ausgegeben:</B><BR>") + result.error.toHtmlEscaped());
+    });
+    if (screen.progressBar) {
+        QPointer<QProgressBar> bar = screen.progressBar;
+        printer.setProgress([bar](int done, int count) {
+            if (bar) {
+                bar->setRange(0, count);
+                bar->setValue(done);
+                bar->show();
+            }
+            QCoreApplication::processEvents();
+        });
+    }
+    try {
+        printer.print(screen.allAddresses);
+    } catch (const Error &error) {
+        ShowHtmlMessage(QStringLiteral("<B>Fehler beim Provisionsnachweis:</B><BR>") + error.message().toHtmlEscaped());
+    }
+    grid.restoreState(gridState);
+    if (screen.progressBar) {
+        screen.progressBar->setValue(0);
+        screen.progressBar->setVisible(progressShown);
+    }
+}
+
+} // namespace prov::ui
