@@ -12,6 +12,7 @@ packages=(
   postgresql postgresql-client
   poppler-utils
   qt6-charts-dev libqt6opengl6-dev desktop-file-utils man-db dpkg-dev
+  cups printer-driver-cups-pdf
   clang-14 libclang-rt-14-dev
 )
 

@@ -38,6 +38,8 @@ struct OutputOptions
     bool openPdf = true;
     bool csv = false;
     bool openCsv = false;
+
+    bool operator==(const OutputOptions &other) const = default;
 };
 
 /// Which option groups the dialog shows.

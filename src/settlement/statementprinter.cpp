@@ -68,10 +68,14 @@ void StatementPrinter::printDocuments(const GridOutputResult &statement, QString
     defaults.PaperBin = printer.paperBin;
     defaults.DuplexType = printer.duplexType;
     defaults.AskForPrinter = false;
+    OutputFlags flags = statement.flags;
+    // A printer question answered with "cancel" prints the documents neither.
+    if ((flags & OutputFlag::Print) && statement.code == 0)
+        flags &= ~OutputFlag::Print;
     QString folder;
-    if (statement.flags & OutputFlag::Pdf)
+    if (flags & OutputFlag::Pdf)
         folder = !m_pdfFolder.isEmpty() ? m_pdfFolder : EnsurePdfFolder(m_user);
-    files = m_documents->PrintOrderDocuments(*m_engine.connection(), m_engine.ListedOrderIDs(), statement.flags,
+    files = m_documents->PrintOrderDocuments(*m_engine.connection(), m_engine.ListedOrderIDs(), flags,
                                              QStringLiteral("Provisionsnachweis"), folder);
 }
 
@@ -136,6 +140,9 @@ void StatementPrinter::printAllAddresses()
             firstStatement = false;
         if (result.code == GridOutputCancelled)
             break;
+        // The printer question answered with "cancel" ends the statements as "Zurück" does: the
+        // following ones would otherwise print without asking.
+        const bool printCancelled = (result.flags & OutputFlag::Print) && result.code == 0;
         // An address without commissions outputs nothing; it must not clear the choice for the
         // addresses after it.
         if (result.flags)
@@ -149,6 +156,8 @@ void StatementPrinter::printAllAddresses()
         QStringList files;
         printDocuments(result, files);
         statementDone(result, files);
+        if (printCancelled)
+            break;
         if (m_progress)
             m_progress(++done, count);
         const PrinterState printer = m_printEngine.currentPrinter();

@@ -38,7 +38,8 @@ QPagedPaintDevice *WindowPrinter::provide(bool askForPrinter, int &copies, const
         return nullptr;
     dialogs.aboutToPrint(*m_printer);
 
-    settings.PrinterName = m_printer->printerName();
+    // Qt forgets the name of a printer its print support does not know (one the system lost).
+    settings.PrinterName = m_printer->printerName().isEmpty() ? name : m_printer->printerName();
     settings.PaperBin = m_printer->paperSource();
     settings.DuplexType = m_printer->duplex();
     settings.Copies = m_printer->copyCount();
