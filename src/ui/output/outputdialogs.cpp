@@ -2,15 +2,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/output/outputdialogs.h"
 
+#include "ui/common/shellopen.h"
 #include "ui/output/gridcolumnsdialog.h"
 #include "ui/output/tfgridprinterclass.h"
 
-#include <QDesktopServices>
 #include <QFileDialog>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
-#include <QUrl>
 
 namespace prov::ui {
 
@@ -63,7 +62,7 @@ void OutputDialogs::aboutToPrint(QPrinter &)
 
 void OutputDialogs::openDocument(const QString &path)
 {
-    QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    OpenWithShell(path);
 }
 
 void setOutputDialogs(OutputDialogs *dialogs)

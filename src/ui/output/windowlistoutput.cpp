@@ -27,7 +27,9 @@ std::optional<OutputOptions> WindowListOutputUser::chooseOptions(OutputFlags inp
         return std::nullopt;
     }
     job.columns = m_dialog->columns();
-    return m_dialog->ticked();
+    const OutputOptions ticked = m_dialog->ticked();
+    m_cursor.emplace(ticked.print ? ProgramCursor::Print : ticked.pdf ? ProgramCursor::Pdf : ProgramCursor::Wait);
+    return ticked;
 }
 
 bool WindowListOutputUser::outputCancelled()
@@ -40,6 +42,7 @@ void WindowListOutputUser::outputEnded(const GridOutputResult &)
     if (m_dialog)
         m_dialog->finishOutput();
     m_dialog.reset();
+    m_cursor.reset();
 }
 
 QString WindowListOutputUser::askPdfFolder(bool &remember)
@@ -62,6 +65,9 @@ QString WindowListOutputUser::csvFileName(const QString &suggestedName)
 
 void WindowListOutputUser::pdfWritten(const QString &path, bool open, bool quiet)
 {
+    // The announcement is read with the ordinary pointer.
+    if (!quiet)
+        RestoreDefaultCursor();
     AnnouncePdf(path, quiet);
     if (open)
         outputDialogs().openDocument(path);

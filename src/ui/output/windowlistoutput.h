@@ -5,6 +5,7 @@
 #include "settlement/statementoutput.h"
 #include "suite/orderdocument.h"
 #include "suite/printengine.h"
+#include "ui/common/cursors.h"
 #include "ui/output/windowprinter.h"
 
 #include <QPointer>
@@ -37,6 +38,7 @@ private:
     OutputGrid *m_grid;
     QPointer<QWidget> m_parent;
     std::unique_ptr<TFGridPrinterClass> m_dialog;
+    std::optional<CursorGuard> m_cursor; ///< while the chosen output runs
 };
 
 /// Everything one output action of a screen needs: the print engine on the window's printer, the

@@ -3,6 +3,7 @@
 #include "ui/output/windowprinter.h"
 
 #include "store/settings.h"
+#include "ui/common/cursors.h"
 #include "ui/output/outputdialogs.h"
 #include "util/error.h"
 
@@ -34,8 +35,14 @@ QPagedPaintDevice *WindowPrinter::provide(bool askForPrinter, int &copies, const
     m_printer->setCopyCount(std::max(1, settings.Copies));
     m_printer->setPaperSource(QPrinter::PaperSource(settings.PaperBin));
     m_printer->setDuplex(QPrinter::DuplexMode(settings.DuplexType));
-    if (askForPrinter && !dialogs.askPrinter(*m_printer, m_parent))
-        return nullptr;
+    if (askForPrinter) {
+        // The print dialog wants the pointer, not the print cursor of the output around it.
+        RestoreDefaultCursor();
+        const bool chosen = dialogs.askPrinter(*m_printer, m_parent);
+        ShowPrintCursor();
+        if (!chosen)
+            return nullptr;
+    }
     dialogs.aboutToPrint(*m_printer);
 
     // Qt forgets the name of a printer its print support does not know (one the system lost).
