@@ -159,11 +159,11 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(fresh(QStringLiteral("PROVISIONEN")).size(), 1, 90000);
         QTRY_COMPARE_WITH_TIMEOUT(fresh(QStringLiteral("Provisionsnachweis")).size(), 2, 90000);
         m_outputs = fresh(QStringLiteral("PROVISIONEN")) + fresh(QStringLiteral("Provisionsnachweis"));
-        // The printer's files carry the job titles; their text is drawn as glyph shapes by the
-        // printer driver, so it cannot be read back.
+        // The printer's files carry the job titles (read once cups-pdf has finished writing them);
+        // their text is drawn as glyph shapes by the printer driver, so it cannot be read back.
         QTRY_COMPARE_WITH_TIMEOUT(pdfInfo(m_outputs.first(), "Title"), QStringLiteral("(PROVISIONEN)"), 30000);
         QVERIFY(pdfInfo(m_outputs.first(), "Pages").toInt() >= 1);
-        QCOMPARE(pdfInfo(m_outputs.last(), "Title"), QStringLiteral("(Provisionsnachweis)"));
+        QTRY_COMPARE_WITH_TIMEOUT(pdfInfo(m_outputs.last(), "Title"), QStringLiteral("(Provisionsnachweis)"), 30000);
     }
 
 private:
