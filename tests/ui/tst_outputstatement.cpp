@@ -34,6 +34,21 @@ void tickOnly(ui::TFGridPrinterClass &dialog, bool print, bool pdf, bool csv)
     dialog.csvOption()->setChecked(csv);
 }
 
+// The user ticks only "Drucken" and presses F3.
+void printOnly(ui::TFGridPrinterClass &dialog)
+{
+    tickOnly(dialog, true, false, false);
+    QTest::keyClick(&dialog, Qt::Key_F3);
+}
+
+// The statement of one list and those of all addresses.
+void addModes()
+{
+    QTest::addColumn<bool>("allAddresses");
+    QTest::newRow("one list") << false;
+    QTest::newRow("all addresses") << true;
+}
+
 } // namespace
 
 class TestOutputStatement : public QObject
@@ -85,10 +100,7 @@ private Q_SLOTS:
         QTemporaryDir dir;
         dialogs.printFolder = dir.path();
         dialogs.chosenCopies = 3;
-        dialogs.answerOutput = [](ui::TFGridPrinterClass &dialog) {
-            tickOnly(dialog, true, false, false);
-            QTest::keyClick(&dialog, Qt::Key_F3);
-        };
+        dialogs.answerOutput = printOnly;
 
         ui::PrintSettlementStatements(s.screen(true, true));
 
@@ -201,9 +213,7 @@ private Q_SLOTS:
 
     void screenIsBackAfterTheOutput_data()
     {
-        QTest::addColumn<bool>("allAddresses");
-        QTest::newRow("one list") << false;
-        QTest::newRow("all addresses") << true;
+        addModes();
     }
 
     void screenIsBackAfterTheOutput()
@@ -244,10 +254,7 @@ private Q_SLOTS:
         RecordingMessageHandler messages;
         ScriptedOutputDialogs dialogs;
         dialogs.printers = QStringList();
-        dialogs.answerOutput = [](ui::TFGridPrinterClass &dialog) {
-            tickOnly(dialog, true, false, false);
-            QTest::keyClick(&dialog, Qt::Key_F3);
-        };
+        dialogs.answerOutput = printOnly;
 
         ui::PrintSettlementStatements(s.screen(true));
 
@@ -258,9 +265,7 @@ private Q_SLOTS:
 
     void cancelledPrinterQuestionPrintsNothing_data()
     {
-        QTest::addColumn<bool>("allAddresses");
-        QTest::newRow("one list") << false;
-        QTest::newRow("all addresses") << true;
+        addModes();
     }
 
     void cancelledPrinterQuestionPrintsNothing()
@@ -273,10 +278,7 @@ private Q_SLOTS:
         dialogs.printerAnswer = false;
         QTemporaryDir dir;
         dialogs.printFolder = dir.path();
-        dialogs.answerOutput = [](ui::TFGridPrinterClass &dialog) {
-            tickOnly(dialog, true, false, false);
-            QTest::keyClick(&dialog, Qt::Key_F3);
-        };
+        dialogs.answerOutput = printOnly;
 
         ui::PrintSettlementStatements(s.screen(allAddresses, true));
 

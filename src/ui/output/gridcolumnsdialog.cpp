@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/output/gridcolumnsdialog.h"
 
+#include "ui/output/namedbutton.h"
+
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -15,14 +17,6 @@ namespace prov::ui {
 namespace {
 
 constexpr int DefaultWidth = 64;
-
-QPushButton *namedButton(const QString &caption, const QString &name, QWidget *parent)
-{
-    auto *button = new QPushButton(caption, parent);
-    button->setObjectName(name);
-    button->setAccessibleName(QString(caption).remove(QLatin1Char('&')));
-    return button;
-}
 
 } // namespace
 

@@ -3,6 +3,7 @@
 #include "ui/output/layoutpanel.h"
 
 #include "ui/output/gridcolumnsdialog.h"
+#include "ui/output/namedbutton.h"
 #include "ui/output/outputdialogs.h"
 #include "util/error.h"
 #include "util/messages.h"
@@ -41,9 +42,7 @@ LayoutPanel::LayoutPanel(const QString &gridKey, const GridColumns &startColumns
     layout->addWidget(m_list, 0, 0, 6, 1);
     int row = 0;
     for (const QString &caption : {New, Edit, Remove, Up, Down}) {
-        auto *button = new QPushButton(caption, this);
-        button->setAccessibleName(caption);
-        button->setObjectName(QStringLiteral("Layout") + QString(caption).remove(QLatin1Char(' ')));
+        QPushButton *button = namedButton(caption, QStringLiteral("Layout") + QString(caption).remove(QLatin1Char(' ')), this);
         layout->addWidget(button, row++, 1);
         m_buttons.append(button);
     }

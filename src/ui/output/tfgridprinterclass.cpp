@@ -4,6 +4,7 @@
 
 #include "settlement/outputsettings.h"
 #include "ui/output/layoutpanel.h"
+#include "ui/output/namedbutton.h"
 #include "ui/output/outputgrid.h"
 #include "util/usermode.h"
 
@@ -32,15 +33,6 @@ QCheckBox *option(const QString &caption, const QString &name, QWidget *parent)
     box->setObjectName(name);
     box->setAccessibleName(caption);
     return box;
-}
-
-QPushButton *button(const QString &caption, const QString &name, QWidget *parent)
-{
-    auto *button = new QPushButton(caption, parent);
-    button->setObjectName(name);
-    button->setAccessibleName(QString(caption).remove(QLatin1Char('&')));
-    button->setAutoDefault(false);
-    return button;
 }
 
 } // namespace
@@ -114,12 +106,12 @@ QWidget *TFGridPrinterClass::createOptionsPanel()
                                 [this] { return m_columns; }, [this](const GridColumns &columns) { applyColumns(columns); },
                                 panel);
 
-    m_text = button(QStringLiteral("Text"), QStringLiteral("FBText"), panel);
+    m_text = namedButton(QStringLiteral("Text"), QStringLiteral("FBText"), panel);
     // The suite's rich-text editor is not part of this program; without it the header stays as it is.
     m_text->setEnabled(false);
     m_text->setToolTip(QStringLiteral("Kein Texteditor eingerichtet"));
-    m_back = button(QStringLiteral("&Zurück"), QStringLiteral("FBBack"), panel);
-    m_continue = button(QStringLiteral("Weiter (F3)"), QStringLiteral("FBContinue"), panel);
+    m_back = namedButton(QStringLiteral("&Zurück"), QStringLiteral("FBBack"), panel);
+    m_continue = namedButton(QStringLiteral("Weiter (F3)"), QStringLiteral("FBContinue"), panel);
     connect(m_back, &QPushButton::clicked, this, [this] { choose(Choice::Back); });
     connect(m_continue, &QPushButton::clicked, this, [this] { choose(Choice::Output); });
 
@@ -148,7 +140,7 @@ QWidget *TFGridPrinterClass::createProgressPanel()
     m_progress->setAccessibleName(label->text());
     m_progress->setRange(0, ProgressSteps);
     m_progress->setTextVisible(false);
-    m_cancel = button(QStringLiteral("&Abbrechen"), QStringLiteral("FBCancel"), panel);
+    m_cancel = namedButton(QStringLiteral("&Abbrechen"), QStringLiteral("FBCancel"), panel);
     connect(m_cancel, &QPushButton::clicked, this, [this] { m_cancelRequested = true; });
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
