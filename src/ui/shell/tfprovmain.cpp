@@ -83,6 +83,7 @@ TFProvMain::TFProvMain(const QStringList &arguments, const QString &programFile,
     body->addWidget(buildNavigationPanel());
     m_clientArea = new QWidget(central);
     m_clientArea->setObjectName(QStringLiteral("ClientArea"));
+    m_clientArea->setAccessibleName(QStringLiteral("Arbeitsbereich"));
     m_clientLayout = new QVBoxLayout(m_clientArea);
     m_clientLayout->setContentsMargins(0, 0, 0, 0);
     body->addWidget(m_clientArea, 1);
@@ -131,6 +132,7 @@ QWidget *TFProvMain::buildNavigationPanel()
     navigation->setFrameShape(QFrame::StyledPanel);
     m_navigation = navigation;
     m_navigation->setObjectName(QStringLiteral("PanelNavigation"));
+    m_navigation->setAccessibleName(QStringLiteral("Bereiche"));
     m_navigation->setFixedWidth(kNavigationWidth);
     auto *layout = new QVBoxLayout(m_navigation);
     layout->setContentsMargins(4, 6, 4, 6);
