@@ -44,6 +44,7 @@ public:
 
     std::function<void(ui::TFGridPrinterClass &)> answerOutput;
     std::function<bool(ui::GridColumnsDialog &)> answerColumns;
+    std::optional<QString> editedText; ///< the text confirmed in the editor of "Text"; nothing: cancelled
     int outputDialogs = 0;
     std::optional<QStringList> printers{QStringList{QStringLiteral("Testdrucker")}}; ///< nothing: the system's
     bool printerAnswer = true;
@@ -71,6 +72,12 @@ public:
     {
         dialog.show();
         return answerColumns && answerColumns(dialog);
+    }
+    bool editText(QString &text, QWidget *) override
+    {
+        if (editedText)
+            text = *editedText;
+        return editedText.has_value();
     }
     bool askPrinter(QPrinter &printer, QWidget *) override
     {

@@ -192,6 +192,44 @@ private Q_SLOTS:
         QVERIFY(!QFileInfo::exists(dialogs.csvPath));
     }
 
+    void textEditsTheHeader_data()
+    {
+        QTest::addColumn<std::optional<QString>>("edited");
+        QTest::addColumn<QString>("header");
+        QTest::newRow("confirmed") << std::optional<QString>(QStringLiteral("Kopf für Herrn Alpha")) << QStringLiteral("Kopf für Herrn Alpha");
+        QTest::newRow("cancelled") << std::optional<QString>() << QStringLiteral("Alle Rechnungen");
+    }
+
+    void textEditsTheHeader()
+    {
+        QFETCH(std::optional<QString>, edited);
+        QFETCH(QString, header);
+        GridFixture g;
+        g.list.append();
+        g.list.fieldByName(QStringLiteral("ID_ORDER")).setInteger(1001);
+        g.list.post();
+        QTemporaryDir dir;
+        GlobalSettings().PrinterDefaults.PdfFolder = dir.path();
+        ScriptedOutputDialogs dialogs;
+        dialogs.editedText = edited;
+        dialogs.answerOutput = [](ui::TFGridPrinterClass &dialog) {
+            QTest::mouseClick(dialog.textButton(), Qt::LeftButton);
+            QTest::keyClick(&dialog, Qt::Key_F3);
+        };
+        SettlementEngine layout;
+        GridOutputRequest request;
+        request.job.layout = &layout;
+        request.job.dataSet = &g.list;
+        request.job.headerText = QStringLiteral("Alle Rechnungen");
+        request.flags = 0x0040;
+        request.pdfName = QStringLiteral("Liste");
+        const GridOutputResult result = ui::PrintGridList(request, g.grid, nullptr);
+        QVERIFY(QFileInfo::exists(result.pdfFile));
+        const QString text = pdfText(result.pdfFile);
+        QVERIFY2(text.startsWith(header), qPrintable(text));
+        ReleaseGlobalSettings();
+    }
+
     void layouts()
     {
         GridFixture g;

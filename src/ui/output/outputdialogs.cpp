@@ -4,12 +4,17 @@
 
 #include "ui/common/shellopen.h"
 #include "ui/output/gridcolumnsdialog.h"
+#include "ui/output/namedbutton.h"
 #include "ui/output/tfgridprinterclass.h"
 
 #include <QFileDialog>
+#include <QHBoxLayout>
+#include <QPlainTextEdit>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QPushButton>
+#include <QVBoxLayout>
 
 namespace prov::ui {
 
@@ -27,6 +32,29 @@ bool OutputDialogs::chooseOutput(TFGridPrinterClass &dialog)
 bool OutputDialogs::editColumns(GridColumnsDialog &dialog)
 {
     return dialog.exec() == QDialog::Accepted;
+}
+
+bool OutputDialogs::editText(QString &text, QWidget *parent)
+{
+    QDialog dialog(parent);
+    dialog.setWindowTitle(QStringLiteral("Text"));
+    auto *editor = new QPlainTextEdit(text, &dialog);
+    editor->setAccessibleName(QStringLiteral("Text"));
+    auto *ok = namedButton(QStringLiteral("Übernehmen"), QStringLiteral("TextOk"), &dialog);
+    auto *cancel = namedButton(QStringLiteral("Abbrechen"), QStringLiteral("TextCancel"), &dialog);
+    QObject::connect(ok, &QPushButton::clicked, &dialog, &QDialog::accept);
+    QObject::connect(cancel, &QPushButton::clicked, &dialog, &QDialog::reject);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    auto *layout = new QVBoxLayout(&dialog);
+    layout->addWidget(editor);
+    layout->addLayout(buttons);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    text = editor->toPlainText();
+    return true;
 }
 
 bool OutputDialogs::askPrinter(QPrinter &printer, QWidget *parent)

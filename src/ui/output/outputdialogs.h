@@ -27,6 +27,8 @@ public:
     virtual bool chooseOutput(TFGridPrinterClass &dialog);
     /// The column dialog of a layout; true when confirmed.
     virtual bool editColumns(GridColumnsDialog &dialog);
+    /// The editor of a list's header text ("Text"); true when confirmed, \p text then edited.
+    virtual bool editText(QString &text, QWidget *parent);
     /// The system's print dialog on \p printer; false when cancelled.
     virtual bool askPrinter(QPrinter &printer, QWidget *parent);
     /// A folder, or empty when cancelled.

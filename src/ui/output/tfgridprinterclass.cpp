@@ -5,6 +5,7 @@
 #include "settlement/outputsettings.h"
 #include "ui/output/layoutpanel.h"
 #include "ui/output/namedbutton.h"
+#include "ui/output/outputdialogs.h"
 #include "ui/output/outputgrid.h"
 #include "util/usermode.h"
 
@@ -107,9 +108,11 @@ QWidget *TFGridPrinterClass::createOptionsPanel()
                                 panel);
 
     m_text = namedButton(QStringLiteral("Text"), QStringLiteral("FBText"), panel);
-    // The suite's rich-text editor is not part of this program; without it the header stays as it is.
-    m_text->setEnabled(false);
-    m_text->setToolTip(QStringLiteral("Kein Texteditor eingerichtet"));
+    connect(m_text, &QPushButton::clicked, this, [this] {
+        QString text = m_headerText;
+        if (outputDialogs().editText(text, this))
+            m_headerText = text;
+    });
     m_back = namedButton(QStringLiteral("&Zurück"), QStringLiteral("FBBack"), panel);
     m_continue = namedButton(QStringLiteral("Weiter (F3)"), QStringLiteral("FBContinue"), panel);
     connect(m_back, &QPushButton::clicked, this, [this] { choose(Choice::Back); });

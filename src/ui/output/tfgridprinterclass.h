@@ -41,6 +41,9 @@ public:
     OutputOptions ticked() const;
     /// The columns of the chosen layout.
     GridColumns columns() const { return m_columns; }
+    /// The header text of the list, which "Text" lets the user edit.
+    void setHeaderText(const QString &text) { m_headerText = text; }
+    QString headerText() const { return m_headerText; }
 
     /// One step of the running output: advances the progress bar and lets the user's keys and
     /// clicks through; true once "&Abbrechen" or Esc asked to stop.
@@ -80,6 +83,7 @@ private:
     OutputGrid *m_grid;
     GridColumns m_startColumns;
     GridColumns m_columns;
+    QString m_headerText;
     bool m_autoSizingOff = false;
     bool m_released = false;
     Choice m_choice = Choice::Open;

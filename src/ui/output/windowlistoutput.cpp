@@ -22,11 +22,13 @@ WindowListOutputUser::~WindowListOutputUser() = default;
 std::optional<OutputOptions> WindowListOutputUser::chooseOptions(OutputFlags inputFlags, ListPrintJob &job)
 {
     m_dialog = std::make_unique<TFGridPrinterClass>(inputFlags, job.columns, m_grid, m_parent);
+    m_dialog->setHeaderText(job.headerText);
     if (!outputDialogs().chooseOutput(*m_dialog)) {
         m_dialog.reset();
         return std::nullopt;
     }
     job.columns = m_dialog->columns();
+    job.headerText = m_dialog->headerText();
     const OutputOptions ticked = m_dialog->ticked();
     m_cursor.emplace(ticked.print ? ProgramCursor::Print : ticked.pdf ? ProgramCursor::Pdf : ProgramCursor::Wait);
     return ticked;
