@@ -92,6 +92,12 @@ public:
     /// Moves to the first record (in index order) whose field equals \p value; the current record
     /// stays when none is found.
     virtual bool locate(const QString &field, const QVariant &value, LocateOption option) = 0;
+    /// Position of the current record in the current order and filter, from 0 (the row a grid
+    /// shows it in); -1 without a current record, while inserting, or when the filter hides it.
+    virtual int recordNumber() = 0;
+    /// Makes the record at \p number of the current order and filter current (a pending insert or
+    /// edit is ended first); false, and the current record stays, when there is none.
+    virtual bool moveToRecord(int number) = 0;
 
     virtual void setIndexName(const QString &tag);
     QString indexName() const { return m_indexName; }

@@ -183,6 +183,28 @@ int MemTable::recordCount()
     return int(d->view.size());
 }
 
+int MemTable::recordNumber()
+{
+    if (!isActive() || m_state == State::Insert || d->current == 0)
+        return -1;
+    d->ensureView(m_filtered);
+    const qsizetype position = d->lowerBound();
+    return position < qsizetype(d->view.size()) && d->view.at(position) == d->current ? int(position) : -1;
+}
+
+bool MemTable::moveToRecord(int number)
+{
+    requireOpen(*this);
+    checkBrowseMode();
+    d->ensureView(m_filtered);
+    if (number < 0 || number >= qsizetype(d->view.size()))
+        return false;
+    d->current = d->view.at(number);
+    m_eof = m_bof = false;
+    notifyScrolled();
+    return true;
+}
+
 bool MemTable::locate(const QString &field, const QVariant &value, LocateOption option)
 {
     requireOpen(*this);

@@ -26,6 +26,8 @@ public:
     void last() override;
     int recordCount() override;
     bool locate(const QString &field, const QVariant &value, LocateOption option) override;
+    int recordNumber() override;
+    bool moveToRecord(int number) override;
     void setIndexName(const QString &tag) override;
     void setFilter(const QString &expression) override;
     void setFiltered(bool filtered) override;

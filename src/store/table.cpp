@@ -246,6 +246,24 @@ int Table::recordCount()
     return d->cursor->count();
 }
 
+int Table::recordNumber()
+{
+    if (!isActive() || m_state == State::Insert)
+        return -1;
+    return d->cursor->position();
+}
+
+bool Table::moveToRecord(int number)
+{
+    requireActive(*this, d->tableName);
+    checkBrowseMode();
+    if (!d->cursor->openAt(number))
+        return false;
+    m_eof = m_bof = false;
+    notifyScrolled();
+    return true;
+}
+
 bool Table::locate(const QString &field, const QVariant &value, LocateOption option)
 {
     requireActive(*this, d->tableName);

@@ -332,6 +332,36 @@ int TableCursor::count()
     return query.next() ? query.value(0).toInt() : 0;
 }
 
+int TableCursor::position()
+{
+    if (!m_hasRow)
+        return -1;
+    const Key key = currentKey();
+    if (!m_filter.condition.isEmpty()) {
+        QVariantList values = m_filter.values;
+        values.append(key.last());
+        const QString sql = QLatin1String("SELECT COUNT(*) FROM ") + m_quotedTable
+                            + whereClause(m_keyExpression + QLatin1String(" = ") + m_keyParameter);
+        QSqlQuery query = runStatement(m_connection.database(), sql, values);
+        if (!query.next() || query.value(0).toInt() == 0)
+            return -1;
+    }
+    QVariantList values = m_filter.values;
+    const QString before = keysetCondition(Direction::Backward, key, values);
+    const QString sql = QLatin1String("SELECT COUNT(*) FROM ") + m_quotedTable + whereClause(before);
+    QSqlQuery query = runStatement(m_connection.database(), sql, values);
+    return query.next() ? query.value(0).toInt() : -1;
+}
+
+bool TableCursor::openAt(int position)
+{
+    const QList<QVariantList> rows = fetch(position, 1);
+    if (rows.isEmpty())
+        return false;
+    setCurrentRow(rows.first());
+    return true;
+}
+
 QList<QVariantList> TableCursor::fetch(int first, int count)
 {
     QList<QVariantList> rows;

@@ -67,6 +67,11 @@ public:
     bool isLive() const { return m_live; }
 
     int count();
+    /// Rows of the set before the current one; -1 without a current row or when the filter
+    /// excludes it.
+    int position();
+    /// Makes the row at \p position of the set current; false, current row kept, when there is none.
+    bool openAt(int position);
     QList<QVariantList> fetch(int first, int count);
     /// The rows of the set in order whose \p column starts with \p prefix without regard to case.
     bool openPrefix(int field, const QString &prefix);
