@@ -1,0 +1,414 @@
+// SPDX-FileCopyrightText: 2026 Provisions-Abrechnung developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "common/testdatabase.h"
+#include "store/memtable.h"
+#include "store/table.h"
+#include "ui/widgets/datagrid.h"
+#include "util/usermode.h"
+
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenu>
+#include <QSignalSpy>
+#include <QToolTip>
+#include <QtTest>
+
+using namespace prov;
+using namespace prov::ui;
+
+namespace {
+
+const FieldList kFields = {
+    {QStringLiteral("ID"), FieldType::AutoInc, 0},
+    {QStringLiteral("NAME"), FieldType::String, 60},
+    {QStringLiteral("NUM"), FieldType::Integer, 0},
+};
+const QList<DataSetColumn> kColumns = {
+    {QStringLiteral("NAME"), QStringLiteral("Name"), 120},
+    {QStringLiteral("NUM"), QStringLiteral("Nummer"), 60},
+    {QStringLiteral("ID"), QStringLiteral("Kennung"), 0},
+};
+// More rows than the model reads in one page.
+constexpr int kRowCount = 450;
+
+// Row i (ID i + 1) is named so that the NAME order runs backwards.
+QString nameOf(int id)
+{
+    return QStringLiteral("Name %1").arg(kRowCount + 1 - id, 3, 10, QLatin1Char('0'));
+}
+
+void fill(DataSet &dataSet, bool setId)
+{
+    ControlsDisabler quiet(dataSet);
+    for (int id = 1; id <= kRowCount; ++id) {
+        dataSet.append();
+        if (setId)
+            dataSet.fieldByName(QStringLiteral("ID")).setInteger(id);
+        dataSet.fieldByName(QStringLiteral("NAME")).setString(nameOf(id));
+        dataSet.fieldByName(QStringLiteral("NUM")).setInteger(id % 7);
+        dataSet.post();
+    }
+}
+
+int currentId(DataSet &dataSet)
+{
+    return dataSet.fieldByName(QStringLiteral("ID")).asInteger();
+}
+
+} // namespace
+
+class TestDataGrid : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<test::TestDatabase> m_database;
+    std::unique_ptr<Connection> m_connection;
+    std::unique_ptr<DataSet> m_dataSet;
+    std::unique_ptr<DataGrid> m_grid;
+
+    void openDataSet(bool memory)
+    {
+        if (memory) {
+            FieldList fields = kFields;
+            fields[0].type = FieldType::Integer;
+            auto table = std::make_unique<MemTable>(fields);
+            table->open();
+            fill(*table, true);
+            m_dataSet = std::move(table);
+        } else {
+            auto table = std::make_unique<Table>(m_connection.get());
+            table->setTableName(QStringLiteral("Names"));
+            table->open();
+            m_dataSet = std::move(table);
+        }
+        m_dataSet->first();
+    }
+
+    DataGrid &showGrid(const QString &layoutKey = {})
+    {
+        m_grid = std::make_unique<DataGrid>(QStringLiteral("I_DBNAMES"), QStringLiteral("Namen"));
+        m_grid->setLayoutKey(layoutKey);
+        m_grid->setDataSet(m_dataSet.get(), kColumns);
+        m_grid->resize(400, 300);
+        m_grid->show();
+        if (!QTest::qWaitForWindowExposed(m_grid.get()))
+            qWarning("grid not exposed");
+        return *m_grid;
+    }
+
+    static void addKinds()
+    {
+        QTest::addColumn<bool>("memory");
+        QTest::newRow("database table") << false;
+        QTest::newRow("in-memory table") << true;
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        m_database = std::make_unique<test::TestDatabase>();
+        PROV_REQUIRE_DATABASE(*m_database);
+        m_connection = m_database->connect();
+    }
+
+    // Every test starts from the same table.
+    void init()
+    {
+        RemoveTable(*m_connection, QStringLiteral("Names"));
+        CreateTableIfMissing(*m_connection, QStringLiteral("Names"), kFields,
+                             {{QStringLiteral("ID"), QStringLiteral("ID"), true}, {QStringLiteral("NAME"), QStringLiteral("NAME"), false}});
+        Table table(m_connection.get());
+        table.setTableName(QStringLiteral("Names"));
+        table.open();
+        fill(table, false);
+    }
+
+    void cleanup()
+    {
+        m_grid.reset();
+        m_dataSet.reset();
+    }
+
+    void cleanupTestCase() { m_connection.reset(); }
+
+    void showsTheDataSetsRecordsAndTitles_data() { addKinds(); }
+    void showsTheDataSetsRecordsAndTitles()
+    {
+        QFETCH(bool, memory);
+        openDataSet(memory);
+        DataGrid &grid = showGrid();
+        QCOMPARE(grid.objectName(), QStringLiteral("I_DBNAMES"));
+        QCOMPARE(grid.accessibleName(), QStringLiteral("Namen"));
+        QCOMPARE(grid.model()->rowCount(), kRowCount);
+        QCOMPARE(grid.model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Nummer"));
+        QCOMPARE(grid.model()->index(kRowCount - 1, 0).data().toString(), nameOf(kRowCount));
+        QCOMPARE(grid.selectionBehavior(), QAbstractItemView::SelectRows);
+        QCOMPARE(grid.editTriggers(), QAbstractItemView::NoEditTriggers);
+        QTRY_COMPARE(grid.currentIndex().row(), 0);
+        QVERIFY(grid.selectionModel()->isRowSelected(0));
+    }
+
+    void followsTheDataSetsMoves_data() { addKinds(); }
+    void followsTheDataSetsMoves()
+    {
+        QFETCH(bool, memory);
+        openDataSet(memory);
+        DataGrid &grid = showGrid();
+        QVERIFY(m_dataSet->locate(QStringLiteral("ID"), 321, DataSet::LocateOption::Exact));
+        QTRY_COMPARE(grid.currentIndex().row(), 320);
+        QVERIFY(grid.selectionModel()->isRowSelected(320));
+        // The row is scrolled into view.
+        QVERIFY(grid.viewport()->rect().intersects(grid.visualRect(grid.currentIndex())));
+
+        m_dataSet->last();
+        QTRY_COMPARE(grid.currentIndex().row(), kRowCount - 1);
+
+        // A new order: the grid reads anew and stays on the record.
+        QVERIFY(m_dataSet->locate(QStringLiteral("ID"), 10, DataSet::LocateOption::Exact));
+        m_dataSet->setIndexName(QStringLiteral("NAME"));
+        QTRY_COMPARE(grid.currentIndex().row(), kRowCount - 10);
+        QCOMPARE(grid.model()->index(0, 0).data().toString(), nameOf(kRowCount));
+        QCOMPARE(currentId(*m_dataSet), 10);
+    }
+
+    void aLoopWithDisabledControlsIsFollowedOnceAtItsEnd_data() { addKinds(); }
+    void aLoopWithDisabledControlsIsFollowedOnceAtItsEnd()
+    {
+        QFETCH(bool, memory);
+        openDataSet(memory);
+        DataGrid &grid = showGrid();
+        QTRY_COMPARE(grid.currentIndex().row(), 0);
+        QSignalSpy current(grid.selectionModel(), &QItemSelectionModel::currentRowChanged);
+        {
+            ControlsDisabler quiet(*m_dataSet);
+            for (int step = 0; step < 40; ++step)
+                m_dataSet->next();
+        }
+        QTRY_COMPARE(grid.currentIndex().row(), 40);
+        QCOMPARE(current.count(), 1);
+    }
+
+    void choosingARowMovesTheDataSet_data() { addKinds(); }
+    void choosingARowMovesTheDataSet()
+    {
+        QFETCH(bool, memory);
+        openDataSet(memory);
+        DataGrid &grid = showGrid();
+        QTRY_COMPARE(grid.currentIndex().row(), 0);
+        grid.setFocus();
+        QTest::keyClick(&grid, Qt::Key_Down);
+        QTest::keyClick(&grid, Qt::Key_Down);
+        QCOMPARE(currentId(*m_dataSet), 3);
+        QTest::keyClick(&grid, Qt::Key_End, Qt::ControlModifier);
+        QCOMPARE(currentId(*m_dataSet), kRowCount);
+
+        grid.scrollToTop();
+        const QRect cell = grid.visualRect(grid.model()->index(4, 1));
+        QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, cell.center());
+        QCOMPARE(currentId(*m_dataSet), 5);
+        QCOMPARE(m_dataSet->recordNumber(), 4);
+    }
+
+    void editsThroughTheDataSetShowAndKeepTheRow()
+    {
+        openDataSet(false);
+        DataGrid &grid = showGrid();
+        QVERIFY(m_dataSet->locate(QStringLiteral("ID"), 7, DataSet::LocateOption::Exact));
+        m_dataSet->edit();
+        m_dataSet->fieldByName(QStringLiteral("NAME")).setString(QStringLiteral("Geändert"));
+        m_dataSet->post();
+        QTRY_COMPARE(grid.model()->index(6, 0).data().toString(), QStringLiteral("Geändert"));
+        QTRY_COMPARE(grid.currentIndex().row(), 6);
+    }
+
+    void titlesReportClicksAndShowTheOrder()
+    {
+        openDataSet(true);
+        DataGrid &grid = showGrid();
+        QSignalSpy clicked(&grid, &DataGrid::titleClicked);
+        QHeaderView *header = grid.horizontalHeader();
+        QVERIFY(!header->isSortIndicatorShown());
+        connect(&grid, &DataGrid::titleClicked, this, [this](int, const QString &field) { m_dataSet->setIndexName(field); });
+        const QPoint title(header->sectionViewportPosition(1) + 10, header->height() / 2);
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, title);
+        QCOMPARE(clicked.count(), 1);
+        QCOMPARE(clicked.first().at(0).toInt(), 1);
+        QCOMPARE(clicked.first().at(1).toString(), QStringLiteral("NUM"));
+        QTRY_VERIFY(header->isSortIndicatorShown());
+        QCOMPARE(header->sortIndicatorSection(), 1);
+    }
+
+    void cutOffTextsShowAsHints()
+    {
+        openDataSet(true);
+        DataGrid &grid = showGrid();
+        m_dataSet->edit();
+        const QString longText = QStringLiteral("Müller & Söhne <GmbH> mit einem sehr langen Namen");
+        m_dataSet->fieldByName(QStringLiteral("NAME")).setString(longText);
+        m_dataSet->post();
+        QTRY_COMPARE(grid.model()->index(0, 0).data().toString(), longText);
+
+        auto hintAt = [&grid](int row, int column) {
+            QToolTip::hideText();
+            QTest::qWaitFor([] { return !QToolTip::isVisible(); });
+            const QPoint position = grid.visualRect(grid.model()->index(row, column)).center();
+            QHelpEvent event(QEvent::ToolTip, position, grid.viewport()->mapToGlobal(position));
+            QApplication::sendEvent(grid.viewport(), &event);
+            return QToolTip::isVisible() ? QToolTip::text() : QString();
+        };
+        const QString hint = hintAt(0, 0);
+        QVERIFY2(hint.contains(QStringLiteral("Müller &amp; Söhne &lt;GmbH&gt;")), qPrintable(hint));
+        QCOMPARE(hintAt(0, 1), QString());
+
+        grid.setHintText([](int row, int column) { return QStringLiteral("Zeile %1, Spalte %2").arg(row).arg(column); });
+        QVERIFY(hintAt(1, 1).contains(QStringLiteral("Zeile 1, Spalte 1")));
+    }
+
+    void columnLayoutIsStoredPerUser()
+    {
+        openDataSet(true);
+        const QString key = QStringLiteral("{C7A48886-F390-4838-B87E-39234D4A9CF4}");
+        {
+            DataGrid &grid = showGrid(key);
+            QHeaderView *header = grid.horizontalHeader();
+            QCOMPARE(header->sectionSize(0), 120);
+            header->resizeSection(0, 177);
+            header->moveSection(2, 0);
+            grid.setColumnHidden(1, true);
+            m_grid.reset(); // stores what is pending
+        }
+        const QString stored = ReadUserModeString(key, QString());
+        QCOMPARE(stored, QStringLiteral("ID,%1,1;NAME,177,1;NUM,60,0").arg(DataGrid().horizontalHeader()->defaultSectionSize()));
+
+        DataGrid &grid = showGrid(key);
+        QHeaderView *header = grid.horizontalHeader();
+        QCOMPARE(header->logicalIndex(0), 2);
+        QCOMPARE(header->sectionSize(0), 177);
+        QVERIFY(grid.isColumnHidden(1));
+        QCOMPARE(grid.currentField(), QStringLiteral("ID"));
+
+        grid.restoreDefaultLayout();
+        QCOMPARE(header->logicalIndex(0), 0);
+        QVERIFY(!grid.isColumnHidden(1));
+        QCOMPARE(header->sectionSize(0), 120);
+    }
+
+    void columnMenuShowsAndHidesColumns()
+    {
+        openDataSet(true);
+        DataGrid &grid = showGrid();
+        std::unique_ptr<QMenu> menu(grid.createColumnMenu());
+        QList<QAction *> actions = menu->actions();
+        QCOMPARE(actions.size(), 5); // three columns, separator, defaults
+        QCOMPARE(actions.at(1)->text(), QStringLiteral("Nummer"));
+        actions.at(1)->trigger();
+        QVERIFY(grid.isColumnHidden(1));
+        actions.at(2)->trigger();
+        // Only NAME is left: it cannot be hidden.
+        menu.reset(grid.createColumnMenu());
+        QVERIFY(!menu->actions().at(0)->isEnabled());
+        menu->actions().at(4)->trigger();
+        QVERIFY(!grid.isColumnHidden(1));
+        QVERIFY(!grid.isColumnHidden(2));
+    }
+
+    void layoutTexts_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("expected");
+        const QString defaults = QStringLiteral("NAME,120,1;NUM,60,1;ID,100,1");
+        QTest::newRow("nothing stored") << "" << defaults;
+        QTest::newRow("order, width, hidden") << "NUM,80,0;ID,50,1;NAME,200,1" << "NUM,80,0;ID,50,1;NAME,200,1";
+        QTest::newRow("field names in any case") << "id,50,1;name,70,1;num,90,1" << "ID,50,1;NAME,70,1;NUM,90,1";
+        QTest::newRow("missing columns join at the end") << "ID,50,1" << "ID,50,1;NAME,120,1;NUM,60,1";
+        QTest::newRow("unknown field skipped") << "GONE,50,1;NUM,70,1" << "NUM,70,1;NAME,120,1;ID,100,1";
+        QTest::newRow("repeated field skipped") << "NUM,70,1;NUM,90,0" << "NUM,70,1;NAME,120,1;ID,100,1";
+        QTest::newRow("damaged entries skipped") << "NUM,x,1;ID,-5,1;NAME,70,2;NAME;;ID,99999,1" << defaults;
+        QTest::newRow("nothing visible gives the defaults") << "NAME,70,0;NUM,70,0;ID,70,0" << defaults;
+        QTest::newRow("garbage") << "\"\\x00;;,,," << defaults;
+    }
+    void layoutTexts()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, expected);
+        QCOMPARE(ColumnLayout::encode(ColumnLayout::decode(text, kColumns, 100), kColumns), expected);
+    }
+
+    void typingSearchesTheCurrentColumn_data() { addKinds(); }
+    void typingSearchesTheCurrentColumn()
+    {
+        QFETCH(bool, memory);
+        openDataSet(memory);
+        m_dataSet->setIndexName(QStringLiteral("NAME"));
+        DataGrid &grid = showGrid();
+        grid.setIncrementalSearch(true);
+        grid.setFocus();
+        QSignalSpy searchTexts(&grid, &DataGrid::searchTextChanged);
+        QTest::keyClicks(&grid, QStringLiteral("name 2"));
+        QCOMPARE(grid.searchText(), QStringLiteral("name 2"));
+        QCOMPARE(m_dataSet->fieldByName(QStringLiteral("NAME")).asString(), QStringLiteral("Name 200"));
+        QCOMPARE(grid.currentIndex().row(), 199);
+        const auto *label = grid.findChild<QLabel *>(QStringLiteral("searchText"));
+        QVERIFY(label && label->isVisible());
+        QCOMPARE(label->text(), QStringLiteral("name 2"));
+
+        QTest::keyClicks(&grid, QStringLiteral("5"));
+        QCOMPARE(m_dataSet->fieldByName(QStringLiteral("NAME")).asString(), QStringLiteral("Name 250"));
+        QTest::keyClick(&grid, Qt::Key_Backspace);
+        QCOMPARE(grid.searchText(), QStringLiteral("name 2"));
+        QCOMPARE(m_dataSet->fieldByName(QStringLiteral("NAME")).asString(), QStringLiteral("Name 200"));
+        // Nothing found: the record stays.
+        QTest::keyClicks(&grid, QStringLiteral("x"));
+        QCOMPARE(grid.searchText(), QStringLiteral("name 2x"));
+        QCOMPARE(m_dataSet->fieldByName(QStringLiteral("NAME")).asString(), QStringLiteral("Name 200"));
+
+        QTest::keyClick(&grid, Qt::Key_Escape);
+        QCOMPARE(grid.searchText(), QString());
+        QVERIFY(!label->isVisible());
+        QCOMPARE(searchTexts.last().at(0).toString(), QString());
+
+        // A pause ends the search; the next key starts a new one.
+        grid.setSearchTimeout(30);
+        QTest::keyClicks(&grid, QStringLiteral("name 1"));
+        QTRY_COMPARE(grid.searchText(), QString());
+        QTest::keyClicks(&grid, QStringLiteral("name 4"));
+        QCOMPARE(m_dataSet->fieldByName(QStringLiteral("NAME")).asString(), QStringLiteral("Name 400"));
+    }
+
+    void aLocateHandlerReplacesTheSearch()
+    {
+        openDataSet(true);
+        DataGrid &grid = showGrid();
+        grid.setIncrementalSearch(true);
+        QStringList calls;
+        grid.setLocateHandler([&calls](DataGrid &, const QString &field, const QString &text) {
+            calls.append(field + QLatin1Char('=') + text);
+            return text != QLatin1String("Na");
+        });
+        m_dataSet->last();
+        grid.setFocus();
+        // "N" is handled: the grid leaves the record alone.
+        QTest::keyClicks(&grid, QStringLiteral("N"));
+        QCOMPARE(calls, QStringList{QStringLiteral("NAME=N")});
+        QCOMPARE(currentId(*m_dataSet), kRowCount);
+        // "Na" is not: the grid locates it itself.
+        QTest::keyClicks(&grid, QStringLiteral("a"));
+        QCOMPARE(calls, (QStringList{QStringLiteral("NAME=N"), QStringLiteral("NAME=Na")}));
+        QCOMPARE(currentId(*m_dataSet), 1);
+    }
+
+    void searchIsOffUnlessAsked()
+    {
+        openDataSet(true);
+        DataGrid &grid = showGrid();
+        grid.setFocus();
+        QTest::keyClicks(&grid, QStringLiteral("Name 3"));
+        QCOMPARE(grid.searchText(), QString());
+        QCOMPARE(currentId(*m_dataSet), 1);
+    }
+};
+
+QTEST_MAIN(TestDataGrid)
+#include "tst_datagrid.moc"
