@@ -4,6 +4,7 @@
 #include "ui/common/prepareform.h"
 
 #include "ui/common/geometry.h"
+#include "ui/style/colorwrapper.h"
 
 #include <QWidget>
 
@@ -15,6 +16,7 @@ void PrepareForm(QWidget *form, bool fit)
         return;
     if (fit && form->isWindow())
         FitFormToMonitor(form, false);
+    ApplyColorScheme(form);
 }
 
 } // namespace prov::ui
