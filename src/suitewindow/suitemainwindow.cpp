@@ -14,6 +14,8 @@
 #include "util/folders.h"
 
 #include <QDropEvent>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QFile>
 #include <QMenuBar>
 #include <QProcess>
@@ -74,7 +76,8 @@ SuiteMainWindow::SuiteMainWindow(Connection &connection, QString dataDirectory, 
         statusBar()->showMessage(QStringLiteral("Bereit f\u00FCr die Provisions-Abrechnung."));
     else
         statusBar()->showMessage(QStringLiteral("Keine Verbindung f\u00FCr Zusatzprogramme m\u00F6glich (Datenbank-Identit\u00E4t oder Laufzeitordner fehlt)."));
-    resize(900, 560);
+    const QScreen *screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    resize(screen ? QSize(900, 560).boundedTo(screen->availableSize()) : QSize(900, 560));
 }
 
 void SuiteMainWindow::openRecord(SuiteRecordKind kind, qint32 id)
