@@ -4,11 +4,14 @@
 #include "offscreenscreens.h"
 #include "shellfixture.h"
 
+#include "rules/classregistry.h"
+#include "ui/style/colorwrapper.h"
 #include "util/inifile.h"
 
 #include <QAbstractButton>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QScreen>
 #include <QStatusBar>
@@ -47,6 +50,7 @@ private Q_SLOTS:
     void geometryStoredAndRestored();
     void smallestSizeAndOffScreenPosition();
     void refusedStartKeepsStoredGeometry();
+    void colourSchemeRecoloursTheWindow();
 };
 
 void TestProvMainStartUp::connectsAndShowsThePath()
@@ -224,6 +228,31 @@ void TestProvMainStartUp::refusedStartKeepsStoredGeometry()
     QTRY_VERIFY(!fixture.window->isVisible());
     const IniFile ini(fixture.database.programDir() + QStringLiteral("/UserMode.INI"));
     QCOMPARE(ini.readInteger(QStringLiteral("MODE"), QStringLiteral("TFProvMain.Width"), 0), 1000);
+}
+
+void TestProvMainStartUp::colourSchemeRecoloursTheWindow()
+{
+    test::ShellFixture fixture;
+    RegisterColorWrapper();
+    QFile scheme(fixture.database.programDir() + QLatin1Char('/') + QFileInfo(QCoreApplication::applicationFilePath()).fileName()
+                 + QStringLiteral(".SKM"));
+    QVERIFY(scheme.open(QIODevice::WriteOnly));
+    scheme.write("TFlatButton_Color=clYellow\r\nFProvMain.FM4|Color=$0000FF\r\nTHTMLabel_Color=clAqua\r\n"
+                 "FProvMain.FlatPanel1|Color=clLime\r\n");
+    scheme.close();
+    QVERIFY(fixture.start(fixture.arguments()));
+    const auto colourOf = [&](const char *name) {
+        return fixture.window->findChild<QObject *>(QLatin1String(name))->property("Color").value<QColor>();
+    };
+    QCOMPARE(colourOf("FM1"), QColor(Qt::yellow));
+    QCOMPARE(colourOf("FlatButton1"), QColor(Qt::yellow));
+    QCOMPARE(colourOf("FM4"), QColor(Qt::red)); // the control key wins
+    const auto groundOf = [&](const char *name) {
+        return fixture.window->findChild<QWidget *>(QLatin1String(name))->palette().color(QPalette::Window);
+    };
+    QCOMPARE(groundOf("HTMLabel1"), QColor(Qt::cyan));
+    QCOMPARE(groundOf("FlatPanel1"), QColor(Qt::green));
+    ClassRegistry<FormPropertySetter>::unregisterClass(QStringLiteral("TColorWrapper"));
 }
 
 PROV_TEST_MAIN_TWO_MONITORS(TestProvMainStartUp)

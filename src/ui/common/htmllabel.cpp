@@ -5,6 +5,7 @@
 
 #include "ui/common/markup.h"
 #include "ui/common/shellopen.h"
+#include "ui/style/schemeclass.h"
 #include "util/messages.h"
 
 namespace prov::ui {
@@ -15,6 +16,7 @@ HtmlLabel::HtmlLabel(QWidget *parent) : QLabel(parent)
     setWordWrap(true);
     setAlignment(Qt::AlignLeft | Qt::AlignTop);
     setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
+    SetSchemeClass(this, QStringLiteral("THTMLabel"));
     connect(this, &QLabel::linkActivated, this, [this](const QString &target) {
         if (m_opensLinks)
             OpenWithShell(target);
@@ -31,15 +33,6 @@ void HtmlLabel::setMarkup(const QString &markup)
     m_markup = markup;
     setText(markupToRichText(markup));
     setAccessibleName(htmlToPlainText(markup).simplified());
-}
-
-void HtmlLabel::setColor(const QColor &color)
-{
-    m_color = color;
-    setAutoFillBackground(color.isValid());
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, color.isValid() ? color : QPalette().color(QPalette::Window));
-    setPalette(palette);
 }
 
 } // namespace prov::ui

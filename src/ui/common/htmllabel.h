@@ -2,7 +2,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include <QColor>
 #include <QLabel>
 
 namespace prov::ui {
@@ -13,8 +12,6 @@ namespace prov::ui {
 class HtmlLabel : public QLabel
 {
     Q_OBJECT
-    /// The ground behind the text; invalid (the default) leaves it transparent. Colour schemes set it.
-    Q_PROPERTY(QColor Color READ color WRITE setColor)
 public:
     explicit HtmlLabel(QWidget *parent = nullptr);
     explicit HtmlLabel(const QString &markup, QWidget *parent = nullptr);
@@ -25,12 +22,8 @@ public:
 
     void setOpensLinks(bool opens) { m_opensLinks = opens; }
 
-    QColor color() const { return m_color; }
-    void setColor(const QColor &color);
-
 private:
     QString m_markup;
-    QColor m_color;
     bool m_opensLinks = true;
 };
 

@@ -6,6 +6,7 @@
 #include "ui/common/htmllabel.h"
 #include "ui/common/prepareform.h"
 #include "ui/common/shellopen.h"
+#include "ui/style/schemeclass.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -36,6 +37,7 @@ QPushButton *addButton(QBoxLayout *row, const QString &name, const QString &capt
     button->setObjectName(name);
     button->setAccessibleName(caption);
     button->setAutoDefault(false);
+    SetSchemeClass(button, QStringLiteral("TFlatButton"));
     row->addWidget(button);
     return button;
 }
@@ -45,6 +47,7 @@ QFrame *buttonPanel(const QString &name, int height)
     auto *panel = new QFrame;
     panel->setObjectName(name);
     panel->setFixedHeight(height);
+    SetSchemeClass(panel, QStringLiteral("TPanel"));
     panel->setAutoFillBackground(true);
     QPalette palette = panel->palette();
     palette.setColor(QPalette::Window, palette.color(QPalette::Button));
@@ -131,6 +134,7 @@ HtmlMessageBox::HtmlMessageBox(QWidget *parent) : QDialog(parent)
 
     m_helpPanel = new QFrame;
     m_helpPanel->setObjectName(QStringLiteral("FP_help"));
+    SetSchemeClass(m_helpPanel, QStringLiteral("TFlatPanel"));
     auto *helpLayout = new QVBoxLayout(m_helpPanel);
     helpLayout->setContentsMargins(0, 0, 0, 0);
     m_helpLabel = new HtmlLabel;

@@ -9,6 +9,8 @@
 #include "ui/common/prepareform.h"
 #include "ui/shell/screenfactory.h"
 #include "ui/shell/suitemessages.h"
+#include "ui/style/schemeclass.h"
+#include "ui/widgets/flatbutton.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -18,10 +20,8 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPointer>
-#include <QPushButton>
 #include <QStatusBar>
 #include <QStyle>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace prov::ui {
@@ -31,21 +31,19 @@ const QString kTitleMarkup = QStringLiteral(
     "<FONT  size=\"24\" color=\"#8080FF\" face=\"Tahoma\"><B>Provisions-Abrechnung</B></FONT>");
 constexpr int kNavigationWidth = 130;
 
-QToolButton *makeNavigationButton(const QString &name, const QString &caption, QStyle::StandardPixmap icon, QWidget *parent)
+QAbstractButton *makeNavigationButton(const QString &name, const QString &caption, QStyle::StandardPixmap icon, QWidget *parent)
 {
-    auto *button = new QToolButton(parent);
-    button->setObjectName(name);
-    button->setText(caption);
+    auto *button = new FlatButton(caption, name, parent);
     button->setAccessibleName(caption);
     button->setIcon(parent->style()->standardIcon(icon));
-    button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    button->setIconSize(QSize(20, 20));
+    button->setMargin(6);
     button->setCheckable(true);
-    button->setAutoRaise(true);
     button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     button->setMinimumHeight(32);
-    button->setIconSize(QSize(20, 20));
     return button;
 }
+
 // The hourglass of the busy panel, drawn from the font's glyph as a picture (not a text to read out).
 QLabel *hourglassPicture(QWidget *parent)
 {
@@ -109,6 +107,7 @@ QWidget *TFProvMain::buildTitlePanel()
 {
     auto *panel = new QFrame;
     panel->setObjectName(QStringLiteral("PanelTitle"));
+    SetSchemeClass(panel, QStringLiteral("TPanel"));
     panel->setFrameShape(QFrame::StyledPanel);
     auto *layout = new QHBoxLayout(panel);
     layout->setContentsMargins(10, 4, 8, 4);
@@ -116,12 +115,10 @@ QWidget *TFProvMain::buildTitlePanel()
     title->setObjectName(QStringLiteral("HTMLabel1"));
     title->setWordWrap(false);
     layout->addWidget(title, 1);
-    auto *quit = new QPushButton(QStringLiteral("Beenden"), panel);
-    quit->setObjectName(QStringLiteral("FlatButton1"));
+    auto *quit = new FlatButton(QStringLiteral("Beenden"), QStringLiteral("FlatButton1"), panel);
     quit->setAccessibleName(QStringLiteral("Beenden"));
     quit->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
-    quit->setFlat(true);
-    connect(quit, &QPushButton::clicked, this, &QWidget::close);
+    connect(quit, &QAbstractButton::clicked, this, &QWidget::close);
     layout->addWidget(quit, 0, Qt::AlignVCenter);
     return panel;
 }
@@ -133,7 +130,7 @@ QWidget *TFProvMain::buildNavigationPanel()
     m_navigation = navigation;
     m_navigation->setObjectName(QStringLiteral("PanelNavigation"));
     m_navigation->setAccessibleName(QStringLiteral("Bereiche"));
-    m_navigation->setFixedWidth(kNavigationWidth);
+    SetSchemeClass(m_navigation, QStringLiteral("TPanel"));
     auto *layout = new QVBoxLayout(m_navigation);
     layout->setContentsMargins(4, 6, 4, 6);
     layout->setSpacing(2);
@@ -141,11 +138,11 @@ QWidget *TFProvMain::buildNavigationPanel()
     m_navigationGroup->setExclusive(true);
 
     const auto addKind = [&](ScreenKind kind, const QString &name, const QString &caption, QStyle::StandardPixmap icon) {
-        QToolButton *button = makeNavigationButton(name, caption, icon, m_navigation);
+        QAbstractButton *button = makeNavigationButton(name, caption, icon, m_navigation);
         m_kindButtons[static_cast<int>(kind)] = button;
         m_navigationGroup->addButton(button);
         layout->addWidget(button);
-        connect(button, &QToolButton::toggled, this, [this, kind](bool down) {
+        connect(button, &QAbstractButton::toggled, this, [this, kind](bool down) {
             if (down && !m_settingButtons)
                 actLater([this, kind] { navigationClicked(kind); });
         });
@@ -153,12 +150,12 @@ QWidget *TFProvMain::buildNavigationPanel()
     addKind(ScreenKind::Provisionen, QStringLiteral("FM4"), QStringLiteral("Provisionen"), QStyle::SP_FileDialogDetailedView);
     addKind(ScreenKind::Adressen, QStringLiteral("FM1"), QStringLiteral("Adressen"), QStyle::SP_DirHomeIcon);
 
-    QToolButton *provision = makeNavigationButton(QStringLiteral("FM5"), QStringLiteral("Provision"), QStyle::SP_ArrowRight, m_navigation);
+    QAbstractButton *provision = makeNavigationButton(QStringLiteral("FM5"), QStringLiteral("Provision"), QStyle::SP_ArrowRight, m_navigation);
     provision->setEnabled(false);
     m_provisionButton = provision;
     m_navigationGroup->addButton(provision);
     layout->addWidget(provision);
-    connect(provision, &QToolButton::toggled, this, [this](bool down) {
+    connect(provision, &QAbstractButton::toggled, this, [this](bool down) {
         if (down && !m_settingButtons)
             actLater([this] { provisionClicked(); });
     });
@@ -168,20 +165,25 @@ QWidget *TFProvMain::buildNavigationPanel()
     addKind(ScreenKind::Vorgaben, QStringLiteral("FM6"), QStringLiteral("Vorgaben"), QStyle::SP_FileDialogListView);
     layout->addStretch(1);
 
-    QToolButton *help = makeNavigationButton(QStringLiteral("fhelp"), QStringLiteral("Hilfe"), QStyle::SP_DialogHelpButton, m_navigation);
+    QAbstractButton *help = makeNavigationButton(QStringLiteral("fhelp"), QStringLiteral("Hilfe"), QStyle::SP_DialogHelpButton, m_navigation);
     m_helpButton = help;
     m_navigationGroup->addButton(help);
     layout->addWidget(help);
     // Opens the page when it becomes the down button, and on every further click while it is down.
-    connect(help, &QToolButton::toggled, this, [this](bool down) {
+    connect(help, &QAbstractButton::toggled, this, [this](bool down) {
         if (down)
             actLater([this] { helpClicked(); });
     });
-    connect(help, &QToolButton::pressed, this, [this, help] { m_helpWasDown = help->isChecked(); });
-    connect(help, &QToolButton::clicked, this, [this] {
+    connect(help, &QAbstractButton::pressed, this, [this, help] { m_helpWasDown = help->isChecked(); });
+    connect(help, &QAbstractButton::clicked, this, [this] {
         if (m_helpWasDown)
             actLater([this] { helpClicked(); });
     });
+    // As wide as the widest caption needs, in any font.
+    int widest = kNavigationWidth;
+    for (QAbstractButton *button : m_navigation->findChildren<QAbstractButton *>())
+        widest = qMax(widest, button->sizeHint().width() + layout->contentsMargins().left() + layout->contentsMargins().right());
+    m_navigation->setFixedWidth(widest);
     return m_navigation;
 }
 
@@ -209,6 +211,7 @@ void TFProvMain::buildBusyPanel()
 {
     m_busyPanel = new QFrame(centralWidget());
     m_busyPanel->setObjectName(QStringLiteral("FlatPanel1"));
+    SetSchemeClass(m_busyPanel, QStringLiteral("TFlatPanel"));
     m_busyPanel->setFrameShape(QFrame::Box);
     m_busyPanel->setAutoFillBackground(true);
     QPalette palette = m_busyPanel->palette();
