@@ -3,6 +3,8 @@
 
 #include "common/recordingmessages.h"
 #include "../util/programhome.h"
+#include "ui/common/htmllabel.h"
+#include "ui/common/htmlmessagebox.h"
 #include "ui/common/pluginfiles.h"
 #include "ui/common/shellopen.h"
 
@@ -78,6 +80,8 @@ private Q_SLOTS:
     void linksAndFolders();
     void programFileIsStarted();
     void runProgramWaitsForTheEnd();
+    void labelLinksOpenThroughTheShell();
+    void messageBoxLinkClosesTheBox();
 };
 
 void TestShellOpen::rootFoldersFileCreatedOnlyWhenMissing()
@@ -263,6 +267,41 @@ void TestShellOpen::runProgramWaitsForTheEnd()
     QVERIFY(RunProgram(QStringLiteral("/usr/bin/touch"), {marker}, true));
     QVERIFY(QFileInfo::exists(marker));
     QVERIFY(!RunProgram(home.filePath(QStringLiteral("gibt es nicht")), {}, true));
+}
+
+void TestShellOpen::labelLinksOpenThroughTheShell()
+{
+    test::ProgramHome home;
+    RecordedServices services;
+    HtmlLabel label(QStringLiteral("Siehe <A href=\"https://example.de/hilfe\">Hilfe</A>"));
+    QCOMPARE(label.accessibleName(), QStringLiteral("Siehe Hilfe"));
+    Q_EMIT label.linkActivated(QStringLiteral("https://example.de/hilfe"));
+    QCOMPARE(services.opened, QList<QUrl>{QUrl(QStringLiteral("https://example.de/hilfe"))});
+
+    label.setOpensLinks(false);
+    Q_EMIT label.linkActivated(QStringLiteral("https://example.de/hilfe"));
+    QCOMPARE(services.opened.size(), 1);
+}
+
+void TestShellOpen::messageBoxLinkClosesTheBox()
+{
+    test::ProgramHome home;
+    RecordedServices services;
+    const QString folder = home.path() + QStringLiteral("/PDF");
+    QDir().mkpath(folder);
+    HtmlMessageBox box;
+    box.prepareMessage(QStringLiteral("<A href=\"file://%1\">Klicken Sie hier</A>").arg(folder), {}, {});
+    box.show();
+    auto *text = box.findChild<HtmlLabel *>(QStringLiteral("HTMLabel"));
+    // A target that is no link does nothing.
+    Q_EMIT text->linkActivated(QStringLiteral("nur Text"));
+    QVERIFY(box.isVisible());
+    QVERIFY(services.opened.isEmpty());
+    Q_EMIT text->linkActivated(QStringLiteral("file://") + folder);
+    QCOMPARE(services.opened, QList<QUrl>{QUrl::fromLocalFile(folder)});
+    QVERIFY(box.closedByLink());
+    QCOMPARE(box.result(), int(QDialog::Rejected));
+    QVERIFY(!box.isVisible());
 }
 
 QTEST_MAIN(TestShellOpen)
