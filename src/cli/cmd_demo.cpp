@@ -15,18 +15,27 @@ namespace prov::cli {
 
 namespace {
 
-const QString Usage = QStringLiteral("provisions-cli demo DIR [--orders N] [--seed S]");
+const QString Usage = QStringLiteral("provisions-cli demo DIR [--orders N] [--addresses N] [--articles N] [--seed S]");
+
+// The number given with \p name, at least \p minimum; \p value stays when the option is missing.
+void takeCount(QStringList &arguments, const QString &name, int minimum, int &value)
+{
+    const auto text = takeOption(arguments, name);
+    if (!text)
+        return;
+    bool isNumber = false;
+    value = text->trimmed().toInt(&isNumber);
+    if (!isNumber || value < minimum)
+        throw Error(QStringLiteral("%1 erwartet eine Zahl ab %2, nicht \"%3\".").arg(name).arg(minimum).arg(*text));
+}
 
 int runDemo(const QStringList &arguments)
 {
     QStringList rest = arguments;
     DemoOptions options;
-    if (const auto orders = takeOption(rest, QStringLiteral("--orders"))) {
-        bool isNumber = false;
-        options.orders = orders->trimmed().toInt(&isNumber);
-        if (!isNumber || options.orders < 0)
-            throw Error(QStringLiteral("--orders erwartet eine Zahl ab 0, nicht \"%1\".").arg(*orders));
-    }
+    takeCount(rest, QStringLiteral("--orders"), 0, options.orders);
+    takeCount(rest, QStringLiteral("--addresses"), 1, options.addresses);
+    takeCount(rest, QStringLiteral("--articles"), 1, options.articles);
     if (const auto seed = takeOption(rest, QStringLiteral("--seed"))) {
         bool isNumber = false;
         options.seed = seed->trimmed().toUInt(&isNumber);
@@ -55,7 +64,7 @@ int runDemo(const QStringList &arguments)
 }
 
 const bool registered = registerCommand(
-    {QStringLiteral("demo"), QStringLiteral("DIR [--orders N] [--seed S]   legt ein Demo-Datenverzeichnis an"), runDemo});
+    {QStringLiteral("demo"), QStringLiteral("DIR [--orders N] [--addresses N] [--articles N] [--seed S]   legt ein Demo-Datenverzeichnis an"), runDemo});
 
 } // namespace
 

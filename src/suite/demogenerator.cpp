@@ -39,6 +39,8 @@ DemoSummary GenerateDemoData(Connection &connection, const DemoOptions &options,
 {
     if (options.orders < 0)
         throw Error(QStringLiteral("Die Zahl der Aufträge darf nicht negativ sein."));
+    if (options.addresses < 1 || options.articles < 0)
+        throw Error(QStringLiteral("Demodaten brauchen mindestens eine Adresse und einen Artikel."));
     const QDate today = Clock::now().date();
     DemoRandom random(options.seed);
 
@@ -50,7 +52,7 @@ DemoSummary GenerateDemoData(Connection &connection, const DemoOptions &options,
     for (const char *table : {AdressenTableName, ArtikelMainTableName, AuftraegeTableName, ProvItemsTableName})
         requireEmpty(connection, table);
 
-    const demo::Catalog catalog = demo::writeMasterData(connection, random, today, options.seed);
+    const demo::Catalog catalog = demo::writeMasterData(connection, random, today, options.seed, options.addresses, options.articles);
     // The bookings convert and round with the settings just written.
     loadSettingsFromConnection(connection);
     ProvisionsRuleCache rules(connection);

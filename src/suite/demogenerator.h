@@ -13,6 +13,8 @@ struct DemoOptions
 {
     int orders = 2000;  ///< invoices and credit notes
     quint32 seed = 1;   ///< the same seed (on the same day) gives the same data
+    int addresses = 320; ///< customers (the representatives come on top); at least 1
+    int articles = 0;    ///< 0: the catalogue's own articles; more repeat it as numbered series
 };
 
 struct DemoSummary

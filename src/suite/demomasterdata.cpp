@@ -188,15 +188,14 @@ int randomRepresentative(DemoRandom &random)
     return -1; // the rest of the customers has no representative
 }
 
-QList<Customer> writeCustomers(DemoRandom &random, AddressWriter &addresses, int firstId, const QDate &today)
+QList<Customer> writeCustomers(DemoRandom &random, AddressWriter &addresses, int firstId, const QDate &today, int count)
 {
-    constexpr int CustomerCount = 320;
     QList<Customer> customers;
     QList<Town> germanTowns;
     QList<Town> swissTowns;
     for (const Town &town : towns())
         (town.swiss ? swissTowns : germanTowns).append(town);
-    for (int i = 0; i < CustomerCount; ++i) {
+    for (int i = 0; i < count; ++i) {
         AddressRow row = randomPerson(random, firstId + i);
         const QString trade = random.pick(trades());
         if (random.chance(0.6))
@@ -218,41 +217,59 @@ QList<Customer> writeCustomers(DemoRandom &random, AddressWriter &addresses, int
     return customers;
 }
 
-QList<Article> writeArticles(Connection &connection, DemoRandom &random)
+// The catalogue's articles; a larger \p count repeats it as numbered series ("Kopierpapier A4 (2)").
+QList<Article> writeArticles(Connection &connection, DemoRandom &random, int count)
 {
     BulkWriter writer(connection, QString::fromLatin1(ArtikelMainTableName),
                       {QStringLiteral("ID"), QStringLiteral("BZK"), QStringLiteral("BZL"), QStringLiteral("ARTN"),
                        QStringLiteral("EINH"), QStringLiteral("GRUP"), QStringLiteral("EKEU"), QStringLiteral("VKEU"),
                        QStringLiteral("MWST"), QStringLiteral("BST"), QStringLiteral("LAART"), QStringLiteral("MATCH0"),
                        QStringLiteral("DEZ"), QStringLiteral("GR")});
-    QList<Article> articles;
+    // The catalogue as a list of (group, product, variant); a larger count goes round it again.
+    struct Entry
+    {
+        int group;
+        const Product *product;
+        qsizetype variant;
+    };
     const QList<ProductGroup> &groups = productGroups();
+    QList<Entry> catalogue;
     for (int group = 0; group < groups.size(); ++group) {
         for (const Product &product : groups.at(group).products) {
-            const bool service = product.purchasePrice == 0;
-            const qsizetype variantCount = service ? 1 : variants().size();
-            for (qsizetype v = 0; v < variantCount; ++v) {
-                const Variant &variant = variants().at(v);
-                Article article;
-                article.id = int(articles.size()) + 1;
-                article.shortText = v == 0 ? product.name : product.name + QLatin1Char(' ') + variant.text;
-                article.group = group;
-                article.taxRate = groups.at(group).taxRate;
-                article.salesPrice = random.amount(product.salesPrice * variant.priceFactor * 0.95,
-                                                   product.salesPrice * variant.priceFactor * 1.05);
-                // A few goods were taken over without a purchase price.
-                if (!service && !random.chance(0.03)) {
-                    article.purchasePrice = random.amount(product.purchasePrice * variant.priceFactor * 0.9,
-                                                          product.purchasePrice * variant.priceFactor * 1.1);
-                }
-                const QString number = QStringLiteral("A-%1").arg(1000 + article.id);
-                writer.addRow({article.id, article.shortText, groups.at(group).name, number, product.unit, group,
-                               article.purchasePrice, article.salesPrice, article.taxRate,
-                               service ? 0 : random.between(0, 400), !service, article.shortText.toUpper(), 2,
-                               service ? QStringLiteral("Dienstleistung") : QString()});
-                articles.append(article);
-            }
+            const qsizetype variantCount = product.purchasePrice == 0 ? 1 : variants().size();
+            for (qsizetype v = 0; v < variantCount; ++v)
+                catalogue.append({group, &product, v});
         }
+    }
+    const qsizetype total = count > 0 ? count : catalogue.size();
+    QList<Article> articles;
+    for (qsizetype i = 0; i < total; ++i) {
+        const Entry &entry = catalogue.at(i % catalogue.size());
+        const Product &product = *entry.product;
+        const int group = entry.group;
+        const qsizetype series = i / catalogue.size() + 1;
+        const bool service = product.purchasePrice == 0;
+        const Variant &variant = variants().at(entry.variant);
+        Article article;
+        article.id = int(articles.size()) + 1;
+        article.shortText = entry.variant == 0 ? product.name : product.name + QLatin1Char(' ') + variant.text;
+        if (series > 1)
+            article.shortText += QStringLiteral(" (%1)").arg(series);
+        article.group = group;
+        article.taxRate = groups.at(group).taxRate;
+        article.salesPrice = random.amount(product.salesPrice * variant.priceFactor * 0.95,
+                                           product.salesPrice * variant.priceFactor * 1.05);
+        // A few goods were taken over without a purchase price.
+        if (!service && !random.chance(0.03)) {
+            article.purchasePrice = random.amount(product.purchasePrice * variant.priceFactor * 0.9,
+                                                  product.purchasePrice * variant.priceFactor * 1.1);
+        }
+        const QString number = QStringLiteral("A-%1").arg(1000 + article.id);
+        writer.addRow({article.id, article.shortText, groups.at(group).name, number, product.unit, group,
+                       article.purchasePrice, article.salesPrice, article.taxRate,
+                       service ? 0 : random.between(0, 400), !service, article.shortText.toUpper(), 2,
+                       service ? QStringLiteral("Dienstleistung") : QString()});
+        articles.append(article);
     }
     writer.finish();
     return articles;
@@ -304,15 +321,16 @@ void writeEntries(Connection &connection, DemoRandom &random, const QList<Articl
 
 } // namespace
 
-Catalog writeMasterData(Connection &connection, DemoRandom &random, const QDate &today, unsigned seed)
+Catalog writeMasterData(Connection &connection, DemoRandom &random, const QDate &today, unsigned seed, int customers,
+                        int articles)
 {
     writeSetup(connection, seed);
     Catalog catalog;
     AddressWriter addresses(connection);
     catalog.representatives = writeRepresentatives(connection, random, addresses, today);
-    catalog.customers = writeCustomers(random, addresses, int(catalog.representatives.size()) + 1, today);
+    catalog.customers = writeCustomers(random, addresses, int(catalog.representatives.size()) + 1, today, customers);
     addresses.finish();
-    catalog.articles = writeArticles(connection, random);
+    catalog.articles = writeArticles(connection, random, articles);
     catalog.deletedArticleId = int(catalog.articles.size()) + 500;
     writeEntries(connection, random, catalog.articles, today);
     return catalog;

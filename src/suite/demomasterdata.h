@@ -53,7 +53,9 @@ inline constexpr const char *SecondCurrencyName = " CHF";
 /// Writes the setup rows, the addresses (customers and representatives), the articles and the
 /// commission rules (PROVITEMS for every method and tax index, article and group entries of every
 /// type, one expired, one ending in the future) into the open transaction. The tables exist.
-Catalog writeMasterData(Connection &connection, DemoRandom &random, const QDate &today, unsigned seed);
+/// \p customers customers; \p articles articles (0: the catalogue's own list).
+Catalog writeMasterData(Connection &connection, DemoRandom &random, const QDate &today, unsigned seed, int customers,
+                        int articles);
 
 } // namespace demo
 } // namespace prov

@@ -3,6 +3,7 @@
 
 #include "ui/common/htmlmessagebox.h"
 #include "ui/shell/tfprovmain.h"
+#include "ui/finders/tfexadressfinder.h"
 #include "ui/style/colorwrapper.h"
 #include "util/branding.h"
 #include "util/country.h"
@@ -19,6 +20,7 @@ int main(int argc, char *argv[])
     prov::ReadBranding();
     prov::loadCountrySettings();
     prov::ui::RegisterColorWrapper();
+    prov::ui::RegisterFinders();
     prov::ui::WindowMessageHandler messages;
     prov::setMessageHandler(&messages);
 

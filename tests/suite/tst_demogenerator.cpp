@@ -256,6 +256,34 @@ private Q_SLOTS:
         QVERIFY_THROWS_EXCEPTION(Error, GenerateDemoData(*connection, {10, 1}));
         QCOMPARE(int(dump(*connection).size()), before);
         QVERIFY_THROWS_EXCEPTION(Error, GenerateDemoData(*connection, {-1, 1}));
+        DemoOptions noAddresses;
+        noAddresses.addresses = 0;
+        QVERIFY_THROWS_EXCEPTION(Error, GenerateDemoData(*connection, noAddresses));
+    }
+
+    void masterDataOfAnyNumber()
+    {
+        test::TestDatabase db;
+        PROV_REQUIRE_DATABASE(db);
+        const auto connection = db.connect();
+        DemoOptions options;
+        options.orders = 20;
+        options.addresses = 7;
+        options.articles = 700; // more than the catalogue holds
+        const DemoSummary summary = GenerateDemoData(*connection, options);
+        QCOMPARE(summary.customers, 7);
+        QCOMPARE(summary.articles, 700);
+        Table articles(connection.get());
+        articles.setTableName(QStringLiteral("ArtikelMain"));
+        articles.open();
+        QCOMPARE(articles.recordCount(), 700);
+        articles.setFilter(QStringLiteral("BZK=\"*(2)\""));
+        articles.setFiltered(true);
+        QVERIFY(articles.recordCount() > 0);
+        Table addresses(connection.get());
+        addresses.setTableName(QStringLiteral("Adressen"));
+        addresses.open();
+        QCOMPARE(addresses.recordCount(), 7 + summary.representatives);
     }
 };
 

@@ -1,0 +1,126 @@
+// SPDX-FileCopyrightText: 2026 Provisions-Abrechnung developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "ui/finders/linkedaddresspanel.h"
+
+#include "store/connection.h"
+#include "ui/finders/linklookup.h"
+#include "ui/widgets/flatbutton.h"
+#include "util/error.h"
+#include "util/usermode.h"
+
+#include <QLabel>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace prov::ui {
+
+namespace {
+
+const QString kWidthKey = QStringLiteral("CreateFastAdressView.Width");
+
+} // namespace
+
+LinkedAddressPanel::LinkedAddressPanel(Connection &connection, QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("LinkPanel"));
+    setAccessibleName(QStringLiteral("Verbundene Adressen"));
+    try {
+        CreateAdressLinkTable(connection);
+    } catch (const Error &) {
+        throw Error(QStringLiteral("Tabelle kann nicht eingerichtet werden."));
+    }
+    const int width = qBound(kMinimumWidth, ReadUserModeInteger(kWidthKey, kMinimumWidth), kMaximumWidth);
+    setMinimumWidth(kMinimumWidth);
+    setMaximumWidth(kMaximumWidth);
+    resize(width, height());
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto *title = new QLabel(QStringLiteral("Verbundene Adressen"), this);
+    layout->addWidget(title);
+    m_list = new QTreeWidget(this);
+    m_list->setObjectName(QStringLiteral("LinkList"));
+    m_list->setAccessibleName(QStringLiteral("Verbundene Adressen"));
+    m_list->setHeaderLabels({QStringLiteral("Name"), QStringLiteral("Kundennummer"), QStringLiteral("Gruppe"), QStringLiteral("Begriffe")});
+    m_list->setRootIsDecorated(false);
+    m_list->setAcceptDrops(true);
+    layout->addWidget(m_list, 1);
+    m_empty = new QLabel(QStringLiteral("Keine Adressen."), m_list->viewport());
+    m_empty->setObjectName(QStringLiteral("LinkEmpty"));
+    m_empty->move(6, 6);
+    m_goTo = new FlatButton(QStringLiteral("Gehe zur Adresse"), QStringLiteral("fgoto"), this);
+    layout->addWidget(m_goTo);
+
+    m_lookup = new LinkLookup(connection.connectPath(), this);
+    connect(m_lookup, &LinkLookup::cleared, this, [this](int lookup) {
+        if (lookup == m_lookup->latest())
+            m_list->clear();
+    });
+    connect(m_lookup, &LinkLookup::rowFound, this, &LinkedAddressPanel::addRow);
+    connect(m_lookup, &LinkLookup::finished, this, [this](int lookup, int) {
+        if (lookup != m_lookup->latest())
+            return;
+        m_running = false;
+        m_list->setUpdatesEnabled(true);
+        showEmptyText();
+        Q_EMIT lookupFinished();
+    });
+    connect(m_lookup, &LinkLookup::failed, this, [this](int lookup, const QString &message) {
+        if (lookup != m_lookup->latest())
+            return;
+        m_running = false;
+        m_list->clear();
+        m_empty->setText(message);
+        m_empty->adjustSize();
+        m_empty->show();
+        Q_EMIT lookupFinished();
+    });
+    auto goTo = [this] {
+        if (const QTreeWidgetItem *item = m_list->currentItem())
+            Q_EMIT goToAddress(item->data(0, Qt::UserRole).toInt());
+    };
+    connect(m_goTo, &QPushButton::clicked, this, goTo);
+    connect(m_list, &QTreeWidget::itemDoubleClicked, this, goTo);
+}
+
+LinkedAddressPanel::~LinkedAddressPanel()
+{
+    WriteUserModeInteger(kWidthKey, qBound(kMinimumWidth, width(), kMaximumWidth));
+}
+
+void LinkedAddressPanel::showLinksOf(int adressId)
+{
+    m_running = true;
+    m_list->clear();
+    m_empty->hide();
+    m_lookup->request(adressId);
+}
+
+void LinkedAddressPanel::addRow(int lookup, const LinkedAddress &row)
+{
+    if (lookup != m_lookup->latest())
+        return; // a superseded lookup
+    auto *item = new QTreeWidgetItem(m_list, {row.name, row.knr, row.group, row.match0});
+    item->setData(0, Qt::UserRole, row.adressId);
+    // Long lists are drawn once, at the end.
+    if (m_list->topLevelItemCount() > 10)
+        m_list->setUpdatesEnabled(false);
+}
+
+void LinkedAddressPanel::showEmptyText()
+{
+    m_empty->setText(QStringLiteral("Keine Adressen."));
+    m_empty->adjustSize();
+    m_empty->setVisible(m_list->topLevelItemCount() == 0);
+}
+
+QList<int> LinkedAddressPanel::shownIds() const
+{
+    QList<int> ids;
+    for (int i = 0; i < m_list->topLevelItemCount(); ++i)
+        ids.append(m_list->topLevelItem(i)->data(0, Qt::UserRole).toInt());
+    return ids;
+}
+
+} // namespace prov::ui

@@ -1,0 +1,381 @@
+// SPDX-FileCopyrightText: 2026 Provisions-Abrechnung developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "common/recordingmessages.h"
+#include "common/testdatabase.h"
+#include "finderdata.h"
+#include "store/memtable.h"
+#include "store/settings.h"
+#include "store/table.h"
+#include "suite/suiteschema.h"
+#include "ui/finders/articletextsearch.h"
+#include "ui/finders/finderrunner.h"
+#include "ui/finders/linkedaddresspanel.h"
+#include "ui/finders/linklookup.h"
+#include "ui/finders/tfartfinder.h"
+#include "ui/finders/tfexadressfinder.h"
+#include "ui/widgets/choiceedit.h"
+#include "ui/widgets/datagrid.h"
+#include "ui/widgets/flatbutton.h"
+#include "util/usermode.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QScreen>
+#include <QtTest>
+
+using namespace prov;
+using namespace prov::ui;
+using prov::test::addAddress;
+using prov::test::valuesOf;
+
+namespace {
+
+constexpr int kArticles = 80;
+
+std::unique_ptr<Table> openTable(Connection &connection, const QString &name)
+{
+    auto table = std::make_unique<Table>(&connection);
+    table->setTableName(name);
+    table->open();
+    return table;
+}
+
+
+} // namespace
+
+class TestFinders : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<test::TestDatabase> m_database;
+    std::unique_ptr<Connection> m_connection;
+    std::unique_ptr<Table> m_articles;
+
+    std::unique_ptr<TFExAdressFinderClass> openAddressFinder(const QString &command = {}, const QString &context = {})
+    {
+        auto finder = std::make_unique<TFExAdressFinderClass>();
+        finder->SourceComponent = prov::SourceComponent(m_connection.get());
+        finder->Command = command;
+        finder->Context = context;
+        finder->show();
+        finder->setUp();
+        return finder;
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        m_database = std::make_unique<test::TestDatabase>();
+        PROV_REQUIRE_DATABASE(*m_database);
+        m_connection = m_database->connect();
+        createSuiteTables(*m_connection);
+        auto articles = openTable(*m_connection, QStringLiteral("ArtikelMain"));
+        for (int i = 1; i <= kArticles; ++i) {
+            articles->append();
+            articles->fieldByName(QStringLiteral("BZK")).setString(i % 2 ? QStringLiteral("Papier %1").arg(i) : QStringLiteral("Ordner %1").arg(i));
+            articles->fieldByName(QStringLiteral("ARTN")).setString(QStringLiteral("A-%1").arg(1000 + i));
+            articles->fieldByName(QStringLiteral("VKEU")).setFloat(i);
+            articles->post();
+        }
+        auto addresses = openTable(*m_connection, QStringLiteral("Adressen"));
+        addAddress(*addresses, QStringLiteral("Anna"), QStringLiteral("Meier"), QStringLiteral("Meier & Söhne"), QStringLiteral("Kunden"), true);
+        addAddress(*addresses, QStringLiteral("Bernd"), QStringLiteral("Müller"), QStringLiteral("Papier GmbH"), QStringLiteral("Lieferanten"), true);
+        addAddress(*addresses, QStringLiteral("Carla"), QStringLiteral("Meyer"), QStringLiteral("Büro Meyer"), QStringLiteral("Kunden"), true);
+        addAddress(*addresses, QStringLiteral("Dora"), QStringLiteral("Privat"), QString(), QStringLiteral("Kunden"), false);
+        GlobalSettings().AddressKinds = {QStringLiteral("Kunden"), QStringLiteral("Lieferanten \"A\"")};
+        RegisterFinders();
+    }
+
+    void init() { m_articles = openTable(*m_connection, QStringLiteral("ArtikelMain")); }
+    void cleanup()
+    {
+        m_articles.reset();
+        SetFinderRunner({});
+    }
+    void cleanupTestCase() { m_connection.reset(); }
+
+    // --- article finder ---
+
+    void articleSearchStopsAtItsLimits()
+    {
+        // Every article number matches: the search stops at 51.
+        const ArticleTextSearch::Outcome outcome = ArticleTextSearch::run(*m_articles, QStringLiteral("a-10"), {});
+        QCOMPARE(outcome.ids.size(), ArticleTextSearch::kMostHits);
+        QCOMPARE(outcome.ids.first(), 1);
+        QCOMPARE(outcome.ids.last(), 51);
+        const ArticleTextSearch::Outcome papers = ArticleTextSearch::run(*m_articles, QStringLiteral("PAPIER"), {});
+        QCOMPARE(papers.ids.size(), kArticles / 2);
+        QCOMPARE(papers.ids.at(1), 3);
+        QVERIFY(!outcome.cancelled);
+        QCOMPARE(ArticleTextSearch::idFilter({4, 9}), QStringLiteral("ID=4 OR ID=9"));
+
+        int seen = 0;
+        const ArticleTextSearch::Outcome cancelled = ArticleTextSearch::run(*m_articles, QStringLiteral("papier"), [&seen](int done) {
+            seen = done;
+            return done < 5;
+        });
+        QVERIFY(cancelled.cancelled);
+        QVERIFY(cancelled.ids.isEmpty());
+        QCOMPARE(seen, 5);
+    }
+
+    void articleFinderFiltersByTheFullTextSearch()
+    {
+        TFArtFinder finder;
+        finder.setArticleTable(m_articles.get());
+        finder.show();
+        QCOMPARE(finder.windowTitle(), QStringLiteral("Artikelauswahl"));
+        auto *find = finder.findChild<FlatButton *>(QStringLiteral("flfinder"));
+        auto *combo = finder.findChild<QComboBox *>(QStringLiteral("DCCfullS"));
+        auto *info = finder.findChild<QLabel *>(QStringLiteral("lbinfo"));
+        auto *filterOff = finder.findChild<FlatButton *>(QStringLiteral("FlatButtonFilterOff"));
+        QVERIFY(!find->isEnabled());
+        combo->setEditText(QStringLiteral("  a-1007  "));
+        QVERIFY(find->isEnabled());
+        find->click();
+        QCOMPARE(combo->currentText(), QStringLiteral("a-1007"));
+        QCOMPARE(info->text(), QStringLiteral("1 Einträge gefunden."));
+        QCOMPARE(valuesOf(*m_articles, QStringLiteral("BZK")), QStringList{QStringLiteral("Papier 7")});
+        QVERIFY(filterOff->isEnabled());
+        QVERIFY(!filterOff->isChecked());
+        // The text went into the history.
+        QCOMPARE(combo->itemText(0), QStringLiteral("a-1007"));
+
+        combo->setEditText(QStringLiteral("Bleistift"));
+        find->click();
+        QCOMPARE(info->text(), QStringLiteral("Nichts gefunden."));
+        QVERIFY(!m_articles->filtered());
+    }
+
+    void cancellingAndClosingEndTheSearchFirst()
+    {
+        TFArtFinder finder;
+        finder.setArticleTable(m_articles.get());
+        finder.show();
+        auto *combo = finder.findChild<QComboBox *>(QStringLiteral("DCCfullS"));
+        auto *info = finder.findChild<QLabel *>(QStringLiteral("lbinfo"));
+        combo->setEditText(QStringLiteral("Ordner"));
+        QTimer::singleShot(0, &finder, [&finder] { finder.findChild<FlatButton *>(QStringLiteral("fca"))->click(); });
+        finder.runFullTextSearch();
+        QCOMPARE(info->text(), QStringLiteral("Suche abgebrochen."));
+        QVERIFY(!finder.isSearching());
+        QVERIFY(finder.isVisible());
+
+        // Closed while it runs: the search ends, then the window closes.
+        QSignalSpy finished(&finder, &QDialog::finished);
+        QTimer::singleShot(0, &finder, [&finder] { finder.reject(); });
+        finder.runFullTextSearch();
+        QCOMPARE(info->text(), QStringLiteral("Suche abgebrochen."));
+        QCOMPARE(finished.count(), 1);
+        QCOMPARE(finished.first().at(0).toInt(), int(QDialog::Rejected));
+    }
+
+    void escapeSwitchesTheFilterOffThenCloses()
+    {
+        TFArtFinder finder;
+        finder.setArticleTable(m_articles.get());
+        finder.show();
+        finder.findChild<QComboBox *>(QStringLiteral("DCCfullS"))->setEditText(QStringLiteral("A-1003"));
+        finder.runFullTextSearch();
+        QVERIFY(m_articles->filtered());
+        finder.grid()->setFocus();
+        QSignalSpy finished(&finder, &QDialog::finished);
+        QTest::keyClick(&finder, Qt::Key_Escape);
+        QVERIFY(!m_articles->filtered());
+        QCOMPARE(finished.count(), 0);
+        QTest::keyClick(&finder, Qt::Key_Escape);
+        QCOMPARE(finished.count(), 1);
+    }
+
+    void finderStaysInsideTheScreen()
+    {
+        TFArtFinder finder;
+        finder.resize(finder.minimumSize());
+        const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+        finder.placeAt(QPoint(area.right() - 20, area.top() + 10));
+        QVERIFY(finder.frameGeometry().right() <= area.right());
+        QCOMPARE(finder.frameGeometry().top(), area.top() + 10);
+        finder.placeAt(QPoint(area.left() + 30, area.top() + 40));
+        QCOMPARE(finder.pos(), QPoint(area.left() + 30, area.top() + 40));
+    }
+
+    void pickArticleHandsBackTheChosenId()
+    {
+        SetFinderRunner([](QDialog &dialog) {
+            auto &finder = static_cast<TFArtFinder &>(dialog);
+            finder.findChild<QComboBox *>(QStringLiteral("DCCfullS"))->setEditText(QStringLiteral("Papier 13"));
+            finder.runFullTextSearch();
+            return int(QDialog::Accepted);
+        });
+        QCOMPARE(PickArticle(QPoint(10, 10), m_articles.get()), std::optional<int>(13));
+        QVERIFY(!m_articles->filtered());
+        SetFinderRunner([](QDialog &) { return int(QDialog::Rejected); });
+        QCOMPARE(PickArticle(QPoint(10, 10), m_articles.get()), std::nullopt);
+    }
+
+    // --- address finder ---
+
+    void addressFinderIsCreatedByItsClassName()
+    {
+        std::unique_ptr<TFZontuChannel> channel = ChannelRegistry::create(QStringLiteral("TFExAdressFinderClass"));
+        QVERIFY(qobject_cast<TFExAdressFinderClass *>(channel.get()));
+        QCOMPARE(channel->windowTitle(), QStringLiteral("Adresse wählen"));
+    }
+
+    void groupListAndBaseFilter()
+    {
+        auto finder = openAddressFinder();
+        QStringList captions;
+        for (const TDFilter &entry : finder->groupEntries())
+            captions.append(entry.Caption);
+        QCOMPARE(captions, (QStringList{QStringLiteral("Geschäftsadressen"), QStringLiteral("Gruppe: Kunden"),
+                                        QStringLiteral("Gruppe: Lieferanten \"A\""), QStringLiteral("Gruppe: Alle")}));
+        // A quote in a group name stays inside the filter's text.
+        QCOMPARE(finder->groupEntries().at(2).Expression, QStringLiteral("GR=\"Lieferanten \"\"A\"\"\""));
+        QCOMPARE(valuesOf(*finder->addresses(), QStringLiteral("NName")),
+                 (QStringList{QStringLiteral("Meier"), QStringLiteral("Müller"), QStringLiteral("Meyer")}));
+    }
+
+    void entryCommandBecomesTheFirstEntry()
+    {
+        auto finder = openAddressFinder(QStringLiteral("\"EFILTER\",Nur Meyer,\"NName=\"\"Meyer\"\"\""));
+        QCOMPARE(finder->groupEntries().first().Caption, QStringLiteral("Nur Meyer"));
+        QCOMPARE(finder->findChild<QComboBox *>(QStringLiteral("DFilter_"))->currentText(), QStringLiteral("Nur Meyer"));
+        QCOMPARE(valuesOf(*finder->addresses(), QStringLiteral("NName")), QStringList{QStringLiteral("Meyer")});
+        QVERIFY(finder->Command.isEmpty());
+
+        auto byCaption = openAddressFinder(QStringLiteral("Gruppe: Alle"));
+        QCOMPARE(byCaption->addresses()->recordCount(), 4);
+    }
+
+    void fullTextSearchAndTheEscapeSequence()
+    {
+        auto finder = openAddressFinder();
+        auto *find = finder->findChild<ChoiceEdit *>(QStringLiteral("DFind"));
+        find->setText(QStringLiteral("m"));
+        finder->runFullTextSearch();
+        QVERIFY(finder->fullTextFilter().isEmpty()); // one character does nothing
+
+        find->setText(QStringLiteral("meier OR papier"));
+        finder->runFullTextSearch();
+        QCOMPARE(valuesOf(*finder->addresses(), QStringLiteral("NName")), (QStringList{QStringLiteral("Meier"), QStringLiteral("Müller")}));
+        // "Meier" matched in two fields: listed twice.
+        QCOMPARE(finder->fullTextFilter(), QStringLiteral("ID=1 OR ID=1 OR ID=2"));
+
+        QSignalSpy finished(finder.get(), &QDialog::finished);
+        finder->grid()->setFocus();
+        QTest::keyClick(finder.get(), Qt::Key_Escape);
+        QCOMPARE(finder->addresses()->filter(), QString::fromLatin1(TFExAdressFinderClass::kBaseFilter));
+        QCOMPARE(finder->addresses()->recordCount(), 3);
+        QCOMPARE(finished.count(), 0);
+        QTest::keyClick(finder.get(), Qt::Key_Escape);
+        QCOMPARE(finished.count(), 1);
+        QCOMPARE(finder->ResultID, 0);
+    }
+
+    void takingAnAddressAndChannelEvents()
+    {
+        auto finder = openAddressFinder();
+        // Address 4 is private: outside the base filter until the groups are switched off.
+        finder->ChannelEvent(QString(), 0, 4);
+        QCOMPARE(finder->addresses()->fieldByName(QStringLiteral("ID")).asInteger(), 4);
+        QCOMPARE(finder->findChild<QComboBox *>(QStringLiteral("DFilter_"))->currentText(), QStringLiteral("Gruppe: Alle"));
+        QSignalSpy finished(finder.get(), &QDialog::finished);
+        QTest::keyClick(finder.get(), Qt::Key_F4);
+        QCOMPARE(finished.count(), 1);
+        QCOMPARE(finished.first().at(0).toInt(), int(QDialog::Accepted));
+        QCOMPARE(finder->ResultID, 4);
+        QCOMPARE(finder->ResultTable, finder->addresses());
+    }
+
+    void privateContextHidesTheGroups()
+    {
+        auto finder = openAddressFinder({}, QStringLiteral("PrivateAdress"));
+        QVERIFY(finder->findChild<QComboBox *>(QStringLiteral("DFilter_"))->isHidden());
+        QVERIFY(finder->findChild<FlatButton *>(QStringLiteral("fadresslink"))->isHidden());
+        QVERIFY(finder->grid()->isColumnHidden(0));
+        auto shown = openAddressFinder();
+        QVERIFY(!shown->findChild<QComboBox *>(QStringLiteral("DFilter_"))->isHidden());
+        QVERIFY(!shown->grid()->isColumnHidden(0));
+    }
+
+    void linkedIdsAreNumbersAndCapped_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("most");
+        QTest::addColumn<QList<int>>("ids");
+        QTest::newRow("plain") << "2,3" << 10 << QList<int>{2, 3};
+        QTest::newRow("blanks, junk, repeats") << " 4 ,x,-5,4,0,,7" << 10 << QList<int>{4, 7};
+        QTest::newRow("too large") << "99999999999,8" << 10 << QList<int>{8};
+        QTest::newRow("capped") << "1,2,3,4,5" << 3 << QList<int>{1, 2, 3};
+        QTest::newRow("empty") << "" << 10 << QList<int>{};
+    }
+    void linkedIdsAreNumbersAndCapped()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, most);
+        QFETCH(QList<int>, ids);
+        QCOMPARE(ParseLinkedIds(text, most), ids);
+    }
+
+    void linkPanelShowsOnlyTheLatestLookup()
+    {
+        CreateAdressLinkTable(*m_connection);
+        {
+            auto links = openTable(*m_connection, QStringLiteral("ADRESSLINK"));
+            links->emptyTable();
+            for (const auto &[self, ids] : QList<std::pair<int, QString>>{{1, QStringLiteral("2,3")}, {2, QStringLiteral("1,x,3,3")}, {3, QStringLiteral("")}}) {
+                links->append();
+                links->fieldByName(QStringLiteral("SELFID")).setInteger(self);
+                links->fieldByName(QStringLiteral("ADRESSID")).setString(ids);
+                links->post();
+            }
+        }
+        WriteUserModeBool(QStringLiteral("CreateFastAdressView.Enabled"), true);
+        auto finder = openAddressFinder();
+        WriteUserModeBool(QStringLiteral("CreateFastAdressView.Enabled"), false);
+        LinkedAddressPanel *panel = finder->linkPanel();
+        QVERIFY(panel);
+        QVERIFY(finder->findChild<FlatButton *>(QStringLiteral("fadresslink"))->isHidden());
+        QTRY_VERIFY(!panel->isLookingUp());
+        QCOMPARE(panel->shownIds(), (QList<int>{2, 3}));
+
+        // Quick moves: only the last lookup's rows arrive.
+        for (int round = 0; round < 20; ++round) {
+            panel->showLinksOf(1);
+            panel->showLinksOf(2);
+        }
+        panel->showLinksOf(2);
+        QTRY_VERIFY(!panel->isLookingUp());
+        QCOMPARE(panel->shownIds(), (QList<int>{1, 3}));
+        panel->showLinksOf(3);
+        QTRY_VERIFY(!panel->isLookingUp());
+        QCOMPARE(panel->shownIds(), QList<int>{});
+        QVERIFY(panel->findChild<QLabel *>(QStringLiteral("LinkEmpty"))->isVisibleTo(panel));
+
+        // "Gehe zur Adresse" shows the linked address in the finder.
+        panel->showLinksOf(1);
+        QTRY_VERIFY(!panel->isLookingUp());
+        Q_EMIT panel->goToAddress(3);
+        QCOMPARE(finder->addresses()->fieldByName(QStringLiteral("ID")).asInteger(), 3);
+
+        // Closing while a lookup runs stops and joins the worker.
+        panel->showLinksOf(2);
+        finder.reset();
+    }
+
+    void aMissingPreselectedAddressIsReported()
+    {
+        test::RecordingMessageHandler messages;
+        auto finder = std::make_unique<TFExAdressFinderClass>();
+        finder->SourceComponent = prov::SourceComponent(m_connection.get());
+        finder->ResultID = 999;
+        finder->setUp();
+        QCOMPARE(messages.shown, QStringList{QStringLiteral("<B>Die Adresse wurde nicht gefunden.")});
+    }
+};
+
+QTEST_MAIN(TestFinders)
+#include "tst_finders.moc"
