@@ -13,7 +13,7 @@ const QList<SuiteRecordList> &SuiteRecordLists()
     static const QList<SuiteRecordList> lists = {
         {SuiteRecordKind::Address, QStringLiteral("Adressen"), QStringLiteral("Adresse"), QString::fromLatin1(AdressenTableName),
          {{QStringLiteral("ID"), QStringLiteral("Nr."), 60},
-          {QStringLiteral("KNR"), QStringLiteral("Kundennummer"), 100},
+          {QStringLiteral("KNR"), QStringLiteral("Kundennummer"), 115},
           {QStringLiteral("Abt"), QStringLiteral("Firma"), 200},
           {QStringLiteral("NName"), QStringLiteral("Nachname"), 120},
           {QStringLiteral("VName"), QStringLiteral("Vorname"), 100},
