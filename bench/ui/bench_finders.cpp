@@ -96,7 +96,7 @@ int main(int argc, char *argv[])
         TFExAdressFinderClass finder;
         finder.SourceComponent = SourceComponent(connection.get());
         finder.setUp();
-        const QString word = QStringLiteral("kaiser");
+        const QString word = QStringLiteral("berg");
         finder.findChild<ChoiceEdit *>(QStringLiteral("DFind"))->setText(word);
         QElapsedTimer gap;
         double longestGap = 0;

@@ -102,7 +102,7 @@ public:
                          row.group, (row.company.isEmpty() ? row.lastName : row.company).toUpper(),
                          row.memo.isEmpty() ? QVariant() : QVariant(row.memo),
                          row.town.swiss ? QStringLiteral("Schweiz") : QStringLiteral("Deutschland"),
-                         row.group, false});
+                         row.group, !row.company.isEmpty()});
     }
 
     void finish() { m_writer.finish(); }

@@ -143,6 +143,7 @@ private Q_SLOTS:
         QCOMPARE(grid.accessibleName(), QStringLiteral("Namen"));
         QCOMPARE(grid.model()->rowCount(), kRowCount);
         QCOMPARE(grid.model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Nummer"));
+        QVERIFY(grid.horizontalHeader()->height() > grid.fontMetrics().height());
         QCOMPARE(grid.model()->index(kRowCount - 1, 0).data().toString(), nameOf(kRowCount));
         QCOMPARE(grid.selectionBehavior(), QAbstractItemView::SelectRows);
         QCOMPARE(grid.editTriggers(), QAbstractItemView::NoEditTriggers);

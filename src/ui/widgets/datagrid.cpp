@@ -48,6 +48,8 @@ DataGrid::DataGrid(QWidget *parent) : QTableView(parent)
     horizontalHeader()->setSectionsMovable(true);
     horizontalHeader()->setHighlightSections(false);
     horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    // The model's size hints give the columns' widths only: the titles get a line of their own.
+    horizontalHeader()->setMinimumHeight(horizontalHeader()->fontMetrics().height() + 8);
 
     connect(horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int column) {
         m_typedSearch->end();
