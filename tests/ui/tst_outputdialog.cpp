@@ -7,17 +7,21 @@
 #include "settlement/outputsettings.h"
 #include "settlement/provisionstempinfo.h"
 #include "store/memtable.h"
+#include "ui/output/announcepdf.h"
 #include "ui/output/layoutpanel.h"
 #include "ui/output/outputgrid.h"
 #include "ui/output/windowlistoutput.h"
 #include "util/usermode.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QListWidget>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTreeWidget>
+#include <QUrl>
 
 using namespace prov;
 using namespace prov::test;
@@ -228,6 +232,31 @@ private Q_SLOTS:
         const QString text = pdfText(result.pdfFile);
         QVERIFY2(text.startsWith(header), qPrintable(text));
         ReleaseGlobalSettings();
+    }
+
+    void announcePdf()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("Anna & Bert 05.03.2024 14_30_00.pdf"));
+        RecordingMessageHandler messages;
+        ui::AnnouncePdf(path, false);
+        QCOMPARE(messages.shown, QStringList{QStringLiteral("Die PDF-Datei wurde innerhalb des <B>Zeitlimits (3 Min)</B> nicht erzeugt.")});
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.close();
+        messages.clear();
+        ui::AnnouncePdf(path, false);
+        QCOMPARE(messages.shown.size(), 1);
+        const QString &text = messages.shown.first();
+        QVERIFY2(text.contains(QStringLiteral("Anna &amp; Bert 05.03.2024 14_30_00.pdf<BR><BR>")), qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("<A href=\"file://") + QFileInfo(path).absolutePath().toHtmlEscaped()
+                               + QStringLiteral("/\">Klicken Sie hier</A>, um den entsprechenden <B>Ordner</B> zu öffnen.")),
+                 qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("<A href=\"file://") + QFileInfo(path).absoluteFilePath().toHtmlEscaped()
+                               + QStringLiteral("\">Klicken Sie hier</A>, um die <B>Datei</B> zu öffnen.")),
+                 qPrintable(text));
+        QVERIFY(messages.helpTexts.last().contains(QStringLiteral("Der Dateiname befindet sich jetzt in der Zwischenablage.")));
+        QCOMPARE(QUrl(QApplication::clipboard()->text()).toLocalFile(), QFileInfo(path).absoluteFilePath());
     }
 
     void layouts()
