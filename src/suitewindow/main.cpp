@@ -1,8 +1,8 @@
 // SPDX-FileCopyrightText: 2026 Provisions-Abrechnung developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// zontu-suite DATADIR: the stand-in for the suite's main program on a data directory (or a
-// PostgreSQL URI), to work beside the module.
+// zontu-suite [DATADIR]: the stand-in for the suite's main program on a data directory (or a
+// PostgreSQL URI), to work beside the module. Started from the desktop menu without one, it asks.
 
 #include "store/connection.h"
 #include "store/settings.h"
@@ -10,6 +10,8 @@
 #include "util/error.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFileDialog>
 #include <QMessageBox>
 
 #include <cstdio>
@@ -19,14 +21,19 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Zontu"));
     const QStringList arguments = QApplication::arguments();
-    if (arguments.size() != 2) {
-        std::fprintf(stderr, "usage: zontu-suite DATADIR\n");
+    if (arguments.size() > 2) {
+        std::fprintf(stderr, "usage: zontu-suite [DATADIR]\n");
         return 2;
     }
+    const QString location = arguments.size() == 2
+        ? arguments.at(1)
+        : QFileDialog::getExistingDirectory(nullptr, QStringLiteral("Datenverzeichnis öffnen"), QDir::homePath());
+    if (location.isEmpty())
+        return 0;
     try {
-        const std::unique_ptr<prov::Connection> connection = prov::Connection::openLocation(arguments.at(1));
+        const std::unique_ptr<prov::Connection> connection = prov::Connection::openLocation(location);
         prov::loadSettingsFromConnection(*connection);
-        prov::suitewindow::SuiteMainWindow window(*connection, arguments.at(1), prov::GlobalSettings().DatabaseIdentity);
+        prov::suitewindow::SuiteMainWindow window(*connection, location, prov::GlobalSettings().DatabaseIdentity);
         window.show();
         return app.exec();
     } catch (const prov::Error &error) {
