@@ -10,6 +10,10 @@
 #include "util/moneysettings.h"
 #include "util/numberformat.h"
 
+#include <QHash>
+#include <QSet>
+#include <optional>
+
 namespace prov {
 
 namespace {
@@ -208,6 +212,8 @@ void TAdressExInfo::resetProperties()
 void TAdressExInfo::Clear()
 {
     m_items.clear();
+    m_readItems.clear();
+    m_readStream.clear();
     resetProperties();
     currentRate(CurrencyInfo_2EURO);
     m_extraCalcProvider->Reset();
@@ -240,6 +246,8 @@ void TAdressExInfo::Assign(const TAdressExInfo &source)
         Expression.Assign(source.Expression);
         Warnings = source.Warnings;
         CryptedData = source.CryptedData;
+        m_readItems = source.m_readItems;
+        m_readStream = source.m_readStream;
         m_extraCalcProvider->Assign(source.ExtraCalcProvider());
     } catch (...) {
         // A provider that cannot copy itself keeps its own state; the rest is copied.
@@ -266,37 +274,79 @@ QByteArray TAdressExInfo::SaveToStream(bool clearFirst) const
     try {
         if (clearFirst)
             m_items.clear();
-        TAdressExInfoDatas &items = m_items;
-        appendItem(items, TagLieferanschrift, Lieferanschrift.ToText());
-        appendItem(items, TagSkontoProz, FloatToText(SkontoProz));
-        appendItem(items, TagSkontoDay, QString::number(SkontoDay));
-        appendItem(items, TagZZDays, QString::number(ZZDays));
-        appendItem(items, TagDefaultWorker, Default_Worker);
-        appendItem(items, TagVertreter, Vertreter);
-        appendItem(items, TagVertreterID, QString::number(VertreterID));
-        appendItem(items, TagArtikelRabatt, LinesToItemText(ArtikelRabatt));
-        appendItem(items, TagProvisionsInfo, LinesToItemText(ProvisionsInfo));
-        appendItem(items, TagForeDoc, ForeDoc);
-        appendItem(items, TagCurrentGewinn, FloatToText(CurrentGewinn));
-        appendItem(items, TagDetailGewinn, LinesToItemText(DetailGewinn));
-        appendItem(items, TagDirectProvsion, FloatToText(Vertreter_DirectProvsion));
-        appendItem(items, TagProvision, FloatToText(Vertreter_Provision));
-        appendItem(items, TagVertreterPrint, boolText(Vertreter_Print));
-        appendItem(items, TagProvisionIsClose, boolText(Vertreter_Provision_IsClose));
-        appendItem(items, TagCareOfName, AdressExInfoCareOfAdress.Name);
-        appendItem(items, TagCareOfID, QString::number(AdressExInfoCareOfAdress.ID));
-        appendItem(items, TagProvisionsPayInfo, ProvisionsPayInfo);
-        appendItem(items, TagZConditionIndex, QString::number(ZConditionIndex));
-        appendItem(items, TagExpression, Expression.ToText());
-        appendItem(items, TagSuperLayoutname, SuperLayoutname);
-        appendItem(items, TagCurrencyInfo, FloatToText(CurrencyInfo_2EURO));
-        appendItem(items, TagExtraCalcProvider, m_extraCalcProvider->Text());
-        appendItem(items, TagWarnings, Warnings);
-        appendItem(items, TagCryptedData, CryptedData);
-        return WriteItemStream(items);
+        appendItems(m_items);
+        return WriteItemStream(m_readStream.isEmpty() ? m_items : keptAsRead(m_items));
     } catch (...) {
         return {};
     }
+}
+
+void TAdressExInfo::appendItems(TAdressExInfoDatas &items) const
+{
+    appendItem(items, TagLieferanschrift, Lieferanschrift.ToText());
+    appendItem(items, TagSkontoProz, FloatToText(SkontoProz));
+    appendItem(items, TagSkontoDay, QString::number(SkontoDay));
+    appendItem(items, TagZZDays, QString::number(ZZDays));
+    appendItem(items, TagDefaultWorker, Default_Worker);
+    appendItem(items, TagVertreter, Vertreter);
+    appendItem(items, TagVertreterID, QString::number(VertreterID));
+    appendItem(items, TagArtikelRabatt, LinesToItemText(ArtikelRabatt));
+    appendItem(items, TagProvisionsInfo, LinesToItemText(ProvisionsInfo));
+    appendItem(items, TagForeDoc, ForeDoc);
+    appendItem(items, TagCurrentGewinn, FloatToText(CurrentGewinn));
+    appendItem(items, TagDetailGewinn, LinesToItemText(DetailGewinn));
+    appendItem(items, TagDirectProvsion, FloatToText(Vertreter_DirectProvsion));
+    appendItem(items, TagProvision, FloatToText(Vertreter_Provision));
+    appendItem(items, TagVertreterPrint, boolText(Vertreter_Print));
+    appendItem(items, TagProvisionIsClose, boolText(Vertreter_Provision_IsClose));
+    appendItem(items, TagCareOfName, AdressExInfoCareOfAdress.Name);
+    appendItem(items, TagCareOfID, QString::number(AdressExInfoCareOfAdress.ID));
+    appendItem(items, TagProvisionsPayInfo, ProvisionsPayInfo);
+    appendItem(items, TagZConditionIndex, QString::number(ZConditionIndex));
+    appendItem(items, TagExpression, Expression.ToText());
+    appendItem(items, TagSuperLayoutname, SuperLayoutname);
+    appendItem(items, TagCurrencyInfo, FloatToText(CurrencyInfo_2EURO));
+    appendItem(items, TagExtraCalcProvider, m_extraCalcProvider->Text());
+    appendItem(items, TagWarnings, Warnings);
+    appendItem(items, TagCryptedData, CryptedData);
+}
+
+// What was read stays as it was read, in its place: items of tags this module does not know (the
+// order module's own, newer versions') and items whose value did not change, even when their text
+// could not be read (a number with the other decimal separator). A changed item takes the place of
+// its tag's first occurrence; changed items of tags that were not there follow at the end.
+TAdressExInfoDatas TAdressExInfo::keptAsRead(const TAdressExInfoDatas &current) const
+{
+    QHash<int, QString> currentText;
+    for (const TAdressExInfoData &item : current)
+        currentText.insert(item.DataType, item.SimpleData);
+    // The values as read, written anew, tell which values changed since.
+    TAdressExInfo2 asRead;
+    asRead.LoadFromStream(m_readStream);
+    TAdressExInfoDatas readItems;
+    static_cast<const TAdressExInfo &>(asRead).appendItems(readItems);
+    QHash<int, QString> readText;
+    for (const TAdressExInfoData &item : std::as_const(readItems))
+        readText.insert(item.DataType, item.SimpleData);
+
+    TAdressExInfoDatas kept;
+    QSet<int> placed;
+    for (const TAdressExInfoData &item : std::as_const(m_readItems)) {
+        const auto now = currentText.constFind(item.DataType);
+        if (now == currentText.constEnd() || *now == readText.value(item.DataType)) {
+            kept.append(item);
+        } else if (!placed.contains(item.DataType)) {
+            kept.append({*now, item.DataType});
+        }
+        placed.insert(item.DataType);
+    }
+    for (const TAdressExInfoData &item : current) {
+        if (!placed.contains(item.DataType) && item.SimpleData != readText.value(item.DataType)) {
+            kept.append(item);
+            placed.insert(item.DataType);
+        }
+    }
+    return kept;
 }
 
 void TAdressExInfo::applyItem(const TAdressExInfoData &item)
@@ -304,7 +354,7 @@ void TAdressExInfo::applyItem(const TAdressExInfoData &item)
     const QString &text = item.SimpleData;
     switch (item.DataType) {
     case TagLieferanschrift: Lieferanschrift.FromText(text); break;
-    case TagSkontoProz: SkontoProz = TextToAmount(text); break;
+    case TagSkontoProz: SkontoProz = StoredTextToAmount(text); break;
     case TagSkontoDay: SkontoDay = integerOr(text, 0); break;
     case TagZZDays: ZZDays = integerOr(text, 0); break;
     case TagDefaultWorker: Default_Worker = text; break;
@@ -313,10 +363,10 @@ void TAdressExInfo::applyItem(const TAdressExInfoData &item)
     case TagArtikelRabatt: ArtikelRabatt = ItemTextToLines(text); break;
     case TagProvisionsInfo: ProvisionsInfo = ItemTextToLines(text); break;
     case TagForeDoc: ForeDoc = text; break;
-    case TagCurrentGewinn: CurrentGewinn = TextToAmount(text); break;
+    case TagCurrentGewinn: CurrentGewinn = StoredTextToAmount(text); break;
     case TagDetailGewinn: DetailGewinn = ItemTextToLines(text); break;
-    case TagDirectProvsion: Vertreter_DirectProvsion = TextToAmount(text); break;
-    case TagProvision: Vertreter_Provision = TextToAmount(text); break;
+    case TagDirectProvsion: Vertreter_DirectProvsion = StoredTextToAmount(text); break;
+    case TagProvision: Vertreter_Provision = StoredTextToAmount(text); break;
     case TagVertreterPrint: Vertreter_Print = integerOr(text, 1) != 0; break;
     case TagProvisionIsClose: Vertreter_Provision_IsClose = integerOr(text, 0) != 0; break;
     case TagCareOfName: AdressExInfoCareOfAdress.Name = text; break;
@@ -329,7 +379,7 @@ void TAdressExInfo::applyItem(const TAdressExInfoData &item)
     }
     case TagExpression: Expression.FromText(text); break;
     case TagSuperLayoutname: SuperLayoutname = text; break;
-    case TagCurrencyInfo: CurrencyInfo_2EURO = TextToAmount(text); break;
+    case TagCurrencyInfo: CurrencyInfo_2EURO = StoredTextToAmount(text); break;
     case TagExtraCalcProvider: m_extraCalcProvider->SetText(text); break;
     case TagWarnings: Warnings = text; break;
     case TagCryptedData: CryptedData = text; break;
@@ -337,16 +387,24 @@ void TAdressExInfo::applyItem(const TAdressExInfoData &item)
     }
 }
 
-void TAdressExInfo::LoadFromStream(const QByteArray &stream)
+bool TAdressExInfo::LoadFromStream(const QByteArray &stream)
 {
     Clear();
+    if (stream.isEmpty())
+        return true;
     try {
-        m_items = ReadItemStream(stream);
+        std::optional<TAdressExInfoDatas> items = ParseItemStream(stream);
+        if (!items)
+            return false;
+        m_items = std::move(*items);
+        m_readItems = m_items;
+        m_readStream = stream;
         for (const TAdressExInfoData &item : std::as_const(m_items))
             applyItem(item);
     } catch (...) {
         // What was applied so far stays.
     }
+    return true;
 }
 
 // --- record with additional lines ---------------------------------------------------------------
@@ -367,13 +425,18 @@ void TAdressExInfo2::Assign(const TAdressExInfo &source)
 QByteArray TAdressExInfo2::SaveToStream(bool) const
 {
     m_items.clear();
-    appendItem(m_items, TagMoreData, LinesToItemText(MoreData));
     return TAdressExInfo::SaveToStream(false);
 }
 
-void TAdressExInfo2::LoadFromStream(const QByteArray &stream)
+void TAdressExInfo2::appendItems(TAdressExInfoDatas &items) const
 {
-    TAdressExInfo::LoadFromStream(stream);
+    appendItem(items, TagMoreData, LinesToItemText(MoreData));
+    TAdressExInfo::appendItems(items);
+}
+
+bool TAdressExInfo2::LoadFromStream(const QByteArray &stream)
+{
+    const bool readable = TAdressExInfo::LoadFromStream(stream);
     MoreData.clear();
     for (const TAdressExInfoData &item : std::as_const(m_items)) {
         if (item.DataType == TagMoreData) {
@@ -381,17 +444,19 @@ void TAdressExInfo2::LoadFromStream(const QByteArray &stream)
             break;
         }
     }
+    return readable;
 }
 
 // --- order table ---------------------------------------------------------------------------------
 
-void ReadOrderExInfo(DataSet &table, TAdressExInfo &exInfo)
+bool ReadOrderExInfo(DataSet &table, TAdressExInfo &exInfo)
 {
     exInfo.Clear();
     try {
-        exInfo.LoadFromStream(ReadCompressedBlob(table, QStringLiteral("EXTB")));
+        return exInfo.LoadFromStream(ReadCompressedBlob(table, QStringLiteral("EXTB")));
     } catch (...) {
         // A damaged or missing record reads as the cleared one.
+        return false;
     }
 }
 

@@ -95,22 +95,31 @@ public:
     /// Copies every property of \p source; failures are swallowed.
     virtual void Assign(const TAdressExInfo &source);
     /// The item stream of the record; with \p clearFirst false the items are appended to the item list.
+    /// A record that was read keeps what it read: unknown items and unchanged values are written as
+    /// they were read, in their places.
     virtual QByteArray SaveToStream(bool clearFirst) const;
-    /// Clear(), then the items of \p stream by their tags; never raises.
-    virtual void LoadFromStream(const QByteArray &stream);
+    /// Clear(), then the items of \p stream by their tags; never raises. False when \p stream is
+    /// not empty and not an item stream (the record then holds its cleared values).
+    virtual bool LoadFromStream(const QByteArray &stream);
 
     /// Prepares a record copied into a new document: the calculated commission part is reset,
     /// representative and payout note stay.
     void ClearOrderpart(bool clearForeDoc);
 
 protected:
+    /// Appends one item per stored property, in the stored order.
+    virtual void appendItems(TAdressExInfoDatas &items) const;
+
     /// Scratch list of the streaming operations.
     mutable TAdressExInfoDatas m_items;
 
 private:
+    TAdressExInfoDatas keptAsRead(const TAdressExInfoDatas &current) const;
     void resetProperties();
     void applyItem(const TAdressExInfoData &item);
     std::unique_ptr<TCustomExtraCalcProvider> m_extraCalcProvider;
+    TAdressExInfoDatas m_readItems; ///< as LoadFromStream read them
+    QByteArray m_readStream;
 };
 
 /// The record with additional lines, stored as tag 100 in front of all other items.
@@ -122,12 +131,16 @@ public:
     void Clear() override;
     void Assign(const TAdressExInfo &source) override;
     QByteArray SaveToStream(bool clearFirst) const override;
-    void LoadFromStream(const QByteArray &stream) override;
+    bool LoadFromStream(const QByteArray &stream) override;
+
+protected:
+    void appendItems(TAdressExInfoDatas &items) const override;
 };
 
 /// Reads the current order row's "EXTB" into \p exInfo; on any failure the record holds its cleared
-/// values or what was read so far.
-void ReadOrderExInfo(DataSet &table, TAdressExInfo &exInfo);
+/// values or what was read so far. False when a stored record is there but cannot be read (damaged,
+/// or unpacking past the size limit): then it must not be written back.
+bool ReadOrderExInfo(DataSet &table, TAdressExInfo &exInfo);
 /// Writes \p exInfo packed into "EXTB" of the current order row (insert or edit state; the caller
 /// posts). Failures are swallowed.
 void WriteOrderExInfo(DataSet &table, const TAdressExInfo &exInfo);

@@ -256,11 +256,16 @@ QByteArray WriteItemStream(const TAdressExInfoDatas &items)
 
 TAdressExInfoDatas ReadItemStream(const QByteArray &bytes)
 {
+    return ParseItemStream(bytes).value_or(TAdressExInfoDatas());
+}
+
+std::optional<TAdressExInfoDatas> ParseItemStream(const QByteArray &bytes)
+{
     if (bytes.isEmpty())
-        return {};
+        return std::nullopt;
     StreamReader reader(bytes);
     if (reader.raw(Signature.size()) != Signature)
-        return {};
+        return std::nullopt;
     reader.shortString(); // class name: not checked
     reader.shortString(); // component name: not checked
     TAdressExInfoDatas items;
@@ -270,16 +275,18 @@ TAdressExInfoDatas ReadItemStream(const QByteArray &bytes)
         if (!reader.ok() || property.isEmpty())
             break;
         if (property != CollectionProperty || collectionRead || reader.byte() != vaCollection)
-            return {};
+            return std::nullopt;
         auto collection = readCollection(reader);
         if (!collection)
-            return {};
+            return std::nullopt;
         items = std::move(*collection);
         collectionRead = true;
     }
     reader.expect(vaNull); // no child components
     // Bytes after the end of the component are ignored, as the component reader ignores them.
-    return reader.ok() ? items : TAdressExInfoDatas();
+    if (!reader.ok())
+        return std::nullopt;
+    return items;
 }
 
 QString LinesToItemText(const QStringList &lines)

@@ -6,6 +6,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 namespace prov {
 
@@ -20,8 +21,10 @@ using TAdressExInfoDatas = QList<TAdressExInfoData>;
 
 /// The "TPF0" bytes of the item list (texts as Windows-1252).
 QByteArray WriteItemStream(const TAdressExInfoDatas &items);
-/// The items of a stream; an empty list for anything that does not parse. Never trusts a length
-/// or a count from the bytes.
+/// The items of a stream; nothing for anything that does not parse. Never trusts a length or a count
+/// from the bytes.
+std::optional<TAdressExInfoDatas> ParseItemStream(const QByteArray &bytes);
+/// ParseItemStream(), an empty list for anything that does not parse.
 TAdressExInfoDatas ReadItemStream(const QByteArray &bytes);
 
 /// A string list as an item text: every line followed by CR LF.

@@ -47,9 +47,9 @@ void TProvDefault::Load(const QString &folder)
     MethodeAdress = TProvisionsMethode(readOrdinal(ini, QStringLiteral("MethodeAdress"), prvm_no, ProvisionsMethodeCount));
     MethodeParts = TProvisionsItemType(readOrdinal(ini, QStringLiteral("MethodeParts"), pit_fromSalesNet, ProvisionsItemTypeCount));
     MethodeGrupps = TProvisionsItemType(readOrdinal(ini, QStringLiteral("MethodeGrupps"), pit_fromSalesNet, ProvisionsItemTypeCount));
-    ValueAdress = TextToAmount(ini.readString(Section, QStringLiteral("ValueAdress"), QStringLiteral("0")));
-    ValueParts = TextToAmount(ini.readString(Section, QStringLiteral("ValueParts"), QStringLiteral("0")));
-    ValueGrupps = TextToAmount(ini.readString(Section, QStringLiteral("ValueGrupps"), QStringLiteral("0")));
+    ValueAdress = StoredTextToAmount(ini.readString(Section, QStringLiteral("ValueAdress"), QStringLiteral("0")));
+    ValueParts = StoredTextToAmount(ini.readString(Section, QStringLiteral("ValueParts"), QStringLiteral("0")));
+    ValueGrupps = StoredTextToAmount(ini.readString(Section, QStringLiteral("ValueGrupps"), QStringLiteral("0")));
     SteuerAdress = TSteuerIndex(readOrdinal(ini, QStringLiteral("SteuerAdress"), st_none, SteuerIndexCount));
     EndDateParts = readDate(ini, QStringLiteral("EndDateParts"));
     EndDateGrupps = readDate(ini, QStringLiteral("EndDateGrupps"));

@@ -62,7 +62,7 @@ void TProvisionsAdressInfo::LoadFromStream(const QByteArray &bytes)
             Adress_ID = integerOr(item.SimpleData, 0);
             break;
         case TagProvision:
-            Provision = TextToAmount(item.SimpleData);
+            Provision = StoredTextToAmount(item.SimpleData);
             break;
         default:
             break;

@@ -24,6 +24,7 @@ void SettlementEngine::SetPaidOut(bool value, bool allRows)
         return;
     if (allRows && !AskHtmlQuestion(QStringLiteral("<B>Wirklich alles auf bezahlt setzen?")))
         return;
+    RequireFields(m_orders, {QStringLiteral("EXTB")});
 
     std::optional<Error> failure;
     SettlementSums sums;
@@ -77,7 +78,11 @@ bool SettlementEngine::markRow(bool value, bool allRows)
     if (!SeekKey(m_orders, QString::number(work.value(f.orgId).toInt()), true))
         return false;
     TAdressExInfo record;
-    ReadOrderExInfo(m_orders, record);
+    if (!ReadOrderExInfo(m_orders, record)) {
+        throw Error(QStringLiteral("Die Provisionsdaten des Auftrags %1 können nicht gelesen werden; der Auftrag wird "
+                                   "nicht geändert.")
+                        .arg(work.value(f.idOrder).toInt()));
+    }
     // Marking everything must not overwrite when an order was really paid out: a row that is paid
     // out already keeps its mark and note, and the row shows them as the order holds them.
     const bool keepPaidOut = allRows && value && record.Vertreter_Provision_IsClose;

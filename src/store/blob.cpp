@@ -28,7 +28,8 @@ bool hasGzipHeader(const QByteArray &bytes)
 }
 
 // windowBits chooses the wrapper: 15 zlib, 31 gzip, -15 bare deflate. The whole input must be one
-// complete stream, else the inflation failed.
+// complete stream of at most MaxInflatedBlobSize bytes, else the inflation failed: a few packed
+// kilobytes must not grow to gigabytes.
 bool inflateWith(const QByteArray &stored, int windowBits, QByteArray &out)
 {
     z_stream stream{};
@@ -40,16 +41,18 @@ bool inflateWith(const QByteArray &stored, int windowBits, QByteArray &out)
     int status = Z_OK;
     while (status == Z_OK) {
         const qsizetype offset = result.size();
+        if (offset > MaxInflatedBlobSize)
+            break;
         result.resize(offset + kChunk);
         stream.next_out = reinterpret_cast<Bytef *>(result.data() + offset);
-        stream.avail_out = kChunk;
+        stream.avail_out = uInt(qMin<qsizetype>(kChunk, MaxInflatedBlobSize + 1 - offset));
         status = inflate(&stream, Z_NO_FLUSH);
-        result.resize(offset + (kChunk - qsizetype(stream.avail_out)));
+        result.resize(qsizetype(stream.total_out));
         if (status == Z_BUF_ERROR && stream.avail_in == 0)
             break; // input ended before the stream did
     }
     inflateEnd(&stream);
-    if (status != Z_STREAM_END)
+    if (status != Z_STREAM_END || result.size() > MaxInflatedBlobSize)
         return false;
     out = result;
     return true;

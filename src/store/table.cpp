@@ -564,4 +564,12 @@ bool IsTableLocked(const Table &table)
     return table.isLocked();
 }
 
+void RequireFields(const Table &table, const QStringList &fields)
+{
+    for (const QString &field : fields) {
+        if (!table.hasField(field))
+            throw Error(QStringLiteral("Die Tabelle %1 hat kein Feld %2.").arg(table.tableName(), field));
+    }
+}
+
 } // namespace prov

@@ -72,6 +72,9 @@ private:
 bool LockTable(Table &table);
 void UnlockTable(Table &table);
 bool IsTableLocked(const Table &table);
+/// Raises "Die Tabelle … hat kein Feld …" for the first of \p fields the open \p table lacks: a
+/// command checks the fields it will write before it changes anything.
+void RequireFields(const Table &table, const QStringList &fields);
 
 /// True when the table exists with all of its indexes (\p indexes as the owner defines them).
 bool TableFilesExist(Connection &connection, const QString &tableName, const IndexList &indexes = {});

@@ -108,10 +108,16 @@ TAdressExInfo bookOrder(Connection &connection, int idOrder, bool force)
     Transaction transaction(connection);
     Table orders(&connection);
     openOrderNumbered(orders, idOrder);
+    RequireFields(orders, {QStringLiteral("EXTB"), QStringLiteral("WW_NETTO"), QStringLiteral("MWST_BETRAG"),
+                           QStringLiteral("BRUTTO")});
     const int pot = orders.fieldByName(QStringLiteral("POT")).asInteger();
 
     TAdressExInfo info;
-    ReadOrderExInfo(orders, info);
+    if (!ReadOrderExInfo(orders, info) && !force) {
+        throw Error(QStringLiteral("<B>Die Provisionsdaten des Auftrags %1 können nicht gelesen werden.</B><BR>Sie sind "
+                                   "beschädigt; eine neue Buchung würde sie durch neue ersetzen.")
+                        .arg(idOrder));
+    }
     const bool paidOut = info.Vertreter_Provision_IsClose;
     if (paidOut && !force) {
         throw Error(QStringLiteral("<B>Die Provision des Auftrags %1 ist bereits ausgezahlt.</B><BR>Eine neue "

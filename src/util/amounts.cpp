@@ -187,6 +187,19 @@ double TextToAmount(const QString &text)
     return ok && std::isfinite(value) ? value : 0;
 }
 
+double StoredTextToAmount(const QString &text)
+{
+    const QString trimmed = text.trimmed();
+    for (const QChar separator : {QLatin1Char('.'), QLatin1Char(',')}) {
+        if (isPlainNumber(trimmed, separator)) {
+            bool ok = false;
+            const double value = QLocale::c().toDouble(QString(trimmed).replace(separator, QLatin1Char('.')), &ok);
+            return ok && std::isfinite(value) ? value : 0;
+        }
+    }
+    return 0;
+}
+
 QString NormalizeNumberText(const QString &text)
 {
     const QChar separator = countrySettings().DecimalSeparator;

@@ -22,6 +22,9 @@ QString RoundAmountText(const QString &text, bool singlePrice, int kind);
 
 /// The number in \p text with the program's decimal separator and no thousands separators; 0 otherwise.
 double TextToAmount(const QString &text);
+/// A number this program stored as text under any country setting: the decimal separator may be
+/// "." or "," (stored numbers have no thousands separators); 0 otherwise.
+double StoredTextToAmount(const QString &text);
 /// \p text trimmed, every "." and "," replaced by the program's decimal separator.
 QString NormalizeNumberText(const QString &text);
 

@@ -92,6 +92,8 @@ public:
 
 } // namespace
 
+Q_DECLARE_METATYPE(TAdressExInfoDatas)
+
 class TestAdressExInfo : public QObject
 {
     Q_OBJECT
@@ -234,7 +236,9 @@ private Q_SLOTS:
         QTest::newRow("representative not a number") << item(12, "x") << "VertreterID" << QVariant(0);
         QTest::newRow("representative") << item(12, "17") << "VertreterID" << QVariant(17);
         QTest::newRow("commission not a number") << item(16, "zwölf") << "Vertreter_Provision" << QVariant(0.0);
-        QTest::newRow("commission with point") << item(16, "12.5") << "Vertreter_Provision" << QVariant(0.0);
+        // Stored numbers read with either separator: the country setting may have changed since.
+        QTest::newRow("commission with point") << item(16, "12.5") << "Vertreter_Provision" << QVariant(12.5);
+        QTest::newRow("commission with two separators") << item(16, "1.012,5") << "Vertreter_Provision" << QVariant(0.0);
         QTest::newRow("commission") << item(16, "-7,25") << "Vertreter_Provision" << QVariant(-7.25);
         QTest::newRow("skonto days not a number") << item(4, "2,5") << "SkontoDay" << QVariant(0);
         QTest::newRow("unknown tags skipped")
@@ -311,7 +315,10 @@ private Q_SLOTS:
         QCOMPARE(info.Lieferanschrift.Country, country);
         QCOMPARE(info.Lieferanschrift.Lines.first(), QStringLiteral("Name"));
         QCOMPARE(info.Lieferanschrift.Flag, false);
-        // Saved again, the code has become the country of line 10.
+        // Saved again unchanged, the order module's text stays as it was read; once the address is
+        // changed, the code has become the country of line 10.
+        QCOMPARE(textOfTag(ReadItemStream(info.SaveToStream(true)), 1), text);
+        info.Lieferanschrift.Lines[1] = QStringLiteral("Strasse");
         QVERIFY(textOfTag(ReadItemStream(info.SaveToStream(true)), 1).endsWith(QStringLiteral("\r\n\r\n") + country
                                                                                  + QStringLiteral("\r\n\r\n")));
     }
@@ -365,6 +372,69 @@ private Q_SLOTS:
             QCOMPARE(after[i].DataType, before[i].DataType);
             QCOMPARE(after[i].SimpleData, before[i].SimpleData);
         }
+    }
+
+    // A payout or a booking changes a few items of a record the order module wrote; everything else
+    // must be stored back as it was read, in its place.
+    void rewriteKeepsWhatWasRead_data()
+    {
+        QTest::addColumn<bool>("swiss");
+        QTest::addColumn<TAdressExInfoDatas>("stored");
+        QTest::addColumn<double>("provision");
+        QTest::addColumn<TAdressExInfoDatas>("written");
+        const TAdressExInfoData paid{QStringLiteral("1"), 17};
+        const TAdressExInfoData note{QStringLiteral("01.02.2010 ausgezahlt"), 21};
+        QTest::newRow("unknown tags in their places")
+            << false
+            << TAdressExInfoDatas{{QStringLiteral("Mehr\r\n"), 100}, {QStringLiteral("Anna"), 6}, {QStringLiteral("fremd"), 999},
+                                  {QStringLiteral("12,5"), 16}, {QStringLiteral("0"), 17}, {QStringLiteral("alt"), 7}}
+            << 12.5
+            << TAdressExInfoDatas{{QStringLiteral("Mehr\r\n"), 100}, {QStringLiteral("Anna"), 6}, {QStringLiteral("fremd"), 999},
+                                  {QStringLiteral("12,5"), 16}, paid, {QStringLiteral("alt"), 7}, note};
+        QTest::newRow("comma read in Swiss mode")
+            << true << TAdressExInfoDatas{{QStringLiteral("12,5"), 16}, {QStringLiteral("3,25"), 14}, {QStringLiteral("40,1"), 9}}
+            << 12.5 << TAdressExInfoDatas{{QStringLiteral("12,5"), 16}, {QStringLiteral("3,25"), 14}, {QStringLiteral("40,1"), 9}, paid, note};
+        QTest::newRow("point read in euro mode")
+            << false << TAdressExInfoDatas{{QStringLiteral("12.5"), 16}}
+            << 12.5 << TAdressExInfoDatas{{QStringLiteral("12.5"), 16}, paid, note};
+        QTest::newRow("unreadable number kept")
+            << false << TAdressExInfoDatas{{QStringLiteral("zwölf"), 16}, {QStringLiteral("1,0,0"), 2}}
+            << 0.0 << TAdressExInfoDatas{{QStringLiteral("zwölf"), 16}, {QStringLiteral("1,0,0"), 2}, paid, note};
+        QTest::newRow("repeated tag kept as read")
+            << false << TAdressExInfoDatas{{QStringLiteral("1"), 16}, {QStringLiteral("2"), 16}}
+            << 2.0 << TAdressExInfoDatas{{QStringLiteral("1"), 16}, {QStringLiteral("2"), 16}, paid, note};
+        QTest::newRow("changed item in the place of the first")
+            << false << TAdressExInfoDatas{{QStringLiteral("fremd"), 999}, {QStringLiteral("1"), 17}, {QStringLiteral("x"), 55}, {QStringLiteral("0"), 17}}
+            << 0.0 << TAdressExInfoDatas{{QStringLiteral("fremd"), 999}, paid, {QStringLiteral("x"), 55}, note};
+    }
+
+    void rewriteKeepsWhatWasRead()
+    {
+        QFETCH(bool, swiss);
+        QFETCH(TAdressExInfoDatas, stored);
+        QFETCH(double, provision);
+        QFETCH(TAdressExInfoDatas, written);
+        if (swiss) {
+            countrySettings().SwissMode = true;
+            countrySettings().DecimalSeparator = QLatin1Char('.');
+        }
+        for (const bool derived : {false, true}) {
+            std::unique_ptr<TAdressExInfo> info = derived ? std::make_unique<TAdressExInfo2>() : std::make_unique<TAdressExInfo>();
+            QVERIFY(info->LoadFromStream(items(stored)));
+            QCOMPARE(info->Vertreter_Provision, provision);
+            info->Vertreter_Provision_IsClose = true;
+            info->ProvisionsPayInfo = QStringLiteral("01.02.2010 ausgezahlt");
+            const TAdressExInfoDatas back = ReadItemStream(info->SaveToStream(true));
+            QCOMPARE(back.size(), written.size());
+            for (int i = 0; i < written.size(); ++i) {
+                QCOMPARE(back.at(i).DataType, written.at(i).DataType);
+                QCOMPARE(back.at(i).SimpleData, written.at(i).SimpleData);
+            }
+            // A copy keeps what its source read.
+            TAdressExInfo copy(*info);
+            QCOMPARE(ReadItemStream(copy.SaveToStream(true)).size(), written.size());
+        }
+        countrySettings() = CountrySettings();
     }
 
     void defaultRecordRoundTrip()
@@ -467,11 +537,19 @@ private Q_SLOTS:
         QCOMPARE(back.MoreData, info.MoreData);
         QCOMPARE(back.SaveToStream(true), stream);
 
-        // The plain record skips tag 100; the extended one reads no lines from a plain record.
+        // The plain record skips tag 100 on reading but stores it back as it was read; the extended
+        // one reads no lines from a record the plain one wrote anew.
         TAdressExInfo plain;
         plain.LoadFromStream(stream);
         QCOMPARE(plain.VertreterID, 4711);
+        plain.Vertreter_Provision_IsClose = !plain.Vertreter_Provision_IsClose;
         back.LoadFromStream(plain.SaveToStream(true));
+        QCOMPARE(back.MoreData, info.MoreData);
+        TAdressExInfo fresh;
+        fresh.Assign(plain);
+        fresh.Clear();
+        fresh.VertreterID = 4711;
+        back.LoadFromStream(fresh.SaveToStream(true));
         QVERIFY(back.MoreData.isEmpty());
         QCOMPARE(back.VertreterID, 4711);
 
@@ -513,14 +591,19 @@ private Q_SLOTS:
     void damagedOrderBlobReadsCleared_data()
     {
         QTest::addColumn<QByteArray>("stored");
-        QTest::newRow("empty") << QByteArray();
-        QTest::newRow("garbage") << QByteArray("\x78\x01garbage that is no stream");
-        QTest::newRow("truncated stream") << deflateForStorage(QByteArray("TPF0\x19TAdressExInfoDatasWrapper\x00", 31));
+        QTest::addColumn<bool>("readable");
+        QTest::newRow("empty") << QByteArray() << true;
+        QTest::newRow("garbage") << QByteArray("\x78\x01garbage that is no stream") << false;
+        QTest::newRow("truncated stream") << deflateForStorage(QByteArray("TPF0\x19TAdressExInfoDatasWrapper\x00", 31)) << false;
+        TAdressExInfo record;
+        fillRecord(record);
+        QTest::newRow("packed bomb") << deflateForStorage(record.SaveToStream(true) + QByteArray(MaxInflatedBlobSize, '\0')) << false;
     }
 
     void damagedOrderBlobReadsCleared()
     {
         QFETCH(QByteArray, stored);
+        QFETCH(bool, readable);
         MemTable orders({{QStringLiteral("EXTB"), FieldType::Blob, 1}});
         orders.open();
         orders.append();
@@ -528,7 +611,7 @@ private Q_SLOTS:
         orders.post();
         TAdressExInfo info;
         fillRecord(info);
-        ReadOrderExInfo(orders, info);
+        QCOMPARE(ReadOrderExInfo(orders, info), readable);
         QCOMPARE(info.VertreterID, 0);
         QCOMPARE(info.Vertreter_Provision, 0.0);
         QCOMPARE(info.Vertreter_Provision_IsClose, false);

@@ -158,7 +158,9 @@ private Q_SLOTS:
         QTest::newRow("methode 0 reads as 1") << QByteArray("[PRV]\nMethodeAdress=0\n") << 1 << 0 << 0.0 << 2 << QDate();
         QTest::newRow("comma value") << QByteArray("[PRV]\nValueParts=2,5\n") << 1 << 0 << 2.5 << 2 << QDate();
         QTest::newRow("value not a number") << QByteArray("[PRV]\nValueParts=abc\n") << 1 << 0 << 0.0 << 2 << QDate();
-        QTest::newRow("point value is not ours") << QByteArray("[PRV]\nValueParts=2.5\n") << 1 << 0 << 0.0 << 2 << QDate();
+        // Written under the other country setting: read all the same.
+        QTest::newRow("point value") << QByteArray("[PRV]\nValueParts=2.5\n") << 1 << 0 << 2.5 << 2 << QDate();
+        QTest::newRow("thousands separated value") << QByteArray("[PRV]\nValueParts=1.002,5\n") << 1 << 0 << 0.0 << 2 << QDate();
         QTest::newRow("methode not an integer") << QByteArray("[PRV]\nMethodeAdress=zwei\nMethodeParts=x\n") << 1 << 0 << 0.0 << 2 << QDate();
         QTest::newRow("methode out of range") << QByteArray("[PRV]\nMethodeAdress=9\nMethodeParts=3\nSteuerAdress=-1\n") << 1 << 0 << 0.0 << 2 << QDate();
         QTest::newRow("day 0 is no end date") << QByteArray("[PRV]\nEndDateParts=30.12.1899\n") << 1 << 0 << 0.0 << 2 << QDate();

@@ -136,7 +136,9 @@ private Q_SLOTS:
         QTest::newRow("later item wins") << TAdressExInfoDatas{{"2", 100}, {"4", 100}, {"5", 102}, {"6", 102}} << 4 << 2 << 6 << 0.0;
         QTest::newRow("unknown tags skipped") << TAdressExInfoDatas{{"9", 99}, {"3", 100}, {"1", 104}, {"0", 101}} << 3 << 0 << 0 << 0.0;
         QTest::newRow("method out of range") << TAdressExInfoDatas{{"7", 100}, {"3", 101}} << 0 << 2 << 0 << 0.0;
-        QTest::newRow("point value is not ours") << TAdressExInfoDatas{{"12.5", 103}} << 0 << 2 << 0 << 0.0;
+        // Stored under the other country setting: read all the same.
+        QTest::newRow("point value") << TAdressExInfoDatas{{"12.5", 103}} << 0 << 2 << 0 << 12.5;
+        QTest::newRow("thousands separated value") << TAdressExInfoDatas{{"1.012,5", 103}} << 0 << 2 << 0 << 0.0;
         QTest::newRow("nothing") << TAdressExInfoDatas{} << 0 << 2 << 0 << 0.0;
     }
 

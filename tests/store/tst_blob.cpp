@@ -71,6 +71,13 @@ private Q_SLOTS:
         QTest::newRow("truncated stays") << truncated << truncated;
         QTest::newRow("empty") << QByteArray() << QByteArray();
         QTest::newRow("empty packed") << deflateForStorage(QByteArray()) << QByteArray();
+        const QByteArray atTheCap(MaxInflatedBlobSize, 'a');
+        QTest::newRow("at the cap") << compressWith(atTheCap, 15) << atTheCap;
+        // A packed bomb: a few kilobytes that would grow past the cap are damaged, given up early.
+        const QByteArray bomb = compressWith(QByteArray(MaxInflatedBlobSize + 1, 'a'), 15);
+        QTest::newRow("one byte past the cap") << bomb << bomb;
+        const QByteArray gzipBomb = compressWith(QByteArray(4 * MaxInflatedBlobSize, '\0'), 31);
+        QTest::newRow("gzip bomb") << gzipBomb << gzipBomb;
     }
     void inflates()
     {

@@ -1,0 +1,219 @@
+// SPDX-FileCopyrightText: 2026 Provisions-Abrechnung developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+// The commands on records the module did not write itself: other decimal separators, items of the
+// order module, damaged contents, an order table without its record field.
+
+#include "common/clirunner.h"
+#include "settlementfixture.h"
+#include "store/blob.h"
+#include "suite/suiteschema.h"
+#include "util/inifile.h"
+
+#include <QtTest>
+
+using namespace prov;
+using namespace prov::test;
+
+namespace {
+
+/// Replaces the stored EXTB of order \p orderId by \p stored as it is.
+void storeRaw(Connection &connection, int orderId, const QByteArray &stored)
+{
+    Table table(&connection);
+    table.setTableName(QStringLiteral("Auftraege"));
+    table.open();
+    table.setIndexName(QStringLiteral("ID"));
+    QVERIFY(SeekKey(table, QString::number(orderId), true));
+    table.edit();
+    table.fieldByName(QStringLiteral("EXTB")).setBytes(stored);
+    table.post();
+}
+
+/// The items of order \p orderId's stored record.
+TAdressExInfoDatas storedItems(SettlementFixture &f, int orderId)
+{
+    return ReadItemStream(inflateStoredBytes(f.storedRecords().value(orderId)));
+}
+
+/// The items of \p items other than the tags in \p changed, in their order.
+TAdressExInfoDatas without(const TAdressExInfoDatas &items, std::initializer_list<int> changed)
+{
+    TAdressExInfoDatas rest;
+    for (const TAdressExInfoData &item : items) {
+        if (std::find(changed.begin(), changed.end(), item.DataType) == changed.end())
+            rest.append(item);
+    }
+    return rest;
+}
+
+void compareItems(const TAdressExInfoDatas &actual, const TAdressExInfoDatas &expected)
+{
+    QCOMPARE(actual.size(), expected.size());
+    for (int i = 0; i < expected.size(); ++i) {
+        QCOMPARE(actual.at(i).DataType, expected.at(i).DataType);
+        QCOMPARE(actual.at(i).SimpleData, expected.at(i).SimpleData);
+    }
+}
+
+} // namespace
+
+class TestDamagedRecords : public QObject
+{
+    Q_OBJECT
+
+    int m_anna = 0;
+
+    int addOrder(SettlementFixture &f, int number, double provision)
+    {
+        if (!m_anna) {
+            m_anna = f.addAddress(QStringLiteral("Anna"), QStringLiteral("Alpha"));
+            f.addEntitled(m_anna, QStringLiteral("Anna Alpha"), st_none);
+        }
+        return f.addOrder({number, QDate(2010, 3, 1), PotInvoice, StatusUnpaid, 0, QStringLiteral("Kunde"), m_anna,
+                           QStringLiteral("Anna Alpha"), provision, 0, false, false, {QStringLiteral("Umsatz")}});
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        if (cliProgram().isEmpty())
+            QSKIP("provisions-cli is not built");
+    }
+
+    void init() { m_anna = 0; }
+
+    // Records written with a decimal comma are paid out after the switch to Swiss settings (a point):
+    // the amounts read and stay as they were stored.
+    void payoutAfterSwitchingToSwissSettings()
+    {
+        SettlementFixture f;
+        PROV_REQUIRE_DATABASE(f.database);
+        const int order = addOrder(f, 7001, 12.5);
+        const TAdressExInfoDatas before = storedItems(f, order);
+        IniFile ini(f.database.programDir() + QStringLiteral("/ALTEURO.INI"));
+        ini.writeInteger(QStringLiteral("COUNTRY"), QStringLiteral("EURO"), 0);
+        ini.save();
+        const QString dir = f.database.location();
+        f.connection.reset();
+
+        CliResult result = runCli({QStringLiteral("settle"), dir, QStringLiteral("--json")});
+        QCOMPARE(result.exitCode, 0);
+        QVERIFY2(result.out.contains(QStringLiteral("\"Vertreter_Provision\": 12.5")), qPrintable(result.out));
+        result = runCli({QStringLiteral("payout"), dir, QStringLiteral("--all")});
+        QVERIFY2(result.exitCode == 0, qPrintable(result.err));
+        QCOMPARE(result.out, QStringLiteral("Summe Netto - bezahlt:   12.50 SFr.\nSumme Netto - Offen:   0.00 SFr.\n"));
+
+        f.connection = f.database.connect();
+        const TAdressExInfoDatas after = storedItems(f, order);
+        compareItems(without(after, {17, 21}), without(before, {17, 21}));
+        const TAdressExInfo record = f.orderRecord(order);
+        QCOMPARE(record.Vertreter_Provision, 12.5);
+        QVERIFY(record.Vertreter_Provision_IsClose);
+    }
+
+    // Items of the order module (tag 100) and of tags this module does not know survive payout and
+    // booking where they stood.
+    void unknownItemsSurvive_data()
+    {
+        QTest::addColumn<QStringList>("command");
+        QTest::addColumn<QList<int>>("changedTags");
+        QTest::newRow("payout --order") << QStringList{QStringLiteral("payout"), QStringLiteral("--order"), QStringLiteral("7002")}
+                                        << QList<int>{17, 21};
+        QTest::newRow("book") << QStringList{QStringLiteral("book"), QStringLiteral("--order"), QStringLiteral("7002")}
+                              << QList<int>{16, 17, 20, 21};
+    }
+
+    void unknownItemsSurvive()
+    {
+        QFETCH(QStringList, command);
+        QFETCH(QList<int>, changedTags);
+        SettlementFixture f;
+        PROV_REQUIRE_DATABASE(f.database);
+        const int order = addOrder(f, 7002, 4.0);
+        TAdressExInfoDatas stored = storedItems(f, order);
+        stored.prepend({QStringLiteral("Zusatz 1\r\nZusatz 2\r\n"), 100});
+        stored.insert(5, {QStringLiteral("vom Auftragsmodul"), 777});
+        stored.append({QStringLiteral("neuere Version"), 142});
+        storeRaw(*f.connection, order, deflateForStorage(WriteItemStream(stored)));
+        f.connection.reset();
+
+        command.insert(1, f.database.location());
+        const CliResult result = runCli(command);
+        QVERIFY2(result.exitCode == 0, qPrintable(result.err));
+
+        f.connection = f.database.connect();
+        const TAdressExInfoDatas after = storedItems(f, order);
+        TAdressExInfoDatas keptAfter, keptBefore;
+        for (const TAdressExInfoData &item : after)
+            if (!changedTags.contains(item.DataType))
+                keptAfter.append(item);
+        for (const TAdressExInfoData &item : std::as_const(stored))
+            if (!changedTags.contains(item.DataType))
+                keptBefore.append(item);
+        compareItems(keptAfter, keptBefore);
+    }
+
+    void bookRefusesWithoutRecordField()
+    {
+        SettlementFixture f;
+        PROV_REQUIRE_DATABASE(f.database);
+        // An order table of an older suite, without EXTB.
+        Connection &connection = *f.connection;
+        RemoveTable(connection, QStringLiteral("Auftraege"));
+        FieldList fields = AuftraegeFields();
+        fields.removeIf([](const FieldDefinition &field) { return field.name.compare(QStringLiteral("EXTB"), Qt::CaseInsensitive) == 0; });
+        CreateTableIfMissing(connection, QStringLiteral("Auftraege"), fields, AuftraegeIndexes());
+        Table orders(&connection);
+        orders.setTableName(QStringLiteral("Auftraege"));
+        orders.open();
+        orders.append();
+        orders.fieldByName(QStringLiteral("ID_ORDER")).setInteger(7003);
+        orders.fieldByName(QStringLiteral("POT")).setInteger(PotInvoice);
+        orders.fieldByName(QStringLiteral("STATUS")).setInteger(StatusUnpaid);
+        orders.post();
+        orders.close();
+        f.connection.reset();
+
+        const CliResult result = runCli({QStringLiteral("book"), f.database.location(), QStringLiteral("--order"), QStringLiteral("7003")});
+        QCOMPARE(result.exitCode, 1);
+        QVERIFY2(result.err.contains(QStringLiteral("kein Feld EXTB")), qPrintable(result.err));
+        QVERIFY(!result.out.contains(QStringLiteral("gebucht")));
+    }
+
+    // A stored record that cannot be read is not replaced by a booking unless asked for.
+    void bookOverAnUnreadableRecord_data()
+    {
+        QTest::addColumn<QByteArray>("stored");
+        QTest::newRow("damaged") << QByteArray("\x78\x01 kein Datensatz");
+        TAdressExInfo record;
+        record.VertreterID = 1;
+        QTest::newRow("packed bomb") << deflateForStorage(record.SaveToStream(true) + QByteArray(MaxInflatedBlobSize, '\0'));
+    }
+
+    void bookOverAnUnreadableRecord()
+    {
+        QFETCH(QByteArray, stored);
+        SettlementFixture f;
+        PROV_REQUIRE_DATABASE(f.database);
+        const int order = addOrder(f, 7004, 4.0);
+        storeRaw(*f.connection, order, stored);
+        f.connection.reset();
+        const QStringList book{QStringLiteral("book"), f.database.location(), QStringLiteral("--order"), QStringLiteral("7004")};
+
+        CliResult result = runCli(book);
+        QCOMPARE(result.exitCode, 1);
+        QVERIFY2(result.err.contains(QStringLiteral("können nicht gelesen werden")), qPrintable(result.err));
+        f.connection = f.database.connect();
+        QCOMPARE(f.storedRecords().value(order), stored);
+        f.connection.reset();
+
+        result = runCli(book + QStringList{QStringLiteral("--force")});
+        QVERIFY2(result.exitCode == 0, qPrintable(result.err));
+        f.connection = f.database.connect();
+        QVERIFY(f.storedRecords().value(order) != stored);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestDamagedRecords)
+#include "tst_damagedrecords.moc"
