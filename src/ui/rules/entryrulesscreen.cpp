@@ -1,0 +1,100 @@
+// SPDX-FileCopyrightText: 2026 Provisions-Abrechnung developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "ui/rules/entryrulesscreen.h"
+
+#include "rules/provdefault.h"
+#include "store/table.h"
+#include "ui/rules/ruletexts.h"
+#include "ui/widgets/datagrid.h"
+#include "ui/widgets/dateedit.h"
+#include "ui/widgets/floatedit.h"
+#include "util/error.h"
+
+#include <QComboBox>
+
+namespace prov::ui {
+
+EntryRulesScreen::EntryRulesScreen(const EntryRulesKind &kind, const EntryEditorNames &editorNames, DataGrid *grid,
+                                   QWidget *parent)
+    : RuleListScreen(parent), m_kind(kind), m_grid(grid), m_editor(new EntryEditor(editorNames, this))
+{
+    m_grid->setParent(this);
+    m_editor->setObjectName(QStringLiteral("EditorPanel"));
+    m_editor->setAutoFillBackground(true);
+    m_editor->setBackgroundRole(QPalette::Base);
+}
+
+EntryRulesScreen::~EntryRulesScreen()
+{
+    Table &rules = m_kind.articles ? m_globalInfo.ArticleTable() : m_globalInfo.GroupTable();
+    *m_kind.lastKey = rules.isActive() && !rules.isEmpty()
+        ? rules.fieldByName(QLatin1String(m_kind.keyField)).asString()
+        : QString();
+    // The grid's model reads the table: it goes before the table does.
+    delete m_grid;
+}
+
+bool EntryRulesScreen::openRules(const QList<DataSetColumn> &columns, const QList<QWidget *> &browseOnly)
+{
+    if (!m_globalInfo.CreateTables(*connection()))
+        return false;
+    m_globalInfo.OpenTables(*connection());
+    Table &rules = m_kind.articles ? m_globalInfo.ArticleTable() : m_globalInfo.GroupTable();
+    if (!rules.isActive())
+        return false;
+    attachRules(&rules, QList<QWidget *>{m_grid} + browseOnly);
+    lockRules(m_kind.tableTitle);
+    m_grid->setLayoutKey(m_kind.layoutKey);
+    m_grid->setDataSet(&rules, columns);
+    m_grid->dataSetModel()->setDisplayText([this, &rules](const QVariantList &record, int column) {
+        return EntryCellText(rules, m_grid->fieldOfColumn(column), record);
+    });
+    ShowCurrentEntry();
+    connect(m_editor, &EntryEditor::edited, this, [this] { MarkEdited(); });
+    if (!m_kind.lastKey->isEmpty()) {
+        try {
+            rules.locate(QLatin1String(m_kind.keyField), m_kind.lastKey->toInt(), DataSet::LocateOption::Exact);
+        } catch (const Error &) {
+            // The remembered rule is gone: the list starts at its first rule.
+        }
+    }
+    return true;
+}
+
+bool EntryRulesScreen::insertWithDefaults(const RowWriter &fill)
+{
+    TProvDefault defaults;
+    defaults.Load();
+    const bool articles = m_kind.articles;
+    return insertEntry([&](DataSet &row) {
+        fill(row);
+        row.fieldByName(QStringLiteral("VALUE")).setFloat(articles ? defaults.ValueParts : defaults.ValueGrupps);
+        row.fieldByName(QStringLiteral("TODATE")).setDateTime(articles ? defaults.EndDateParts : defaults.EndDateGrupps);
+        row.fieldByName(QStringLiteral("TYPE")).setInteger(articles ? defaults.MethodeParts : defaults.MethodeGrupps);
+    });
+}
+
+void EntryRulesScreen::loadCurrentEntry()
+{
+    Table *table = rules();
+    if (!table || !table->isActive() || table->isEmpty()) {
+        m_editor->setName(QString());
+        m_editor->showEntry(pit_fromSalesNet, 0, 0);
+        return;
+    }
+    m_editor->setName(entryName(*table));
+    m_editor->showRow(*table);
+}
+
+RuleListScreen::RowWriter EntryRulesScreen::captureEditor()
+{
+    return m_editor->capture();
+}
+
+QList<QWidget *> EntryRulesScreen::editorControls() const
+{
+    return {m_editor->valueEdit(), m_editor->typeCombo(), m_editor->dateEdit()};
+}
+
+} // namespace prov::ui

@@ -1,0 +1,128 @@
+// SPDX-FileCopyrightText: 2026 Provisions-Abrechnung developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "ui/rules/fprov2.h"
+
+#include "store/connection.h"
+#include "ui/common/screenslots.h"
+#include "ui/rules/rulecontrols.h"
+#include "ui/widgets/datagrid.h"
+#include "ui/widgets/flatbutton.h"
+#include "util/error.h"
+#include "util/messages.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace prov::ui {
+
+namespace {
+
+const QString Header = QStringLiteral(
+    "<FONT color=\"#8080FF\" size=\"10\"><B>Artikel mit festen Provisionen. Diese haben Vorrang vor Provisionen für "
+    "Gruppen.</B></FONT><B> </FONT></B></FONT><BR><BR><BR>");
+
+const EntryEditorNames EditorNames = {"lbname", "lbdirectprov", "DCFloatProv", "DCComboBoxProvMethode", "Label1",
+                                      "DCDateEditArtStop"};
+
+EntryRulesKind articleKind()
+{
+    return {true, "ART_ID", &LastArticleID(), QStringLiteral("Die Liste der Artikelprovisionen"),
+            QStringLiteral("{C7A48886-F390-4838-B87E-39234D4A9CF4}")};
+}
+
+} // namespace
+
+TFProv2::TFProv2(QWidget *parent)
+    : EntryRulesScreen(articleKind(), EditorNames, new DataGrid(QStringLiteral("I_DBGLOBALPROVITEMS"), QStringLiteral("Artikelprovisionen")),
+                       parent)
+{
+    setObjectName(QStringLiteral("FProv2"));
+    m_chooseArticle = new FlatButton(QStringLiteral("Artikel auswählen"), QStringLiteral("f_arts"), this, FlatButton::Kind::SpeedButton);
+    ruleGrid()->setIncrementalSearch(true);
+    ruleGrid()->setColumnCustomisation(true);
+    ruleGrid()->horizontalHeader()->setStretchLastSection(true);
+
+    auto *headerRow = new QHBoxLayout;
+    headerRow->addWidget(createHeader(Header, this), 1);
+    headerRow->addWidget(m_chooseArticle, 0, Qt::AlignTop);
+    auto *right = new QVBoxLayout;
+    right->addWidget(entryEditor(), 1);
+    right->addWidget(createButtonBar());
+    auto *body = new QHBoxLayout;
+    body->addWidget(ruleGrid(), 1);
+    body->addLayout(right, 1);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(headerRow);
+    layout->addLayout(body, 1);
+}
+
+TFProv2::~TFProv2() = default;
+
+void TFProv2::showEvent(QShowEvent *event)
+{
+    EntryRulesScreen::showEvent(event);
+    FormShow();
+}
+
+void TFProv2::FormShow()
+{
+    if (m_set || !hasOpenConnection())
+        return;
+    m_set = true;
+    try {
+        for (Table *articles : {&m_articles, &m_finderView}) {
+            articles->setConnection(connection());
+            articles->setTableName(QStringLiteral("ArtikelMain.ADT"));
+            articles->open();
+        }
+        m_articles.setIndexName(QStringLiteral("ID"));
+    } catch (const Error &error) {
+        showWriteError(error);
+    }
+    openRules({{QStringLiteral("BZ"), QStringLiteral("Bezeichnung"), 73},
+               {QStringLiteral("ARTN"), QStringLiteral("Artikelnummer"), 77},
+               {QStringLiteral("TODATE"), QStringLiteral("Ablauf"), 68},
+               {QStringLiteral("VALUE"), QStringLiteral("Provision"), 79}},
+              {m_chooseArticle});
+}
+
+QString TFProv2::entryName(DataSet &row) const
+{
+    return row.fieldByName(QStringLiteral("BZ")).asString() + QLatin1Char(' ') + row.fieldByName(QStringLiteral("ARTN")).asString();
+}
+
+void TFProv2::AddArticleByID(qint32 articleID, const QWidget *targetWindow)
+{
+    if (targetWindow != ruleGrid()) {
+        ShowHtmlMessage(QStringLiteral("<B>Artikeldaten müssen in der Tabelle Artikel abgelegt werden."));
+        return;
+    }
+    if (!rules() || !rules()->isActive() || refuseWhenReadOnly())
+        return;
+    const QString key = QString::number(articleID);
+    try {
+        rules()->setIndexName(QStringLiteral("ART_ID"));
+        if (SeekKey(*rules(), key, true)) {
+            ShowHtmlMessage(QStringLiteral("<B>Schon enthalten."));
+            return;
+        }
+        if (!m_articles.isActive() || !SeekKey(m_articles, key, true))
+            return;
+    } catch (const Error &error) {
+        showWriteError(error);
+        return;
+    }
+    const QString bzk = m_articles.fieldByName(QStringLiteral("BZK")).asString();
+    const QString artn = m_articles.fieldByName(QStringLiteral("ARTN")).asString();
+    const int id = m_articles.fieldByName(QStringLiteral("ID")).asInteger();
+    insertWithDefaults([&](DataSet &row) {
+        row.fieldByName(QStringLiteral("BZ")).setString(bzk);
+        row.fieldByName(QStringLiteral("ARTN")).setString(artn);
+        row.fieldByName(QStringLiteral("ART_ID")).setInteger(id);
+    });
+}
+
+} // namespace prov::ui

@@ -1,0 +1,40 @@
+// SPDX-FileCopyrightText: 2026 Provisions-Abrechnung developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "store/table.h"
+#include "ui/rules/entryrulesscreen.h"
+
+class QAbstractButton;
+
+namespace prov::ui {
+
+/// The commission rules per article (PROVITEMSGLOBAL); they take precedence over the group rules.
+/// Articles are added through the article finder or dropped from the suite.
+class TFProv2 : public EntryRulesScreen
+{
+    Q_OBJECT
+public:
+    explicit TFProv2(QWidget *parent = nullptr);
+    ~TFProv2() override;
+
+    /// Gives \p articleID (an ArtikelMain.ID) a rule with the defaults. \p targetWindow is the
+    /// control it was dropped on; only the rule list accepts articles.
+    void AddArticleByID(qint32 articleID, const QWidget *targetWindow);
+
+    QAbstractButton *chooseArticleButton() const { return m_chooseArticle; }
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    QString entryName(DataSet &row) const override;
+
+private:
+    void FormShow();
+
+    Table m_articles;    ///< AdsTableartorg: ArtikelMain by ID
+    Table m_finderView;  ///< EditorDataSet: the articles as the finder shows them
+    QAbstractButton *m_chooseArticle;
+    bool m_set = false;
+};
+
+} // namespace prov::ui

@@ -1,0 +1,250 @@
+// SPDX-FileCopyrightText: 2026 Provisions-Abrechnung developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "ui/rules/rulelistscreen.h"
+
+#include "store/connection.h"
+#include "store/table.h"
+#include "ui/common/markup.h"
+#include "ui/widgets/flatbutton.h"
+#include "util/error.h"
+#include "util/messages.h"
+
+#include <QHBoxLayout>
+#include <QScopedValueRollback>
+
+namespace prov::ui {
+
+namespace {
+
+QAbstractButton *addButton(QHBoxLayout *bar, const char *name, const QString &caption, const QString &hint)
+{
+    auto *button = new FlatButton(caption, QLatin1String(name), bar->parentWidget());
+    button->setToolTip(hint);
+    bar->addWidget(button);
+    return button;
+}
+
+} // namespace
+
+RuleListScreen::RuleListScreen(QWidget *parent) : WorkScreen(parent)
+{
+}
+
+RuleListScreen::~RuleListScreen() = default;
+
+QWidget *RuleListScreen::createButtonBar()
+{
+    auto *bar = new QWidget(this);
+    bar->setObjectName(QStringLiteral("ButtonBar"));
+    auto *layout = new QHBoxLayout(bar);
+    layout->setContentsMargins(6, 6, 6, 6);
+    const QString storeHint = QStringLiteral("gewählte Daten übernehmen");
+    m_delete = addButton(layout, "fdel", QStringLiteral("&Löschen"), QStringLiteral("markierte Daten löschen"));
+    m_deleteAll = addButton(layout, "fdelall", QStringLiteral("Alle löschen"), QStringLiteral("alle Daten löschen"));
+    layout->addStretch();
+    m_store = addButton(layout, "fok", QStringLiteral("&Übernehmen"), storeHint);
+    m_storeAll = addButton(layout, "fallok", QStringLiteral("Für alle übernehmen"), storeHint);
+    m_cancel = addButton(layout, "fcancel", QStringLiteral("&Abbrechen"), QStringLiteral("Abbrechen"));
+    connect(m_delete, &QAbstractButton::clicked, this, [this] { deleteEntry(); });
+    connect(m_deleteAll, &QAbstractButton::clicked, this, [this] { deleteAllEntries(); });
+    connect(m_store, &QAbstractButton::clicked, this, [this] { storeEntry(); });
+    connect(m_storeAll, &QAbstractButton::clicked, this, [this] { storeIntoAll(); });
+    connect(m_cancel, &QAbstractButton::clicked, this, [this] { discardEdit(); });
+    updateControls();
+    return bar;
+}
+
+void RuleListScreen::attachRules(Table *rules, const QList<QWidget *> &browseOnly)
+{
+    m_rules = rules;
+    for (QWidget *widget : browseOnly)
+        m_browseOnly.append(widget);
+    connect(rules, &DataSet::afterScroll, this, [this] {
+        if (!m_bulkWrite)
+            ShowCurrentEntry();
+    });
+}
+
+bool RuleListScreen::lockRules(const QString &tableTitle)
+{
+    try {
+        if (LockTable(*m_rules))
+            return true;
+        m_lockMessage = QStringLiteral("<B>%1 wird gerade in einem anderen Programm bearbeitet.</B><BR>"
+                                       "Die Einträge können hier nur angesehen werden, bis es sie freigibt.")
+                            .arg(escapeMarkup(tableTitle));
+        ShowHtmlMessage(m_lockMessage);
+    } catch (const Error &error) {
+        m_lockMessage = QStringLiteral("<B>Fehler: ") + escapeMarkup(error.message());
+        ShowHtmlMessage(m_lockMessage);
+    }
+    m_readOnly = true;
+    for (QWidget *control : editorControls())
+        control->setEnabled(false);
+    updateControls();
+    return false;
+}
+
+bool RuleListScreen::refuseWhenReadOnly() const
+{
+    if (m_readOnly)
+        ShowHtmlMessage(m_lockMessage);
+    return m_readOnly;
+}
+
+bool RuleListScreen::hasRules() const
+{
+    return m_rules && m_rules->isActive() && !m_rules->isEmpty();
+}
+
+void RuleListScreen::updateControls()
+{
+    if (!m_store)
+        return;
+    const bool editing = m_editing && !m_readOnly;
+    m_store->setEnabled(editing);
+    m_storeAll->setEnabled(editing);
+    m_cancel->setEnabled(editing);
+    const bool deletable = !m_readOnly && (editing || hasRules());
+    m_delete->setEnabled(deletable);
+    m_deleteAll->setEnabled(deletable);
+    for (const QPointer<QWidget> &widget : std::as_const(m_browseOnly)) {
+        if (widget)
+            widget->setEnabled(!editing);
+    }
+}
+
+void RuleListScreen::setBrowsing()
+{
+    m_editing = false;
+    updateControls();
+}
+
+void RuleListScreen::ShowCurrentEntry()
+{
+    setBrowsing();
+    QScopedValueRollback loading(m_loading, true);
+    try {
+        loadCurrentEntry();
+    } catch (const Error &) {
+        // A row that cannot be read leaves the editor as it is; the list stays usable.
+    }
+}
+
+void RuleListScreen::MarkEdited()
+{
+    if (m_loading || m_readOnly || !hasRules())
+        return;
+    m_editing = true;
+    updateControls();
+}
+
+void RuleListScreen::showWriteError(const Error &error)
+{
+    ShowHtmlMessage(QStringLiteral("<B>Fehler: ") + escapeMarkup(error.message()));
+}
+
+void RuleListScreen::storeEntry()
+{
+    if (refuseWhenReadOnly() || !hasRules())
+        return;
+    const RowWriter write = captureEditor();
+    try {
+        m_rules->edit();
+        write(*m_rules);
+        m_rules->post();
+    } catch (const Error &error) {
+        m_rules->cancel();
+        showWriteError(error);
+        return;
+    }
+    setBrowsing();
+}
+
+void RuleListScreen::storeIntoAll()
+{
+    if (refuseWhenReadOnly())
+        return;
+    if (!AskHtmlQuestion(QStringLiteral("<B>Diese Einstellungen für alle übernehmen?"))) {
+        setBrowsing();
+        return;
+    }
+    const RowWriter write = captureEditor();
+    const Bookmark current = m_rules->bookmark();
+    try {
+        QScopedValueRollback bulk(m_bulkWrite, true);
+        ControlsDisabler quiet(*m_rules);
+        // All rules or none: a failure in the middle leaves every rule as it was.
+        Transaction transaction(*m_rules->connection());
+        for (m_rules->first(); !m_rules->eof(); m_rules->next()) {
+            m_rules->edit();
+            write(*m_rules);
+            m_rules->post();
+        }
+        transaction.commit();
+        m_rules->gotoBookmark(current);
+    } catch (const Error &error) {
+        QScopedValueRollback bulk(m_bulkWrite, true);
+        m_rules->cancel();
+        try {
+            m_rules->gotoBookmark(current);
+        } catch (const Error &) {
+            m_rules->first();
+        }
+        showWriteError(error);
+        return;
+    }
+    setBrowsing();
+}
+
+void RuleListScreen::discardEdit()
+{
+    ShowCurrentEntry();
+}
+
+void RuleListScreen::deleteEntry()
+{
+    if (refuseWhenReadOnly() || !hasRules())
+        return;
+    try {
+        m_rules->remove(); // its move reloads the editor
+    } catch (const Error &error) {
+        showWriteError(error);
+    }
+}
+
+void RuleListScreen::deleteAllEntries()
+{
+    if (refuseWhenReadOnly())
+        return;
+    if (!AskHtmlQuestion(QStringLiteral("<B>Wirklich alles löschen?")))
+        return;
+    try {
+        m_rules->emptyTable(); // its move reloads the editor
+    } catch (const Error &error) {
+        showWriteError(error);
+    }
+}
+
+bool RuleListScreen::insertEntry(const RowWriter &fill)
+{
+    if (refuseWhenReadOnly())
+        return false;
+    {
+        QScopedValueRollback bulk(m_bulkWrite, true);
+        try {
+            m_rules->append();
+            fill(*m_rules);
+            m_rules->post();
+        } catch (const Error &error) {
+            m_rules->cancel();
+            showWriteError(error);
+            return false;
+        }
+    }
+    ShowCurrentEntry();
+    return true;
+}
+
+} // namespace prov::ui

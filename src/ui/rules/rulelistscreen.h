@@ -1,0 +1,112 @@
+// SPDX-FileCopyrightText: 2026 Provisions-Abrechnung developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "ui/common/workscreen.h"
+
+#include <QList>
+#include <QPointer>
+#include <functional>
+
+class QAbstractButton;
+class QWidget;
+
+namespace prov {
+class DataSet;
+class Error;
+class Table;
+} // namespace prov
+
+namespace prov::ui {
+
+/// The common behaviour of the rule screens (addresses, articles, article groups): a list of rules
+/// with an editor beside it and the five buttons "&Löschen", "Alle löschen", "&Übernehmen",
+/// "Für alle übernehmen" and "&Abbrechen".
+///
+/// Browsing: the list and the browse-only controls are usable, the three store/discard buttons are
+/// not. A change in the editor enters Editing, which keeps the selection where it is until the
+/// edit is stored or discarded. A write that fails shows "<B>Fehler: " and the error and stays in
+/// Editing with the user's values. When another program holds the rule table's lock, the screen
+/// only shows the rules.
+class RuleListScreen : public WorkScreen
+{
+    Q_OBJECT
+public:
+    explicit RuleListScreen(QWidget *parent = nullptr);
+    ~RuleListScreen() override;
+
+    bool isEditing() const { return m_editing; }
+    /// True when the rule table could not be locked for this screen: nothing can be changed.
+    bool isReadOnly() const { return m_readOnly; }
+
+    /// Leaves Editing and loads the current rule into the editor.
+    void ShowCurrentEntry();
+    /// Enters Editing; ignored while a rule is being loaded, when the list is empty or read-only.
+    void MarkEdited();
+
+protected:
+    /// Writes what the editor shows into the current row, which is in edit state.
+    using RowWriter = std::function<void(DataSet &row)>;
+
+    /// The five buttons, named and captioned; the screen places the returned bar.
+    QWidget *createButtonBar();
+    QAbstractButton *deleteButton() const { return m_delete; }
+    QAbstractButton *deleteAllButton() const { return m_deleteAll; }
+    QAbstractButton *storeButton() const { return m_store; }
+    QAbstractButton *storeAllButton() const { return m_storeAll; }
+    QAbstractButton *cancelButton() const { return m_cancel; }
+
+    /// The rule table behind the list and the controls that only work while browsing (the list
+    /// grid, the add button). Follows the table's moves with ShowCurrentEntry from now on.
+    void attachRules(Table *rules, const QList<QWidget *> &browseOnly);
+    Table *rules() const { return m_rules; }
+    /// Takes the whole-table lock. When another program holds it, tells the user and makes the
+    /// screen read-only; returns whether the lock is held.
+    bool lockRules(const QString &tableTitle);
+
+    /// Loads the current row into the editor (the list may be empty).
+    virtual void loadCurrentEntry() = 0;
+    /// What the editor shows now, to be written into one or more rows.
+    virtual RowWriter captureEditor() = 0;
+    /// The editor's own controls, disabled while the screen is read-only.
+    virtual QList<QWidget *> editorControls() const = 0;
+
+    /// "&Übernehmen": the editor into the current rule.
+    virtual void storeEntry();
+    /// "Für alle übernehmen": the editor into every rule, after the question.
+    virtual void storeIntoAll();
+    /// "&Abbrechen".
+    void discardEdit();
+    /// "&Löschen": the current rule, without asking.
+    void deleteEntry();
+    /// "Alle löschen": every rule, after the question.
+    void deleteAllEntries();
+
+    /// Inserts a row filled by \p fill and shows it; a failure is shown and nothing is added.
+    bool insertEntry(const RowWriter &fill);
+    /// Back to Browsing without reloading the editor.
+    void setBrowsing();
+    /// Shows "<B>Fehler: " and the error's text.
+    static void showWriteError(const Error &error);
+    /// Refuses a change of a read-only screen with the lock message; true when refused.
+    bool refuseWhenReadOnly() const;
+
+private:
+    void updateControls();
+    bool hasRules() const;
+
+    QPointer<Table> m_rules;
+    QList<QPointer<QWidget>> m_browseOnly;
+    QAbstractButton *m_delete = nullptr;
+    QAbstractButton *m_deleteAll = nullptr;
+    QAbstractButton *m_store = nullptr;
+    QAbstractButton *m_storeAll = nullptr;
+    QAbstractButton *m_cancel = nullptr;
+    QString m_lockMessage;
+    bool m_loading = false;
+    bool m_editing = false;
+    bool m_readOnly = false;
+    bool m_bulkWrite = false; ///< rows are being walked: their moves must not reload the editor
+};
+
+} // namespace prov::ui

@@ -1,0 +1,161 @@
+// SPDX-FileCopyrightText: 2026 Provisions-Abrechnung developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "common/recordingmessages.h"
+#include "common/testdatabase.h"
+#include "rules/provisionsadressinfo.h"
+#include "rules/provisionsget.h"
+#include "rules/provitems.h"
+#include "store/connection.h"
+#include "store/settings.h"
+#include "store/table.h"
+#include "suite/suiteschema.h"
+#include "ui/common/screenslots.h"
+#include "util/country.h"
+
+#include <QAbstractButton>
+#include <QtTest>
+#include <memory>
+
+namespace prov::test {
+
+/// A small suite data directory for the rule screens: addresses, articles, two article groups,
+/// tax rates 19 and 7, and a scripted user answering the screens' messages.
+class RulesFixture
+{
+public:
+    RulesFixture() : connection(database.isAvailable() ? database.connect() : nullptr)
+    {
+        countrySettings() = CountrySettings();
+        ReleaseGlobalSettings();
+        TSettings &settings = GlobalSettings();
+        settings.TaxRate1 = 19;
+        settings.TaxRate2 = 7;
+        settings.ArticleGroups = {group(0, QStringLiteral("Alle")), group(2, QStringLiteral("Werkzeug")),
+                                  group(5, QStringLiteral("Farben"))};
+        ui::LastAdressID().clear();
+        ui::LastArticleID().clear();
+        ui::LastGroupNo().clear();
+        registerRuleClasses();
+        if (connection)
+            createSuiteTables(*connection);
+    }
+    ~RulesFixture() { ReleaseGlobalSettings(); }
+
+    std::unique_ptr<Table> table(const QString &name) const
+    {
+        auto result = std::make_unique<Table>(connection.get());
+        result->setTableName(name);
+        result->open();
+        return result;
+    }
+
+    int addAddress(const QString &abt, const QString &vname, const QString &nname) const
+    {
+        auto addresses = table(QStringLiteral("Adressen"));
+        addresses->append();
+        addresses->fieldByName(QStringLiteral("Abt")).setString(abt);
+        addresses->fieldByName(QStringLiteral("VName")).setString(vname);
+        addresses->fieldByName(QStringLiteral("NName")).setString(nname);
+        addresses->post();
+        return addresses->fieldByName(QStringLiteral("ID")).asInteger();
+    }
+
+    int addArticle(const QString &bzk, const QString &artn, int group, double purchasePrice = 0) const
+    {
+        auto articles = table(QStringLiteral("ArtikelMain"));
+        articles->append();
+        articles->fieldByName(QStringLiteral("BZK")).setString(bzk);
+        articles->fieldByName(QStringLiteral("ARTN")).setString(artn);
+        articles->fieldByName(QStringLiteral("GRUP")).setInteger(group);
+        articles->fieldByName(QStringLiteral("EKEU")).setFloat(purchasePrice);
+        articles->post();
+        return articles->fieldByName(QStringLiteral("ID")).asInteger();
+    }
+
+    /// An entitled address as the address screen stores it; \p adressID 0 leaves ADRESS_ID empty.
+    void addEntitled(int adressID, const QString &info, TProvisionsMethode method, double value,
+                     TSteuerIndex tax = st_none) const
+    {
+        CreateProvItemsTable(*connection);
+        auto rows = table(QStringLiteral("PROVITEMS"));
+        rows->append();
+        if (adressID != 0)
+            rows->fieldByName(QStringLiteral("ADRESS_ID")).setInteger(adressID);
+        rows->fieldByName(QStringLiteral("INFO")).setString(info);
+        TProvisionsAdressInfo settings;
+        settings.ProvisionsMethode = method;
+        settings.Provision = value;
+        settings.VorsteuerIndex = tax;
+        settings.Adress_ID = adressID;
+        WriteProvItemsRow(*rows, settings);
+        rows->post();
+    }
+
+    /// The settings stored for \p adressID; ItemID 0 when it has no row.
+    TProvisionsAdressInfo storedSettings(int adressID) const
+    {
+        TProvisionsAdressInfo settings;
+        auto rows = table(QStringLiteral("PROVITEMS"));
+        rows->setIndexName(QStringLiteral("ADRESS_ID"));
+        if (SeekKey(*rows, QString::number(adressID), true))
+            ReadProvItemsRow(*rows, settings);
+        return settings;
+    }
+
+    int rowCount(const QString &name) const { return table(name)->recordCount(); }
+
+    /// A screen on this directory, shown at the main window's smallest size.
+    template <typename Screen>
+    std::unique_ptr<Screen> open() const
+    {
+        auto screen = std::make_unique<Screen>();
+        screen->setConnection(connection.get());
+        screen->resize(805, 437);
+        screen->show();
+        return screen;
+    }
+
+    /// Makes every write to \p tableName fail with the engine's error "Schreibfehler".
+    void failWritesTo(const QString &tableName) const
+    {
+        if (database.isPostgres()) {
+            connection->execute(QStringLiteral("CREATE OR REPLACE FUNCTION prov_fail() RETURNS trigger AS $$ BEGIN "
+                                               "RAISE EXCEPTION 'Schreibfehler'; END $$ LANGUAGE plpgsql"));
+            connection->execute(QStringLiteral("CREATE TRIGGER prov_fail BEFORE INSERT OR UPDATE OR DELETE ON %1 "
+                                               "FOR EACH ROW EXECUTE FUNCTION prov_fail()").arg(tableName.toLower()));
+            return;
+        }
+        for (const char *operation : {"INSERT", "UPDATE", "DELETE"}) {
+            connection->execute(QStringLiteral("CREATE TRIGGER prov_fail_%1 BEFORE %1 ON %2 BEGIN "
+                                               "SELECT RAISE(ABORT, 'Schreibfehler'); END")
+                                    .arg(QLatin1String(operation), tableName));
+        }
+    }
+
+    static bool enabled(const QWidget *parent, const char *name)
+    {
+        const auto *widget = parent->findChild<QWidget *>(QLatin1String(name));
+        return widget && widget->isEnabled();
+    }
+
+    TestDatabase database;
+    std::unique_ptr<Connection> connection;
+    RecordingMessageHandler messages;
+
+private:
+    static TPartGroup group(int number, const QString &name)
+    {
+        TPartGroup result;
+        result.Number = qint16(number);
+        result.Name = result.SortText = name;
+        return result;
+    }
+};
+
+} // namespace prov::test
+
+#define PREPARE_RULES(fixture)                                                                      \
+    prov::test::RulesFixture fixture;                                                               \
+    PROV_REQUIRE_DATABASE(fixture.database)
