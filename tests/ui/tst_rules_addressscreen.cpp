@@ -6,6 +6,7 @@
 #include "ui/rules/fprov1.h"
 #include "ui/rules/fsimpleadressprovisions.h"
 #include "ui/widgets/choiceedit.h"
+#include "ui/suitelink/widgethandles.h"
 #include "ui/widgets/datagrid.h"
 #include "ui/widgets/floatedit.h"
 
@@ -294,7 +295,7 @@ private Q_SLOTS:
         defaults.Save();
         const int id = f.addAddress(abt, vname, nname);
         auto screen = f.open<TFProv1>();
-        screen->AddAddressByID(id, screen->list());
+        screen->AddAddressByID(id, qint32(WidgetHandle(screen->list())));
         QVERIFY(f.messages.shown.isEmpty());
         const TProvisionsAdressInfo stored = f.storedSettings(id);
         QCOMPARE(stored.Info, info);
@@ -313,16 +314,20 @@ private Q_SLOTS:
         f.addEntitled(id, QStringLiteral("Max Muster"), prvm_fromSales, 5);
         auto screen = f.open<TFProv1>();
 
-        screen->AddAddressByID(id, screen->list());
+        screen->AddAddressByID(id, qint32(WidgetHandle(screen->list())));
         QCOMPARE(f.messages.shown, QStringList{QStringLiteral("<B>Schon enthalten.")});
 
         f.messages.clear();
         const int other = f.addAddress({}, {}, QStringLiteral("Neu"));
-        screen->AddAddressByID(other, screen->editor());
+        screen->AddAddressByID(other, qint32(WidgetHandle(screen->editor())));
         QCOMPARE(f.messages.shown, QStringList{QStringLiteral("<B>Adressdaten müssen in der Tabelle Adressen abgelegt werden.")});
 
         f.messages.clear();
-        screen->AddAddressByID(other + 1000, screen->list());
+        screen->AddAddressByID(other, 0);
+        QCOMPARE(f.messages.shown, QStringList{QStringLiteral("<B>Adressdaten müssen in der Tabelle Adressen abgelegt werden.")});
+
+        f.messages.clear();
+        screen->AddAddressByID(other + 1000, qint32(WidgetHandle(screen->list())));
         QVERIFY(f.messages.shown.isEmpty());
         QCOMPARE(f.rowCount(QStringLiteral("PROVITEMS")), 1);
     }
@@ -406,7 +411,7 @@ private Q_SLOTS:
         }
 
         f.messages.clear();
-        screen->AddAddressByID(other, screen->list());
+        screen->AddAddressByID(other, qint32(WidgetHandle(screen->list())));
         QCOMPARE(f.messages.shown.size(), 1);
         QVERIFY(f.messages.shown.first().startsWith(QStringLiteral("<B>Fehler: ")));
         QVERIFY(screen->isEditing());

@@ -5,6 +5,7 @@
 #include "rules/provdefault.h"
 #include "rules/provisionsglobalinfo.h"
 #include "ui/rules/fprov2.h"
+#include "ui/suitelink/widgethandles.h"
 #include "ui/widgets/datagrid.h"
 #include "ui/widgets/dateedit.h"
 #include "ui/widgets/floatedit.h"
@@ -178,7 +179,7 @@ private Q_SLOTS:
         defaults.Save();
         const int id = f.addArticle(QStringLiteral("Schraubendreher"), QStringLiteral("S-7"), 2);
         auto screen = f.open<TFProv2>();
-        screen->AddArticleByID(id, screen->ruleGrid());
+        screen->AddArticleByID(id, qint32(WidgetHandle(screen->ruleGrid())));
         QVERIFY(f.messages.shown.isEmpty());
         const ArticleRule stored = storedRule(f, id);
         QCOMPARE(stored.bz, QStringLiteral("Schraubendreher"));
@@ -196,13 +197,13 @@ private Q_SLOTS:
         addRule(f, {id, QStringLiteral("Hammer"), QStringLiteral("H-1"), 0, 5, 0});
         const int other = f.addArticle(QStringLiteral("Zange"), QStringLiteral("Z-1"), 2);
         auto screen = f.open<TFProv2>();
-        screen->AddArticleByID(id, screen->ruleGrid());
+        screen->AddArticleByID(id, qint32(WidgetHandle(screen->ruleGrid())));
         QCOMPARE(f.messages.shown, QStringList{QStringLiteral("<B>Schon enthalten.")});
         f.messages.clear();
-        screen->AddArticleByID(other, screen->entryEditor());
+        screen->AddArticleByID(other, qint32(WidgetHandle(screen->entryEditor())));
         QCOMPARE(f.messages.shown, QStringList{QStringLiteral("<B>Artikeldaten müssen in der Tabelle Artikel abgelegt werden.")});
         f.messages.clear();
-        screen->AddArticleByID(other + 500, screen->ruleGrid());
+        screen->AddArticleByID(other + 500, qint32(WidgetHandle(screen->ruleGrid())));
         QVERIFY(f.messages.shown.isEmpty());
         QCOMPARE(f.rowCount(QStringLiteral("PROVITEMSGLOBAL")), 1);
     }

@@ -27,12 +27,15 @@ EntryRulesScreen::EntryRulesScreen(const EntryRulesKind &kind, const EntryEditor
 
 EntryRulesScreen::~EntryRulesScreen()
 {
-    Table &rules = m_kind.articles ? m_globalInfo.ArticleTable() : m_globalInfo.GroupTable();
-    *m_kind.lastKey = rules.isActive() && !rules.isEmpty()
-        ? rules.fieldByName(QLatin1String(m_kind.keyField)).asString()
-        : QString();
+    *m_kind.lastKey = currentKeyText();
     // The grid's model reads the table: it goes before the table does.
     delete m_grid;
+}
+
+QString EntryRulesScreen::currentKeyText()
+{
+    Table &rules = m_kind.articles ? m_globalInfo.ArticleTable() : m_globalInfo.GroupTable();
+    return rules.isActive() && !rules.isEmpty() ? rules.fieldByName(QLatin1String(m_kind.keyField)).asString() : QString();
 }
 
 bool EntryRulesScreen::openRules(const QList<DataSetColumn> &columns, const QList<QWidget *> &browseOnly)

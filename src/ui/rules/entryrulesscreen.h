@@ -32,6 +32,8 @@ public:
     TProvisionsGlobalInfo &GlobalInfo() { return m_globalInfo; }
     DataGrid *ruleGrid() const { return m_grid; }
     EntryEditor *entryEditor() const { return m_editor; }
+    /// ART_ID or GRUP of the current rule as text; empty when there is none.
+    QString currentKeyText();
 
 protected:
     EntryRulesScreen(const EntryRulesKind &kind, const EntryEditorNames &editorNames, DataGrid *grid,

@@ -12,6 +12,8 @@
 #include "ui/rules/fsimpleadressprovisions.h"
 #include "ui/rules/rulecontrols.h"
 #include "ui/rules/ruletexts.h"
+#include "ui/suitelink/suitedragout.h"
+#include "ui/suitelink/widgethandles.h"
 #include "ui/widgets/choiceedit.h"
 #include "ui/widgets/datagrid.h"
 #include "ui/widgets/floatedit.h"
@@ -57,6 +59,7 @@ TFProv1::TFProv1(QWidget *parent) : RuleListScreen(parent)
 
     m_list = new DataGrid(QStringLiteral("I_DBPROVITEMS"), QStringLiteral("Provisionsberechtigte"), this);
     m_list->setIncrementalSearch(true);
+    new SuiteDragOut(m_list, SuiteRecordKind::Address, [this] { return currentAdressID(); });
     connect(m_list, &DataGrid::titleClicked, this, [this](int, const QString &field) {
         if (field.toUpper() == QLatin1String("INFO") && rules())
             rules()->setIndexName(QStringLiteral("INFO"));
@@ -214,15 +217,15 @@ void TFProv1::storeIntoAll()
     RuleListScreen::storeIntoAll();
 }
 
-void TFProv1::AddAddressByID(qint32 addressID, const QWidget *targetWindow)
+void TFProv1::AddAddressByID(qint32 AddressID, qint32 TargetWindow)
 {
-    if (targetWindow != m_list) {
+    if (quint32(TargetWindow) != WidgetHandle(m_list)) {
         ShowHtmlMessage(QStringLiteral("<B>Adressdaten müssen in der Tabelle Adressen abgelegt werden."));
         return;
     }
     if (!rules() || !rules()->isActive() || refuseWhenReadOnly())
         return;
-    const QString key = QString::number(addressID);
+    const QString key = QString::number(AddressID);
     try {
         rules()->setIndexName(QStringLiteral("ADRESS_ID"));
         if (SeekKey(*rules(), key, true)) {
@@ -244,7 +247,7 @@ void TFProv1::AddAddressByID(qint32 addressID, const QWidget *targetWindow)
     settings.ProvisionsMethode = defaults.MethodeAdress;
     settings.Provision = defaults.ValueAdress;
     settings.VorsteuerIndex = defaults.SteuerAdress;
-    settings.Adress_ID = addressID;
+    settings.Adress_ID = AddressID;
     insertEntry([&settings](DataSet &row) {
         row.fieldByName(QStringLiteral("INFO")).setString(settings.Info);
         row.fieldByName(QStringLiteral("ADRESS_ID")).setInteger(settings.Adress_ID);
@@ -268,7 +271,7 @@ void TFProv1::openAddressFinder(QChar startKey)
         if (finder->exec() != QDialog::Accepted)
             return;
         if (finder->ResultTable && finder->ResultID > 0)
-            AddAddressByID(finder->ResultID, m_list);
+            AddAddressByID(finder->ResultID, qint32(WidgetHandle(m_list)));
         else
             ShowHtmlMessage(QStringLiteral("<B>Adresse nicht gefunden."));
     } catch (const Error &) {

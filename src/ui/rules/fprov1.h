@@ -4,6 +4,7 @@
 
 #include "store/table.h"
 #include "ui/rules/rulelistscreen.h"
+#include "ui/suitelink/suitereceivers.h"
 
 #include <QChar>
 
@@ -18,16 +19,16 @@ class TFSimpleAdressProvisionsClass;
 /// The entitled addresses ("Provisionsberechtigte") in PROVITEMS, with the commission editor of
 /// the selected one beside the list. Addresses are added through the address finder or dropped
 /// from the suite.
-class TFProv1 : public RuleListScreen
+class TFProv1 : public RuleListScreen, public SuiteAddressReceiver
 {
     Q_OBJECT
 public:
     explicit TFProv1(QWidget *parent = nullptr);
     ~TFProv1() override;
 
-    /// Makes \p addressID (an Adressen.ID) an entitled address with the defaults. \p targetWindow is
-    /// the control it was dropped on; only the list accepts addresses.
-    void AddAddressByID(qint32 addressID, const QWidget *targetWindow);
+    /// Makes \p AddressID (an Adressen.ID) an entitled address with the defaults. \p TargetWindow is
+    /// the handle (WidgetHandle) of the control it was dropped on; only the list accepts addresses.
+    void AddAddressByID(qint32 AddressID, qint32 TargetWindow) override;
     /// Opens the address finder; \p startKey is a character the user already typed (null: none).
     void openAddressFinder(QChar startKey = {});
 

@@ -6,6 +6,8 @@
 #include "store/connection.h"
 #include "ui/common/screenslots.h"
 #include "ui/rules/rulecontrols.h"
+#include "ui/suitelink/suitedragout.h"
+#include "ui/suitelink/widgethandles.h"
 #include "ui/widgets/datagrid.h"
 #include "ui/widgets/flatbutton.h"
 #include "util/error.h"
@@ -42,6 +44,7 @@ TFProv2::TFProv2(QWidget *parent)
     setObjectName(QStringLiteral("FProv2"));
     m_chooseArticle = new FlatButton(QStringLiteral("Artikel auswählen"), QStringLiteral("f_arts"), this, FlatButton::Kind::SpeedButton);
     ruleGrid()->setIncrementalSearch(true);
+    new SuiteDragOut(ruleGrid(), SuiteRecordKind::Article, [this] { return currentKeyText(); });
     ruleGrid()->setColumnCustomisation(true);
     ruleGrid()->horizontalHeader()->setStretchLastSection(true);
 
@@ -94,15 +97,15 @@ QString TFProv2::entryName(DataSet &row) const
     return row.fieldByName(QStringLiteral("BZ")).asString() + QLatin1Char(' ') + row.fieldByName(QStringLiteral("ARTN")).asString();
 }
 
-void TFProv2::AddArticleByID(qint32 articleID, const QWidget *targetWindow)
+void TFProv2::AddArticleByID(qint32 ArticleID, qint32 TargetWindow)
 {
-    if (targetWindow != ruleGrid()) {
+    if (quint32(TargetWindow) != WidgetHandle(ruleGrid())) {
         ShowHtmlMessage(QStringLiteral("<B>Artikeldaten müssen in der Tabelle Artikel abgelegt werden."));
         return;
     }
     if (!rules() || !rules()->isActive() || refuseWhenReadOnly())
         return;
-    const QString key = QString::number(articleID);
+    const QString key = QString::number(ArticleID);
     try {
         rules()->setIndexName(QStringLiteral("ART_ID"));
         if (SeekKey(*rules(), key, true)) {

@@ -4,6 +4,7 @@
 
 #include "store/table.h"
 #include "ui/rules/entryrulesscreen.h"
+#include "ui/suitelink/suitereceivers.h"
 
 class QAbstractButton;
 
@@ -11,16 +12,16 @@ namespace prov::ui {
 
 /// The commission rules per article (PROVITEMSGLOBAL); they take precedence over the group rules.
 /// Articles are added through the article finder or dropped from the suite.
-class TFProv2 : public EntryRulesScreen
+class TFProv2 : public EntryRulesScreen, public SuiteArticleReceiver
 {
     Q_OBJECT
 public:
     explicit TFProv2(QWidget *parent = nullptr);
     ~TFProv2() override;
 
-    /// Gives \p articleID (an ArtikelMain.ID) a rule with the defaults. \p targetWindow is the
-    /// control it was dropped on; only the rule list accepts articles.
-    void AddArticleByID(qint32 articleID, const QWidget *targetWindow);
+    /// Gives \p ArticleID (an ArtikelMain.ID) a rule with the defaults. \p TargetWindow is the
+    /// handle (WidgetHandle) of the control it was dropped on; only the rule list accepts articles.
+    void AddArticleByID(qint32 ArticleID, qint32 TargetWindow) override;
 
     QAbstractButton *chooseArticleButton() const { return m_chooseArticle; }
 
