@@ -1,15 +1,11 @@
 // SPDX-FileCopyrightText: 2026 Provisions-Abrechnung developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
+#include "common/lockholder.h"
 #include "storefixture.h"
 #include "util/error.h"
 
-#include <QCoreApplication>
-#include <QDir>
-#include <QProcess>
 #include <QtTest>
-
-#include <csignal>
 
 using namespace prov;
 using namespace prov::test;
@@ -17,20 +13,6 @@ using namespace prov::test;
 namespace {
 
 const FieldList kFields = {{QStringLiteral("ID"), FieldType::AutoInc, 0}, {QStringLiteral("INFO"), FieldType::String, 50}};
-
-QString holderProgram()
-{
-    QStringList folders;
-    if (qEnvironmentVariableIsSet("PROV_BIN_DIR"))
-        folders.append(qEnvironmentVariable("PROV_BIN_DIR"));
-    folders << QCoreApplication::applicationDirPath() << QCoreApplication::applicationDirPath() + QStringLiteral("/../bin");
-    for (const QString &folder : folders) {
-        const QString path = QDir(folder).filePath(QStringLiteral("prov-lockholder"));
-        if (QFile::exists(path))
-            return path;
-    }
-    return QString();
-}
 
 // Writes one row; the error text when it is refused.
 QString tryWrite(Table &table)
@@ -51,22 +33,14 @@ class TestTableLock : public QObject, private StoreTestCase
     Q_OBJECT
 
 private:
-    QProcess m_holder;
+    LockHolder m_holder;
 
     bool startHolder(const QString &table)
     {
-        const QString program = holderProgram();
-        if (program.isEmpty()) {
-            qWarning("prov-lockholder not found");
-            return false;
-        }
-        m_holder.start(program, {m_database->location(), table});
-        if (!m_holder.waitForStarted(10000) || !m_holder.waitForReadyRead(20000))
-            return false;
-        const QByteArray answer = m_holder.readLine().trimmed();
-        if (answer != "locked")
-            qWarning("holder said %s / %s", answer.constData(), m_holder.readAllStandardError().constData());
-        return answer == "locked";
+        const QString answer = m_holder.start(m_database->location(), table);
+        if (answer != QLatin1String("locked"))
+            qWarning("holder said %s", qPrintable(answer));
+        return answer == QLatin1String("locked");
     }
 
 private Q_SLOTS:
@@ -78,13 +52,7 @@ private Q_SLOTS:
         CreateTableIfMissing(*m_connection, QStringLiteral("RULES"), kFields, {});
     }
 
-    void cleanup()
-    {
-        if (m_holder.state() != QProcess::NotRunning) {
-            m_holder.kill();
-            m_holder.waitForFinished(10000);
-        }
-    }
+    void cleanup() { m_holder.kill(); }
 
     void cleanupTestCase()
     {
@@ -103,9 +71,7 @@ private Q_SLOTS:
         QCOMPARE(table->recordCount(), 0);
 
         // The holder ends normally: the lock is free.
-        m_holder.closeWriteChannel();
-        QVERIFY(m_holder.waitForFinished(20000));
-        QCOMPARE(m_holder.exitCode(), 0);
+        QVERIFY(m_holder.finish());
         QVERIFY(tryWrite(*table).isEmpty());
         QVERIFY(LockTable(*table));
         QVERIFY(IsTableLocked(*table));
@@ -116,8 +82,7 @@ private Q_SLOTS:
         QVERIFY(startHolder(QStringLiteral("RULES")));
         auto table = openTable(*m_connection, QStringLiteral("RULES"));
         QVERIFY(!LockTable(*table));
-        ::kill(pid_t(m_holder.processId()), SIGKILL);
-        QVERIFY(m_holder.waitForFinished(20000));
+        m_holder.kill();
         // PostgreSQL notices the lost session when it next talks to it; give it a moment.
         bool locked = false;
         for (int attempt = 0; attempt < 100 && !locked; ++attempt) {

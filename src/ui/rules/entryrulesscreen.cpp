@@ -7,8 +7,6 @@
 #include "store/table.h"
 #include "ui/rules/ruletexts.h"
 #include "ui/widgets/datagrid.h"
-#include "ui/widgets/dateedit.h"
-#include "ui/widgets/floatedit.h"
 #include "util/error.h"
 
 #include <QComboBox>
@@ -38,7 +36,7 @@ QString EntryRulesScreen::currentKeyText()
     return rules.isActive() && !rules.isEmpty() ? rules.fieldByName(QLatin1String(m_kind.keyField)).asString() : QString();
 }
 
-bool EntryRulesScreen::openRules(const QList<DataSetColumn> &columns, const QList<QWidget *> &browseOnly)
+bool EntryRulesScreen::openRules(const QList<DataSetColumn> &columns, const QList<QWidget *> &addControls)
 {
     if (!m_globalInfo.CreateTables(*connection()))
         return false;
@@ -46,7 +44,7 @@ bool EntryRulesScreen::openRules(const QList<DataSetColumn> &columns, const QLis
     Table &rules = m_kind.articles ? m_globalInfo.ArticleTable() : m_globalInfo.GroupTable();
     if (!rules.isActive())
         return false;
-    attachRules(&rules, QList<QWidget *>{m_grid} + browseOnly);
+    attachRules(&rules, m_grid, addControls);
     lockRules(m_kind.tableTitle);
     m_grid->setLayoutKey(m_kind.layoutKey);
     m_grid->setDataSet(&rules, columns);
@@ -97,7 +95,7 @@ RuleListScreen::RowWriter EntryRulesScreen::captureEditor()
 
 QList<QWidget *> EntryRulesScreen::editorControls() const
 {
-    return {m_editor->valueEdit(), m_editor->typeCombo(), m_editor->dateEdit()};
+    return {m_editor};
 }
 
 } // namespace prov::ui

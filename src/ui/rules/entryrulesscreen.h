@@ -40,9 +40,9 @@ protected:
                      QWidget *parent = nullptr);
 
     /// Opens the rule table (created when missing), locks it and shows it in the grid with
-    /// \p columns; the controls in \p browseOnly besides the grid only work while browsing.
-    /// False when the tables cannot be set up.
-    bool openRules(const QList<DataSetColumn> &columns, const QList<QWidget *> &browseOnly);
+    /// \p columns; \p addControls add rules (see attachRules). False when the tables cannot be
+    /// set up.
+    bool openRules(const QList<DataSetColumn> &columns, const QList<QWidget *> &addControls);
     /// The name the editor shows for the current rule.
     virtual QString entryName(DataSet &row) const = 0;
     /// Adds a rule filled by \p fill with the defaults for a new entry of this kind.

@@ -124,7 +124,7 @@ void TFProv1::FormShow()
     ConnectEdits(m_editor->valueEdit(), this, [this] { MarkEdited(); });
 
     Table *list = &m_editor->AdsTableProv;
-    attachRules(list, {m_list});
+    attachRules(list, m_list, {});
     const bool locked = lockRules(QStringLiteral("Die Liste der Provisionsberechtigten"));
     m_list->setDataSet(list, {{QStringLiteral("INFO"), QStringLiteral("Name"), 258}});
     if (locked)
@@ -194,7 +194,7 @@ QList<QWidget *> TFProv1::editorControls() const
 {
     if (!m_editor)
         return {m_lookup};
-    return {m_lookup, m_editor->methodCombo(), m_editor->valueEdit(), m_editor->taxCombo()};
+    return {m_lookup, m_editor};
 }
 
 void TFProv1::storeEntry()

@@ -55,11 +55,12 @@ QWidget *RuleListScreen::createButtonBar()
     return bar;
 }
 
-void RuleListScreen::attachRules(Table *rules, const QList<QWidget *> &browseOnly)
+void RuleListScreen::attachRules(Table *rules, QWidget *list, const QList<QWidget *> &addControls)
 {
     m_rules = rules;
-    for (QWidget *widget : browseOnly)
-        m_browseOnly.append(widget);
+    m_list = list;
+    for (QWidget *widget : addControls)
+        m_addControls.append(widget);
     connect(rules, &DataSet::afterScroll, this, [this] {
         if (!m_bulkWrite)
             ShowCurrentEntry();
@@ -109,9 +110,11 @@ void RuleListScreen::updateControls()
     const bool deletable = !m_readOnly && (editing || hasRules());
     m_delete->setEnabled(deletable);
     m_deleteAll->setEnabled(deletable);
-    for (const QPointer<QWidget> &widget : std::as_const(m_browseOnly)) {
+    if (m_list)
+        m_list->setEnabled(!editing);
+    for (const QPointer<QWidget> &widget : std::as_const(m_addControls)) {
         if (widget)
-            widget->setEnabled(!editing);
+            widget->setEnabled(!editing && !m_readOnly);
     }
 }
 

@@ -56,9 +56,10 @@ protected:
     QAbstractButton *storeAllButton() const { return m_storeAll; }
     QAbstractButton *cancelButton() const { return m_cancel; }
 
-    /// The rule table behind the list and the controls that only work while browsing (the list
-    /// grid, the add button). Follows the table's moves with ShowCurrentEntry from now on.
-    void attachRules(Table *rules, const QList<QWidget *> &browseOnly);
+    /// The rule table behind the \p list grid, and the controls that add rules; both only work
+    /// while browsing, and adding not on a read-only screen. Follows the table's moves with
+    /// ShowCurrentEntry from now on.
+    void attachRules(Table *rules, QWidget *list, const QList<QWidget *> &addControls);
     Table *rules() const { return m_rules; }
     /// Takes the whole-table lock. When another program holds it, tells the user and makes the
     /// screen read-only; returns whether the lock is held.
@@ -68,7 +69,7 @@ protected:
     virtual void loadCurrentEntry() = 0;
     /// What the editor shows now, to be written into one or more rows.
     virtual RowWriter captureEditor() = 0;
-    /// The editor's own controls, disabled while the screen is read-only.
+    /// The editor and the controls that lead to changes, disabled while the screen is read-only.
     virtual QList<QWidget *> editorControls() const = 0;
 
     /// "&Übernehmen": the editor into the current rule.
@@ -96,7 +97,8 @@ private:
     bool hasRules() const;
 
     QPointer<Table> m_rules;
-    QList<QPointer<QWidget>> m_browseOnly;
+    QPointer<QWidget> m_list;
+    QList<QPointer<QWidget>> m_addControls;
     QAbstractButton *m_delete = nullptr;
     QAbstractButton *m_deleteAll = nullptr;
     QAbstractButton *m_store = nullptr;
