@@ -1,0 +1,123 @@
+// SPDX-FileCopyrightText: 2026 Provisions-Abrechnung developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+//
+// A rule set up in the windows decides the commission the suite's booking of an invoice computes.
+
+#include "calc/adressexinfo.h"
+#include "rulesfixture.h"
+#include "suite/ordermodule.h"
+#include "ui/rules/fprov1.h"
+#include "ui/rules/fprov2.h"
+#include "ui/rules/fsimpleadressprovisions.h"
+#include "ui/suitelink/widgethandles.h"
+#include "ui/widgets/datagrid.h"
+#include "ui/widgets/floatedit.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QProcess>
+
+using namespace prov;
+using namespace prov::ui;
+using namespace prov::test;
+
+namespace {
+
+constexpr int InvoiceNumber = 4711;
+
+// An unpaid invoice to \p customer, sold by \p representative: 3 units of \p article at 20,00 net.
+void addInvoice(const RulesFixture &f, int customer, int representative, int article)
+{
+    auto orders = f.table(QStringLiteral("Auftraege"));
+    orders->append();
+    orders->fieldByName(QStringLiteral("ID_ORDER")).setInteger(InvoiceNumber);
+    orders->fieldByName(QStringLiteral("POT")).setInteger(PotInvoice);
+    orders->fieldByName(QStringLiteral("STATUS")).setInteger(StatusUnpaid);
+    orders->fieldByName(QStringLiteral("AdressID")).setInteger(customer);
+    TAdressExInfo record;
+    record.VertreterID = representative;
+    record.Vertreter = QStringLiteral("Vertretung Nord");
+    WriteOrderExInfo(*orders, record);
+    orders->post();
+    const int orderID = orders->fieldByName(QStringLiteral("ID")).asInteger();
+
+    auto lines = f.table(QStringLiteral("AuftragsPositionen"));
+    lines->append();
+    lines->fieldByName(QStringLiteral("AUFTRAG_ID")).setInteger(orderID);
+    lines->fieldByName(QStringLiteral("POS")).setInteger(1);
+    lines->fieldByName(QStringLiteral("ART_ID")).setInteger(article);
+    lines->fieldByName(QStringLiteral("MENGE")).setFloat(3);
+    lines->fieldByName(QStringLiteral("PREIS")).setFloat(20);
+    lines->fieldByName(QStringLiteral("EK")).setFloat(12);
+    lines->fieldByName(QStringLiteral("MWST")).setFloat(19);
+    lines->post();
+}
+
+// provisions-cli book, as the suite's order module runs it when the invoice is saved.
+QString book(const RulesFixture &f)
+{
+    const QString cli = QDir(qEnvironmentVariable("PROV_BIN_DIR")).filePath(QStringLiteral("provisions-cli"));
+    if (!QFile::exists(cli))
+        return QStringLiteral("provisions-cli not found in PROV_BIN_DIR");
+    QProcess process;
+    process.start(cli, {QStringLiteral("book"), f.database.location(), QStringLiteral("--order"), QString::number(InvoiceNumber)});
+    if (!process.waitForFinished(60000) || process.exitCode() != 0)
+        return QString::fromLocal8Bit(process.readAllStandardError());
+    return {};
+}
+
+void clickButton(QWidget *screen, const char *name)
+{
+    auto *button = screen->findChild<QAbstractButton *>(QLatin1String(name));
+    QVERIFY2(button && button->isEnabled(), name);
+    QTest::mouseClick(button, Qt::LeftButton);
+}
+
+} // namespace
+
+class TestRulesEndToEnd : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void bookedCommissionFollowsTheRulesOfTheWindows()
+    {
+        PREPARE_RULES(f);
+        const int representative = f.addAddress(QStringLiteral("Vertretung"), QStringLiteral("Nora"), QStringLiteral("Nord"));
+        const int customer = f.addAddress({}, QStringLiteral("Karl"), QStringLiteral("Kunde"));
+        const int hammer = f.addArticle(QStringLiteral("Hammer"), QStringLiteral("H-1"), 2, 12);
+        addInvoice(f, customer, representative, hammer);
+
+        QCOMPARE(book(f), QString());
+        QCOMPARE(ReadOrderRecord(*f.connection, InvoiceNumber).Vertreter_Provision, 0.0); // no rules yet
+
+        {
+            auto addresses = f.open<TFProv1>();
+            addresses->AddAddressByID(representative, qint32(WidgetHandle(addresses->list())));
+            TFSimpleAdressProvisionsClass *editor = addresses->editor();
+            editor->methodCombo()->setCurrentIndex(prvm_fromSales);
+            editor->valueEdit()->selectAll();
+            QTest::keyClicks(editor->valueEdit(), QStringLiteral("10"));
+            clickButton(addresses.get(), "fok");
+        }
+        {
+            auto articles = f.open<TFProv2>();
+            articles->AddArticleByID(hammer, qint32(WidgetHandle(articles->ruleGrid())));
+            articles->entryEditor()->typeCombo()->setCurrentIndex(pit_fixPerUnit);
+            articles->entryEditor()->valueEdit()->selectAll();
+            QTest::keyClicks(articles->entryEditor()->valueEdit(), QStringLiteral("1,5"));
+            clickButton(articles.get(), "fok");
+        }
+        QVERIFY(f.messages.shown.isEmpty());
+
+        QCOMPARE(book(f), QString());
+        const TAdressExInfo booked = ReadOrderRecord(*f.connection, InvoiceNumber);
+        // 10 % of the net 60,00 and 1,50 for each of the 3 hammers.
+        QCOMPARE(booked.Vertreter_Provision, 10.5);
+        QCOMPARE(booked.ProvisionsInfo, (QStringList{QStringLiteral("Feste Provision für Artikel Hammer - H-1 = 4,50 €"),
+                                                     QStringLiteral("Provision in % auf Umsatz. Prozentangabe: 10,00")}));
+    }
+};
+
+QTEST_MAIN(TestRulesEndToEnd)
+#include "tst_rules_endtoend.moc"
