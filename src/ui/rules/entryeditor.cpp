@@ -30,14 +30,15 @@ EntryEditor::EntryEditor(const EntryEditorNames &names, QWidget *parent) : QFram
     dateLabel->setBuddy(m_date);
 
     auto *layout = new QGridLayout(this);
-    layout->addWidget(m_name, 0, 0, 1, 2);
-    layout->addWidget(valueLabel, 1, 0, 1, 2);
-    layout->addWidget(m_value, 2, 0);
-    layout->addWidget(m_type, 2, 1);
-    layout->addWidget(dateLabel, 3, 0, 1, 2);
-    layout->addWidget(m_date, 4, 0);
-    layout->setColumnStretch(1, 1);
-    layout->setRowStretch(5, 1);
+    layout->setVerticalSpacing(4);
+    layout->addWidget(m_name, 0, 0, 1, 3);
+    layout->addWidget(valueLabel, 1, 0);
+    layout->addWidget(m_value, 1, 1);
+    layout->addWidget(m_type, 2, 1, 1, 2, Qt::AlignLeft);
+    layout->addWidget(dateLabel, 3, 0);
+    layout->addWidget(m_date, 3, 1);
+    layout->setColumnStretch(2, 1);
+    layout->setRowStretch(4, 1);
 
     ConnectEdits(m_value, this, [this] { Q_EMIT edited(); });
     ConnectEdits(m_date, this, [this] { Q_EMIT edited(); });

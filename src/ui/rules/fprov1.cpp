@@ -23,8 +23,10 @@
 
 #include <QComboBox>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QSplitter>
 #include <QVBoxLayout>
 
 namespace prov::ui {
@@ -59,6 +61,7 @@ TFProv1::TFProv1(QWidget *parent) : RuleListScreen(parent)
 
     m_list = new DataGrid(QStringLiteral("I_DBPROVITEMS"), QStringLiteral("Provisionsberechtigte"), this);
     m_list->setIncrementalSearch(true);
+    m_list->horizontalHeader()->setStretchLastSection(true);
     new SuiteDragOut(m_list, SuiteRecordKind::Address, [this] { return currentAdressID(); });
     connect(m_list, &DataGrid::titleClicked, this, [this](int, const QString &field) {
         if (field.toUpper() == QLatin1String("INFO") && rules())
@@ -67,22 +70,14 @@ TFProv1::TFProv1(QWidget *parent) : RuleListScreen(parent)
 
     m_panel = new QWidget(this);
     m_panel->setObjectName(QStringLiteral("PanelX"));
-    auto *editorHost = new QWidget(m_panel);
-    editorHost->setObjectName(QStringLiteral("EditorHost"));
-    auto *panelLayout = new QVBoxLayout(m_panel);
-    panelLayout->setContentsMargins(0, 0, 0, 0);
-    panelLayout->addWidget(editorHost, 1);
-    panelLayout->addWidget(createButtonBar());
 
     auto *headerRow = new QHBoxLayout;
     headerRow->addWidget(createHeader(Header, this), 1);
     headerRow->addWidget(m_lookup);
-    auto *body = new QHBoxLayout;
-    body->addWidget(m_list, 1);
-    body->addWidget(m_panel, 1);
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(headerRow);
-    layout->addLayout(body, 1);
+    layout->addWidget(createListAndEditor(m_list, m_panel, 40, this), 1);
+    layout->addWidget(createButtonBar());
 }
 
 TFProv1::~TFProv1()
@@ -115,7 +110,7 @@ void TFProv1::FormShow()
     m_editor->SourceComponent = prov::SourceComponent(&database);
     m_editor->Command.clear();
     m_editor->setBarsVisible(false);
-    m_editor->embedInto(m_panel->findChild<QWidget *>(QStringLiteral("EditorHost")));
+    m_editor->embedInto(m_panel);
     if (!m_editor->FormShow())
         return;
     m_editor->show();

@@ -16,6 +16,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QSplitter>
 #include <QVBoxLayout>
 
 namespace prov::ui {
@@ -51,15 +52,10 @@ TFProv2::TFProv2(QWidget *parent)
     auto *headerRow = new QHBoxLayout;
     headerRow->addWidget(createHeader(Header, this), 1);
     headerRow->addWidget(m_chooseArticle, 0, Qt::AlignTop);
-    auto *right = new QVBoxLayout;
-    right->addWidget(entryEditor(), 1);
-    right->addWidget(createButtonBar());
-    auto *body = new QHBoxLayout;
-    body->addWidget(ruleGrid(), 1);
-    body->addLayout(right, 1);
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(headerRow);
-    layout->addLayout(body, 1);
+    layout->addWidget(createListAndEditor(ruleGrid(), entryEditor(), 55, this), 1);
+    layout->addWidget(createButtonBar());
 }
 
 TFProv2::~TFProv2() = default;

@@ -79,15 +79,10 @@ TFProv3::TFProv3(QWidget *parent)
     splitter->addWidget(ruleGrid());
     splitter->setChildrenCollapsible(false);
 
-    auto *right = new QVBoxLayout;
-    right->addWidget(entryEditor(), 1);
-    right->addWidget(createButtonBar());
-    auto *body = new QHBoxLayout;
-    body->addWidget(splitter, 1);
-    body->addLayout(right, 1);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(createHeader(Header, this));
-    layout->addLayout(body, 1);
+    layout->addWidget(createListAndEditor(splitter, entryEditor(), 50, this), 1);
+    layout->addWidget(createButtonBar());
 }
 
 TFProv3::~TFProv3()

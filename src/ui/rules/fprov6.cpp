@@ -58,16 +58,16 @@ TFProv6::TFProv6(QWidget *parent) : WorkScreen(parent)
     m_tax = createChoiceCombo("DCComboBoxSTsatz", taxLabel->text(), addresses);
     taxLabel->setBuddy(m_tax);
     auto *addressLayout = new QGridLayout(addresses);
-    addressLayout->addWidget(title, 0, 0, 1, 3);
-    addressLayout->addWidget(methodLabel, 1, 0, 1, 3);
-    addressLayout->addWidget(m_method, 2, 0, 1, 3);
-    addressLayout->addWidget(m_valueLabel, 3, 0, 1, 3);
-    addressLayout->addWidget(m_value, 4, 0);
-    addressLayout->addWidget(m_unit, 4, 1);
-    addressLayout->addWidget(taxLabel, 5, 0);
-    addressLayout->addWidget(m_tax, 5, 1, 1, 2);
-    addressLayout->setColumnStretch(2, 1);
-    addressLayout->setRowStretch(6, 1);
+    addressLayout->setVerticalSpacing(4);
+    addressLayout->addWidget(title, 0, 0, 1, 4);
+    addressLayout->addWidget(methodLabel, 1, 0);
+    addressLayout->addWidget(m_method, 1, 1, 1, 2);
+    addressLayout->addWidget(m_valueLabel, 2, 0);
+    addressLayout->addWidget(m_value, 2, 1, Qt::AlignLeft);
+    addressLayout->addWidget(m_unit, 2, 2);
+    addressLayout->addWidget(taxLabel, 3, 0);
+    addressLayout->addWidget(m_tax, 3, 1, 1, 2, Qt::AlignLeft);
+    addressLayout->setColumnStretch(3, 1);
 
     for (QFrame *section : {static_cast<QFrame *>(m_articles), static_cast<QFrame *>(m_groups), addresses}) {
         section->setFrameShape(QFrame::StyledPanel);
@@ -80,16 +80,18 @@ TFProv6::TFProv6(QWidget *parent) : WorkScreen(parent)
     connect(m_ok, &QAbstractButton::clicked, this, &TFProv6::OKClick);
     connect(m_method, &QComboBox::currentIndexChanged, this, &TFProv6::DCComboBoxProvMethodeIndexChange);
 
-    auto *sections = new QHBoxLayout;
-    sections->addWidget(m_articles, 1);
-    sections->addWidget(m_groups, 1);
-    sections->addWidget(addresses, 1);
     auto *bottom = new QHBoxLayout;
     bottom->addStretch();
     bottom->addWidget(m_ok);
     auto *layout = new QVBoxLayout(this);
+    layout->setSpacing(4);
     layout->addWidget(createHeader(Header, this));
-    layout->addLayout(sections, 1);
+    auto *entrySections = new QHBoxLayout;
+    entrySections->addWidget(m_articles);
+    entrySections->addWidget(m_groups);
+    layout->addLayout(entrySections);
+    layout->addWidget(addresses);
+    layout->addStretch(1);
     layout->addLayout(bottom);
 }
 

@@ -10,18 +10,34 @@
 
 #include <QComboBox>
 #include <QLabel>
+#include <QRegularExpression>
 #include <QSignalBlocker>
+#include <QSplitter>
 
 namespace prov::ui {
 
 QLabel *createHeader(const QString &markup, QWidget *parent)
 {
-    auto *header = new QLabel(markupToRichText(markup), parent);
+    // Line breaks at the end only push the screen down.
+    static const QRegularExpression trailingBreaks(QStringLiteral("(<BR>\\s*)+$"), QRegularExpression::CaseInsensitiveOption);
+    auto *header = new QLabel(markupToRichText(QString(markup).remove(trailingBreaks)), parent);
     header->setObjectName(QStringLiteral("HTMLabel1"));
     header->setTextFormat(Qt::RichText);
     header->setWordWrap(true);
     header->setMargin(6);
     return header;
+}
+
+QSplitter *createListAndEditor(QWidget *list, QWidget *editor, int listPercent, QWidget *parent)
+{
+    auto *splitter = new QSplitter(Qt::Horizontal, parent);
+    splitter->setObjectName(QStringLiteral("ListEditorSplitter"));
+    splitter->addWidget(list);
+    splitter->addWidget(editor);
+    splitter->setChildrenCollapsible(false);
+    splitter->setStretchFactor(0, listPercent);
+    splitter->setStretchFactor(1, 100 - listPercent);
+    return splitter;
 }
 
 QLabel *createBoldLabel(const char *objectName, const QString &text, QWidget *parent)
@@ -39,6 +55,7 @@ FloatEdit *createValueEdit(const char *objectName, const QString &label, QWidget
     auto *edit = new FloatEdit(QLatin1String(objectName), label, parent);
     edit->setMaxLength(MaxValueDigits + 4); // sign, separator and two decimals
     edit->setPlaceholderText(QStringLiteral("Wert oder %"));
+    edit->setMinimumWidth(edit->fontMetrics().horizontalAdvance(QStringLiteral("-9999999,00")) + 16);
     edit->setValue(0.0);
     return edit;
 }
@@ -56,6 +73,7 @@ DateEdit *createEndDateEdit(const char *objectName, const QString &label, QWidge
 {
     auto *edit = new DateEdit(QLatin1String(objectName), label, parent);
     edit->setPlaceholderText(QStringLiteral("immer gültig"));
+    edit->setMinimumWidth(edit->fontMetrics().horizontalAdvance(QStringLiteral("immer gültig")) + 40);
     edit->setValue(0);
     return edit;
 }

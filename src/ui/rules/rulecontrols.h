@@ -10,6 +10,7 @@
 class QComboBox;
 class QLabel;
 class QObject;
+class QSplitter;
 class QWidget;
 
 namespace prov::ui {
@@ -21,6 +22,9 @@ class FloatEdit;
 
 /// The header of a screen: a label with the program's mark-up.
 QLabel *createHeader(const QString &markup, QWidget *parent);
+/// The list beside its editor, the border between them movable; the list takes
+/// \p listPercent of the width at first.
+QSplitter *createListAndEditor(QWidget *list, QWidget *editor, int listPercent, QWidget *parent);
 QLabel *createBoldLabel(const char *objectName, const QString &text, QWidget *parent);
 /// A currency value: up to 7 digits, right-aligned, "0,00" at first, "Wert oder %" when empty.
 FloatEdit *createValueEdit(const char *objectName, const QString &label, QWidget *parent);

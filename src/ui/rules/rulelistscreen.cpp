@@ -38,7 +38,7 @@ QWidget *RuleListScreen::createButtonBar()
     auto *bar = new QWidget(this);
     bar->setObjectName(QStringLiteral("ButtonBar"));
     auto *layout = new QHBoxLayout(bar);
-    layout->setContentsMargins(6, 6, 6, 6);
+    layout->setContentsMargins(0, 0, 0, 0);
     const QString storeHint = QStringLiteral("gewählte Daten übernehmen");
     m_delete = addButton(layout, "fdel", QStringLiteral("&Löschen"), QStringLiteral("markierte Daten löschen"));
     m_deleteAll = addButton(layout, "fdelall", QStringLiteral("Alle löschen"), QStringLiteral("alle Daten löschen"));

@@ -48,7 +48,8 @@ protected:
     /// Writes what the editor shows into the current row, which is in edit state.
     using RowWriter = std::function<void(DataSet &row)>;
 
-    /// The five buttons, named and captioned; the screen places the returned bar.
+    /// The five buttons, named and captioned: the two that delete on the left, under the list,
+    /// the three that store or discard the editor's values on the right. The screen places the bar.
     QWidget *createButtonBar();
     QAbstractButton *deleteButton() const { return m_delete; }
     QAbstractButton *deleteAllButton() const { return m_deleteAll; }
