@@ -3,6 +3,11 @@
 
 #include "ui/shell/screenfactory.h"
 
+#include "ui/rules/fprov1.h"
+#include "ui/rules/fprov2.h"
+#include "ui/rules/fprov3.h"
+#include "ui/rules/fprov6.h"
+
 // One line per kind, "return new TFProvN(owner);"; each screen's header is included above.
 
 namespace prov::ui {
@@ -10,11 +15,11 @@ namespace prov::ui {
 WorkScreen *CreateWorkScreen(ScreenKind kind, [[maybe_unused]] QWidget *owner)
 {
     switch (kind) {
-    case ScreenKind::Adressen:       return nullptr; // TFProv1
-    case ScreenKind::Artikel:        return nullptr; // TFProv2
-    case ScreenKind::Artikelgruppen: return nullptr; // TFProv3
+    case ScreenKind::Adressen:       return new TFProv1(owner);
+    case ScreenKind::Artikel:        return new TFProv2(owner);
+    case ScreenKind::Artikelgruppen: return new TFProv3(owner);
     case ScreenKind::Provisionen:    return nullptr; // TFProv4
-    case ScreenKind::Vorgaben:       return nullptr; // TFProv6
+    case ScreenKind::Vorgaben:       return new TFProv6(owner);
     }
     return nullptr;
 }
