@@ -10,6 +10,7 @@
 #include "util/error.h"
 
 #include <QComboBox>
+#include <QHeaderView>
 
 namespace prov::ui {
 
@@ -48,6 +49,8 @@ bool EntryRulesScreen::openRules(const QList<DataSetColumn> &columns, const QLis
     lockRules(m_kind.tableTitle);
     m_grid->setLayoutKey(m_kind.layoutKey);
     m_grid->setDataSet(&rules, columns);
+    // The first column takes what the others leave, so that the rules fit the grid's width.
+    m_grid->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
     m_grid->dataSetModel()->setDisplayText([this, &rules](const QVariantList &record, int column) {
         return EntryCellText(rules, m_grid->fieldOfColumn(column), record);
     });

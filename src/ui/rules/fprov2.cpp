@@ -14,7 +14,6 @@
 #include "util/messages.h"
 
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QSplitter>
 #include <QVBoxLayout>
@@ -47,7 +46,6 @@ TFProv2::TFProv2(QWidget *parent)
     ruleGrid()->setIncrementalSearch(true);
     new SuiteDragOut(ruleGrid(), SuiteRecordKind::Article, [this] { return currentKeyText(); });
     ruleGrid()->setColumnCustomisation(true);
-    ruleGrid()->horizontalHeader()->setStretchLastSection(true);
 
     auto *headerRow = new QHBoxLayout;
     headerRow->addWidget(createHeader(Header, this), 1);

@@ -64,7 +64,6 @@ TFProv3::TFProv3(QWidget *parent)
     connect(m_addGroup, &QAbstractButton::clicked, this, &TFProv3::FlatSpeedButtonaddgrupClick);
 
     ruleGrid()->setColumnCustomisation(true);
-    ruleGrid()->horizontalHeader()->setStretchLastSection(true);
     ruleGrid()->viewport()->setAcceptDrops(true);
     ruleGrid()->viewport()->installEventFilter(this);
 
