@@ -15,6 +15,7 @@
 #include "util/country.h"
 
 #include <QAbstractButton>
+#include <QLineEdit>
 #include <QtTest>
 #include <memory>
 
@@ -132,6 +133,23 @@ public:
                                                "SELECT RAISE(ABORT, 'Schreibfehler'); END")
                                     .arg(QLatin1String(operation), tableName));
         }
+    }
+
+    /// Clicks the enabled button \p name of \p screen; false when there is none or it is disabled.
+    static bool click(QWidget *screen, const char *name)
+    {
+        auto *button = screen->findChild<QAbstractButton *>(QLatin1String(name));
+        if (!button || !button->isEnabled())
+            return false;
+        QTest::mouseClick(button, Qt::LeftButton);
+        return true;
+    }
+
+    /// Replaces the text of \p edit by typing \p text.
+    static void typeInto(QLineEdit *edit, const QString &text)
+    {
+        edit->selectAll();
+        QTest::keyClicks(edit, text);
     }
 
     static bool enabled(const QWidget *parent, const char *name)

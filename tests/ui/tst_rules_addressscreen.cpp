@@ -37,19 +37,6 @@ public:
     }
 };
 
-void clickButton(QWidget *screen, const char *name)
-{
-    auto *button = screen->findChild<QAbstractButton *>(QLatin1String(name));
-    QVERIFY2(button, name);
-    QVERIFY2(button->isEnabled(), name);
-    QTest::mouseClick(button, Qt::LeftButton);
-}
-
-void typeValue(FloatEdit *edit, const QString &text)
-{
-    edit->selectAll();
-    QTest::keyClicks(edit, text);
-}
 
 } // namespace
 
@@ -131,7 +118,7 @@ private Q_SLOTS:
         editor.ShowSettings();
         QCOMPARE(editor.valueEdit()->value(), 5.0); // set after the method, so it survives
         editor.methodCombo()->setCurrentIndex(method == prvm_fromProfit ? prvm_fromSales : prvm_fromProfit);
-        typeValue(editor.valueEdit(), QStringLiteral("8"));
+        RulesFixture::typeInto(editor.valueEdit(), QStringLiteral("8"));
         editor.methodCombo()->setCurrentIndex(method);
         QCOMPARE(editor.findChild<QLabel *>(QStringLiteral("lbdirectprov"))->text(), label);
         QCOMPARE(editor.findChild<QLabel *>(QStringLiteral("lbC"))->text(), unit);
@@ -150,10 +137,10 @@ private Q_SLOTS:
         TFSimpleAdressProvisionsClass *editor = screen->editor();
         QCOMPARE(editor->valueEdit()->text(), QStringLiteral("5,00"));
         editor->methodCombo()->setCurrentIndex(prvm_fix);
-        typeValue(editor->valueEdit(), QStringLiteral("12,5"));
+        RulesFixture::typeInto(editor->valueEdit(), QStringLiteral("12,5"));
         editor->taxCombo()->setCurrentIndex(st_high);
         QVERIFY(screen->isEditing());
-        clickButton(screen.get(), "fok");
+        QVERIFY(RulesFixture::click(screen.get(), "fok"));
         QVERIFY(!screen->isEditing());
         QVERIFY(screen->list()->isEnabled());
         const TProvisionsAdressInfo stored = f.storedSettings(id);
@@ -172,7 +159,7 @@ private Q_SLOTS:
         auto screen = f.open<TFProv1>();
         screen->editor()->methodCombo()->setCurrentIndex(prvm_fix);
         screen->editor()->taxCombo()->setCurrentIndex(st_none);
-        clickButton(screen.get(), "fcancel");
+        QVERIFY(RulesFixture::click(screen.get(), "fcancel"));
         QVERIFY(!screen->isEditing());
         QCOMPARE(screen->editor()->methodCombo()->currentIndex(), int(prvm_fromProfit));
         QCOMPARE(screen->editor()->valueEdit()->value(), 4.0);
@@ -207,7 +194,7 @@ private Q_SLOTS:
         auto screen = f.open<TFProv1>();
         screen->editor()->methodCombo()->setCurrentIndex(prvm_inactiv);
         f.messages.questionAnswers = answers;
-        clickButton(screen.get(), button.constData());
+        QVERIFY(RulesFixture::click(screen.get(), button.constData()));
         QCOMPARE(f.messages.questions.size(), questions);
         QVERIFY(f.messages.questions.first().startsWith(QStringLiteral("Status \"Inaktiv\" führt zum Löschen")));
         QCOMPARE(f.rowCount(QStringLiteral("PROVITEMS")), rowsLeft);
@@ -221,17 +208,17 @@ private Q_SLOTS:
             f.addEntitled(f.addAddress({}, {}, name), name, prvm_fromSales, 2);
         auto screen = f.open<TFProv1>();
         QCOMPARE(screen->editor()->nameLabel()->text(), QStringLiteral("Anders"));
-        clickButton(screen.get(), "fdel");
+        QVERIFY(RulesFixture::click(screen.get(), "fdel"));
         QVERIFY(f.messages.questions.isEmpty());
         QCOMPARE(f.rowCount(QStringLiteral("PROVITEMS")), 2);
         QCOMPARE(screen->editor()->nameLabel()->text(), QStringLiteral("Berger"));
 
         f.messages.questionAnswers = {false};
-        clickButton(screen.get(), "fdelall");
+        QVERIFY(RulesFixture::click(screen.get(), "fdelall"));
         QCOMPARE(f.messages.questions, QStringList{QStringLiteral("<B>Wirklich alles löschen?")});
         QCOMPARE(f.rowCount(QStringLiteral("PROVITEMS")), 2);
         f.messages.questionAnswers = {true};
-        clickButton(screen.get(), "fdelall");
+        QVERIFY(RulesFixture::click(screen.get(), "fdelall"));
         QCOMPARE(f.rowCount(QStringLiteral("PROVITEMS")), 0);
         QVERIFY(!RulesFixture::enabled(screen.get(), "fdel"));
         QVERIFY(!RulesFixture::enabled(screen.get(), "fdelall"));
@@ -246,16 +233,16 @@ private Q_SLOTS:
         f.addEntitled(berger, QStringLiteral("Berger"), prvm_fromProfit, 3, st_low);
         auto screen = f.open<TFProv1>();
         screen->editor()->methodCombo()->setCurrentIndex(prvm_fix);
-        typeValue(screen->editor()->valueEdit(), QStringLiteral("9"));
+        RulesFixture::typeInto(screen->editor()->valueEdit(), QStringLiteral("9"));
 
         f.messages.questionAnswers = {false};
-        clickButton(screen.get(), "fallok");
+        QVERIFY(RulesFixture::click(screen.get(), "fallok"));
         QVERIFY(!screen->isEditing());
         QCOMPARE(f.storedSettings(berger).ProvisionsMethode, prvm_fromProfit);
 
         screen->editor()->taxCombo()->setCurrentIndex(st_none);
         f.messages.questionAnswers = {true};
-        clickButton(screen.get(), "fallok");
+        QVERIFY(RulesFixture::click(screen.get(), "fallok"));
         QCOMPARE(f.messages.questions.last(), QStringLiteral("<B>Diese Einstellungen für alle übernehmen?"));
         QVERIFY(!screen->isEditing());
         for (int id : {anders, berger}) {
@@ -395,12 +382,12 @@ private Q_SLOTS:
         f.failWritesTo(QStringLiteral("PROVITEMS"));
         auto screen = f.open<TFProv1>();
         screen->editor()->methodCombo()->setCurrentIndex(prvm_fix);
-        typeValue(screen->editor()->valueEdit(), QStringLiteral("7"));
+        RulesFixture::typeInto(screen->editor()->valueEdit(), QStringLiteral("7"));
 
         for (const char *button : {"fok", "fallok"}) {
             f.messages.clear();
             f.messages.questionAnswers = {true};
-            clickButton(screen.get(), button);
+            QVERIFY(RulesFixture::click(screen.get(), button));
             QCOMPARE(f.messages.shown.size(), 1);
             QVERIFY2(f.messages.shown.first().startsWith(QStringLiteral("<B>Fehler: ")), qPrintable(f.messages.shown.first()));
             QVERIFY2(f.messages.shown.first().contains(QStringLiteral("Schreibfehler")), qPrintable(f.messages.shown.first()));

@@ -61,13 +61,6 @@ QString cell(DataGrid *grid, int column)
     return grid->model()->index(grid->dataSet()->recordNumber(), column).data().toString();
 }
 
-void clickButton(QWidget *screen, const char *name)
-{
-    auto *button = screen->findChild<QAbstractButton *>(QLatin1String(name));
-    QVERIFY2(button && button->isEnabled(), name);
-    QTest::mouseClick(button, Qt::LeftButton);
-}
-
 } // namespace
 
 class TestArticleScreen : public QObject
@@ -121,7 +114,7 @@ private Q_SLOTS:
         QVERIFY(screen->isEditing());
         QVERIFY(!screen->chooseArticleButton()->isEnabled());
         QVERIFY(!screen->ruleGrid()->isEnabled());
-        clickButton(screen.get(), "fcancel");
+        QVERIFY(RulesFixture::click(screen.get(), "fcancel"));
         QVERIFY(screen->chooseArticleButton()->isEnabled());
         QVERIFY(screen->ruleGrid()->isEnabled());
         QCOMPARE(screen->entryEditor()->valueEdit()->value(), 5.0);
@@ -134,10 +127,9 @@ private Q_SLOTS:
         auto screen = f.open<TFProv2>();
         EntryEditor *editor = screen->entryEditor();
         editor->typeCombo()->setCurrentIndex(1);
-        editor->valueEdit()->selectAll();
-        QTest::keyClicks(editor->valueEdit(), QStringLiteral("2,75"));
+        RulesFixture::typeInto(editor->valueEdit(), QStringLiteral("2,75"));
         editor->dateEdit()->clear(); // an empty date is "immer gültig"
-        clickButton(screen.get(), "fok");
+        QVERIFY(RulesFixture::click(screen.get(), "fok"));
         const ArticleRule stored = storedRule(f, 11);
         QCOMPARE(stored.type, 1);
         QCOMPARE(stored.value, 2.75);
@@ -155,10 +147,9 @@ private Q_SLOTS:
         EntryEditor *editor = screen->entryEditor();
         editor->typeCombo()->setCurrentIndex(1);
         editor->dateEdit()->setDate(QDate(2029, 6, 30));
-        editor->valueEdit()->selectAll();
-        QTest::keyClicks(editor->valueEdit(), QStringLiteral("4"));
+        RulesFixture::typeInto(editor->valueEdit(), QStringLiteral("4"));
         f.messages.questionAnswers = {true};
-        clickButton(screen.get(), "fallok");
+        QVERIFY(RulesFixture::click(screen.get(), "fallok"));
         for (const auto &[id, bz] : {std::pair{11, QStringLiteral("Hammer")}, std::pair{12, QStringLiteral("Zange")}}) {
             const ArticleRule stored = storedRule(f, id);
             QCOMPARE(stored.bz, bz);
@@ -228,9 +219,8 @@ private Q_SLOTS:
         addRule(f, {11, QStringLiteral("Hammer"), QStringLiteral("H-1"), 0, 5, 0});
         f.failWritesTo(QStringLiteral("PROVITEMSGLOBAL"));
         auto screen = f.open<TFProv2>();
-        screen->entryEditor()->valueEdit()->selectAll();
-        QTest::keyClicks(screen->entryEditor()->valueEdit(), QStringLiteral("9"));
-        clickButton(screen.get(), "fok");
+        RulesFixture::typeInto(screen->entryEditor()->valueEdit(), QStringLiteral("9"));
+        QVERIFY(RulesFixture::click(screen.get(), "fok"));
         QCOMPARE(f.messages.shown.size(), 1);
         QVERIFY(f.messages.shown.first().startsWith(QStringLiteral("<B>Fehler: ")));
         QVERIFY(screen->isEditing());

@@ -21,12 +21,6 @@ using namespace prov::test;
 
 namespace {
 
-void typeValue(FloatEdit *edit, const QString &text)
-{
-    edit->selectAll();
-    QTest::keyClicks(edit, text);
-}
-
 QString iniText(const RulesFixture &f)
 {
     QFile file(TProvDefault::iniPath(f.database.programDir()));
@@ -48,12 +42,12 @@ private Q_SLOTS:
         QCOMPARE(screen->taxCombo()->currentIndex(), int(st_none));
 
         screen->articleDefaults()->typeCombo()->setCurrentIndex(pit_fixPerUnit);
-        typeValue(screen->articleDefaults()->valueEdit(), QStringLiteral("3"));
+        RulesFixture::typeInto(screen->articleDefaults()->valueEdit(), QStringLiteral("3"));
         screen->articleDefaults()->dateEdit()->setDate(QDate(2009, 12, 31));
         screen->groupDefaults()->typeCombo()->setCurrentIndex(pit_fromProfit);
-        typeValue(screen->groupDefaults()->valueEdit(), QStringLiteral("1,5"));
+        RulesFixture::typeInto(screen->groupDefaults()->valueEdit(), QStringLiteral("1,5"));
         screen->methodCombo()->setCurrentIndex(prvm_fromSales);
-        typeValue(screen->valueEdit(), QStringLiteral("2,5"));
+        RulesFixture::typeInto(screen->valueEdit(), QStringLiteral("2,5"));
         screen->taxCombo()->setCurrentIndex(st_low);
         QTest::mouseClick(screen->okButton(), Qt::LeftButton);
         QVERIFY(f.messages.shown.isEmpty());
@@ -111,7 +105,7 @@ private Q_SLOTS:
         countrySettings().CurrencyText = QStringLiteral(" SFr\".\"");
         auto screen = f.open<TFProv6>();
         screen->methodCombo()->setCurrentIndex(prvm_fromProfit);
-        typeValue(screen->valueEdit(), QStringLiteral("6"));
+        RulesFixture::typeInto(screen->valueEdit(), QStringLiteral("6"));
         screen->methodCombo()->setCurrentIndex(prvm_fix);
         QCOMPARE(screen->findChild<QLabel *>(QStringLiteral("lbdirectprov"))->text(), QStringLiteral("Fester Wert:"));
         QCOMPARE(screen->findChild<QLabel *>(QStringLiteral("lbC"))->text(), QStringLiteral(" SFr."));
@@ -128,7 +122,7 @@ private Q_SLOTS:
         auto screen = f.open<TFProv6>();
         // A folder where the file should be: it cannot be written.
         QVERIFY(QDir().mkpath(TProvDefault::iniPath()));
-        typeValue(screen->articleDefaults()->valueEdit(), QStringLiteral("7"));
+        RulesFixture::typeInto(screen->articleDefaults()->valueEdit(), QStringLiteral("7"));
         QTest::mouseClick(screen->okButton(), Qt::LeftButton);
         QCOMPARE(f.messages.shown.size(), 1);
         QVERIFY2(f.messages.shown.first().startsWith(QStringLiteral("<B>Die Vorgaben können nicht gespeichert werden:")),

@@ -66,13 +66,6 @@ QString book(const RulesFixture &f)
     return {};
 }
 
-void clickButton(QWidget *screen, const char *name)
-{
-    auto *button = screen->findChild<QAbstractButton *>(QLatin1String(name));
-    QVERIFY2(button && button->isEnabled(), name);
-    QTest::mouseClick(button, Qt::LeftButton);
-}
-
 } // namespace
 
 class TestRulesEndToEnd : public QObject
@@ -96,17 +89,15 @@ private Q_SLOTS:
             addresses->AddAddressByID(representative, qint32(WidgetHandle(addresses->list())));
             TFSimpleAdressProvisionsClass *editor = addresses->editor();
             editor->methodCombo()->setCurrentIndex(prvm_fromSales);
-            editor->valueEdit()->selectAll();
-            QTest::keyClicks(editor->valueEdit(), QStringLiteral("10"));
-            clickButton(addresses.get(), "fok");
+            RulesFixture::typeInto(editor->valueEdit(), QStringLiteral("10"));
+            QVERIFY(RulesFixture::click(addresses.get(), "fok"));
         }
         {
             auto articles = f.open<TFProv2>();
             articles->AddArticleByID(hammer, qint32(WidgetHandle(articles->ruleGrid())));
             articles->entryEditor()->typeCombo()->setCurrentIndex(pit_fixPerUnit);
-            articles->entryEditor()->valueEdit()->selectAll();
-            QTest::keyClicks(articles->entryEditor()->valueEdit(), QStringLiteral("1,5"));
-            clickButton(articles.get(), "fok");
+            RulesFixture::typeInto(articles->entryEditor()->valueEdit(), QStringLiteral("1,5"));
+            QVERIFY(RulesFixture::click(articles.get(), "fok"));
         }
         QVERIFY(f.messages.shown.isEmpty());
 

@@ -192,24 +192,26 @@ QList<QWidget *> TFProv1::editorControls() const
     return {m_lookup, m_editor};
 }
 
+bool TFProv1::inactiveChosen() const
+{
+    return m_editor && m_editor->methodCombo()->currentIndex() == prvm_inactiv;
+}
+
 void TFProv1::storeEntry()
 {
-    if (m_editor && m_editor->methodCombo()->currentIndex() == prvm_inactiv) {
-        if (AskHtmlQuestion(QStringLiteral("Status \"Inaktiv\" führt zum Löschen des Provisionsberechtigten!<BR><B><BR>Wirklich fortsetzen?")))
-            deleteEntry();
-        return;
-    }
-    RuleListScreen::storeEntry();
+    // "Inaktiv." is the absence of the row.
+    if (!inactiveChosen())
+        RuleListScreen::storeEntry();
+    else if (AskHtmlQuestion(QStringLiteral("Status \"Inaktiv\" führt zum Löschen des Provisionsberechtigten!<BR><B><BR>Wirklich fortsetzen?")))
+        deleteEntry();
 }
 
 void TFProv1::storeIntoAll()
 {
-    if (m_editor && m_editor->methodCombo()->currentIndex() == prvm_inactiv) {
-        if (AskHtmlQuestion(QStringLiteral("Status \"Inaktiv\" führt zum Löschen aller Provisionsberechtigten!<BR><B><BR>Wirklich fortsetzen?")))
-            deleteAllEntries();
-        return;
-    }
-    RuleListScreen::storeIntoAll();
+    if (!inactiveChosen())
+        RuleListScreen::storeIntoAll();
+    else if (AskHtmlQuestion(QStringLiteral("Status \"Inaktiv\" führt zum Löschen aller Provisionsberechtigten!<BR><B><BR>Wirklich fortsetzen?")))
+        deleteAllEntries();
 }
 
 void TFProv1::AddAddressByID(qint32 AddressID, qint32 TargetWindow)
@@ -218,21 +220,8 @@ void TFProv1::AddAddressByID(qint32 AddressID, qint32 TargetWindow)
         ShowHtmlMessage(QStringLiteral("<B>Adressdaten müssen in der Tabelle Adressen abgelegt werden."));
         return;
     }
-    if (!rules() || !rules()->isActive() || refuseWhenReadOnly())
+    if (!canAddEntry(QStringLiteral("ADRESS_ID"), AddressID, m_addresses))
         return;
-    const QString key = QString::number(AddressID);
-    try {
-        rules()->setIndexName(QStringLiteral("ADRESS_ID"));
-        if (SeekKey(*rules(), key, true)) {
-            ShowHtmlMessage(QStringLiteral("<B>Schon enthalten."));
-            return;
-        }
-        if (!m_addresses.isActive() || !SeekKey(m_addresses, key, true))
-            return;
-    } catch (const Error &error) {
-        showWriteError(error);
-        return;
-    }
     TProvisionsAdressInfo settings;
     settings.Info = AddressDisplayName(m_addresses.fieldByName(QStringLiteral("Abt")).asString(),
                                        m_addresses.fieldByName(QStringLiteral("VName")).asString(),

@@ -50,6 +50,7 @@ protected:
 private:
     void FormShow();
     void purgeRowsWithoutAddress();
+    bool inactiveChosen() const;
 
     Table m_addresses; ///< AdsTableadrorg: Adressen by ID, to look addresses up
     TFSimpleAdressProvisionsClass *m_editor = nullptr;

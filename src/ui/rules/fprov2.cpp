@@ -97,21 +97,8 @@ void TFProv2::AddArticleByID(qint32 ArticleID, qint32 TargetWindow)
         ShowHtmlMessage(QStringLiteral("<B>Artikeldaten müssen in der Tabelle Artikel abgelegt werden."));
         return;
     }
-    if (!rules() || !rules()->isActive() || refuseWhenReadOnly())
+    if (!canAddEntry(QStringLiteral("ART_ID"), ArticleID, m_articles))
         return;
-    const QString key = QString::number(ArticleID);
-    try {
-        rules()->setIndexName(QStringLiteral("ART_ID"));
-        if (SeekKey(*rules(), key, true)) {
-            ShowHtmlMessage(QStringLiteral("<B>Schon enthalten."));
-            return;
-        }
-        if (!m_articles.isActive() || !SeekKey(m_articles, key, true))
-            return;
-    } catch (const Error &error) {
-        showWriteError(error);
-        return;
-    }
     const QString bzk = m_articles.fieldByName(QStringLiteral("BZK")).asString();
     const QString artn = m_articles.fieldByName(QStringLiteral("ARTN")).asString();
     const int id = m_articles.fieldByName(QStringLiteral("ID")).asInteger();

@@ -148,21 +148,31 @@ void RuleListScreen::showWriteError(const Error &error)
     ShowHtmlMessage(QStringLiteral("<B>Fehler: ") + escapeMarkup(error.message()));
 }
 
-void RuleListScreen::storeEntry()
+bool RuleListScreen::writeRow(bool insert, const RowWriter &write)
 {
-    if (refuseWhenReadOnly() || !hasRules())
-        return;
-    const RowWriter write = captureEditor();
+    // A new row's move must not reload the editor before the row is there.
+    QScopedValueRollback bulk(m_bulkWrite, insert);
     try {
-        m_rules->edit();
+        if (insert)
+            m_rules->append();
+        else
+            m_rules->edit();
         write(*m_rules);
         m_rules->post();
     } catch (const Error &error) {
         m_rules->cancel();
         showWriteError(error);
-        return;
+        return false;
     }
-    setBrowsing();
+    return true;
+}
+
+void RuleListScreen::storeEntry()
+{
+    if (refuseWhenReadOnly() || !hasRules())
+        return;
+    if (writeRow(false, captureEditor()))
+        setBrowsing();
 }
 
 void RuleListScreen::storeIntoAll()
@@ -230,22 +240,28 @@ void RuleListScreen::deleteAllEntries()
     }
 }
 
-bool RuleListScreen::insertEntry(const RowWriter &fill)
+bool RuleListScreen::canAddEntry(const QString &keyField, qint32 id, Table &source)
 {
-    if (refuseWhenReadOnly())
+    if (!m_rules || !m_rules->isActive() || refuseWhenReadOnly())
         return false;
-    {
-        QScopedValueRollback bulk(m_bulkWrite, true);
-        try {
-            m_rules->append();
-            fill(*m_rules);
-            m_rules->post();
-        } catch (const Error &error) {
-            m_rules->cancel();
-            showWriteError(error);
+    const QString key = QString::number(id);
+    try {
+        m_rules->setIndexName(keyField);
+        if (SeekKey(*m_rules, key, true)) {
+            ShowHtmlMessage(QStringLiteral("<B>Schon enthalten."));
             return false;
         }
+        return source.isActive() && SeekKey(source, key, true);
+    } catch (const Error &error) {
+        showWriteError(error);
+        return false;
     }
+}
+
+bool RuleListScreen::insertEntry(const RowWriter &fill)
+{
+    if (!writeRow(true, fill))
+        return false;
     ShowCurrentEntry();
     return true;
 }

@@ -84,6 +84,11 @@ protected:
     /// "Alle löschen": every rule, after the question.
     void deleteAllEntries();
 
+    /// Whether the record \p id of \p source (addresses, articles) may become a rule: not on a
+    /// read-only screen, not when a rule has it already ("<B>Schon enthalten."; the list is then
+    /// ordered by \p keyField), not when \p source lacks it (silently). When it may, \p source is
+    /// on that record.
+    bool canAddEntry(const QString &keyField, qint32 id, Table &source);
     /// Inserts a row filled by \p fill and shows it; a failure is shown and nothing is added.
     bool insertEntry(const RowWriter &fill);
     /// Back to Browsing without reloading the editor.
@@ -94,6 +99,8 @@ protected:
     bool refuseWhenReadOnly() const;
 
 private:
+    /// Writes the current row (\p insert: a new one); a failure is shown and the row stays as it was.
+    bool writeRow(bool insert, const RowWriter &write);
     void updateControls();
     bool hasRules() const;
 
