@@ -167,6 +167,15 @@ private Q_SLOTS:
         QCOMPARE(f.storedSettings(id).ProvisionsMethode, prvm_fromProfit);
     }
 
+    void escapeKeepsTheEmbeddedEditor()
+    {
+        PREPARE_RULES(f);
+        f.addEntitled(f.addAddress({}, {}, QStringLiteral("Muster")), QStringLiteral("Muster"), prvm_fromSales, 5);
+        auto screen = f.open<TFProv1>();
+        QTest::keyClick(screen->editor()->methodCombo(), Qt::Key_Escape);
+        QVERIFY(screen->editor()->isVisible());
+    }
+
     void inactiveAsksBeforeDeleting_data()
     {
         QTest::addColumn<QByteArray>("button");
@@ -303,6 +312,10 @@ private Q_SLOTS:
 
         screen->AddAddressByID(id, qint32(WidgetHandle(screen->list())));
         QCOMPARE(f.messages.shown, QStringList{QStringLiteral("<B>Schon enthalten.")});
+        // The list stays in address order until the title of the name column is clicked.
+        QCOMPARE(screen->list()->dataSet()->indexName(), QStringLiteral("ADRESS_ID"));
+        Q_EMIT screen->list()->titleClicked(0, QStringLiteral("INFO"));
+        QCOMPARE(screen->list()->dataSet()->indexName(), QStringLiteral("INFO"));
 
         f.messages.clear();
         const int other = f.addAddress({}, {}, QStringLiteral("Neu"));
