@@ -6,6 +6,7 @@
 #include "ui/rules/fprov1.h"
 #include "ui/rules/fsimpleadressprovisions.h"
 #include "ui/widgets/choiceedit.h"
+#include "ui/suitelink/suitemessagehandler.h"
 #include "ui/suitelink/widgethandles.h"
 #include "ui/widgets/datagrid.h"
 #include "ui/widgets/floatedit.h"
@@ -301,6 +302,23 @@ private Q_SLOTS:
         QCOMPARE(screen->currentAdressID(), QString::number(id));
         QCOMPARE(screen->editor()->nameLabel()->text(), info);
         QCOMPARE(screen->editor()->methodCombo()->currentIndex(), int(prvm_fromProfit));
+    }
+
+    void addressDroppedFromTheSuite()
+    {
+        PREPARE_RULES(f);
+        const int id = f.addAddress({}, QStringLiteral("Max"), QStringLiteral("Muster"));
+        auto screen = f.open<TFProv1>();
+        SuiteMessage dropped;
+        dropped.Kind = SuiteMessage::Article; // an article is not for this screen
+        dropped.ID = id;
+        dropped.TargetWindow = qint32(WidgetHandle(screen->list()));
+        HandleSuiteMessage(dropped, screen.get());
+        QCOMPARE(f.rowCount(QStringLiteral("PROVITEMS")), 0);
+        dropped.Kind = SuiteMessage::Address;
+        HandleSuiteMessage(dropped, screen.get());
+        QCOMPARE(f.storedSettings(id).Info, QStringLiteral("Max Muster"));
+        QVERIFY(f.messages.shown.isEmpty());
     }
 
     void addAddressByIDRefuses()
