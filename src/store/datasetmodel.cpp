@@ -109,10 +109,10 @@ QVariant DataSetModel::headerData(int section, Qt::Orientation orientation, int 
     if (orientation != Qt::Horizontal || section < 0 || section >= m_columns.size())
         return QAbstractTableModel::headerData(section, orientation, role);
     const DataSetColumn &column = m_columns.at(section);
+    // No size hint: a view takes the whole hint, and a title without height is not shown. The
+    // grid sizes its columns from columns().
     if (role == Qt::DisplayRole)
         return column.title;
-    if (role == Qt::SizeHintRole && column.width > 0)
-        return QSize(column.width, 0);
     return {};
 }
 

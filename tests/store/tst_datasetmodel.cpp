@@ -63,7 +63,8 @@ private Q_SLOTS:
         QCOMPARE(model.rowCount(), 1000000);
         QCOMPARE(dataSet.counts, 1);
         QCOMPARE(model.headerData(0, Qt::Horizontal).toString(), QStringLiteral("Name"));
-        QCOMPARE(model.headerData(0, Qt::Horizontal, Qt::SizeHintRole).toSize().width(), 120);
+        QCOMPARE(model.columns().at(0).width, 120);
+        QVERIFY(!model.headerData(0, Qt::Horizontal, Qt::SizeHintRole).isValid()); // the title keeps its height
 
         // A few pages are kept; the oldest goes first.
         for (int page = 0; page < 40; ++page)
