@@ -6,6 +6,7 @@
 #include "store/connection.h"
 #include "ui/common/screenslots.h"
 #include "ui/rules/rulecontrols.h"
+#include "ui/finders/tfartfinder.h"
 #include "ui/suitelink/suitedragout.h"
 #include "ui/suitelink/widgethandles.h"
 #include "ui/widgets/datagrid.h"
@@ -43,6 +44,7 @@ TFProv2::TFProv2(QWidget *parent)
 {
     setObjectName(QStringLiteral("FProv2"));
     m_chooseArticle = new FlatButton(QStringLiteral("Artikel auswählen"), QStringLiteral("f_arts"), this, FlatButton::Kind::SpeedButton);
+    connect(m_chooseArticle, &QAbstractButton::clicked, this, &TFProv2::f_artsClick);
     ruleGrid()->setIncrementalSearch(true);
     new SuiteDragOut(ruleGrid(), SuiteRecordKind::Article, [this] { return currentKeyText(); });
     ruleGrid()->setColumnCustomisation(true);
@@ -84,6 +86,14 @@ void TFProv2::FormShow()
                {QStringLiteral("TODATE"), QStringLiteral("Ablauf"), 68},
                {QStringLiteral("VALUE"), QStringLiteral("Provision"), 79}},
               {m_chooseArticle});
+}
+
+void TFProv2::f_artsClick()
+{
+    if (!m_finderView.isActive())
+        return;
+    if (const std::optional<int> picked = PickArticle(m_chooseArticle->mapToGlobal(QPoint(0, 0)), &m_finderView))
+        AddArticleByID(*picked, qint32(WidgetHandle(ruleGrid())));
 }
 
 QString TFProv2::entryName(DataSet &row) const

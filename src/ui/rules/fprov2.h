@@ -31,6 +31,8 @@ protected:
 
 private:
     void FormShow();
+    /// "Artikel auswählen": the article finder below the button; the chosen article is added.
+    void f_artsClick();
 
     Table m_articles;    ///< AdsTableartorg: ArtikelMain by ID
     Table m_finderView;  ///< EditorDataSet: the articles as the finder shows them
