@@ -11,6 +11,9 @@
 #include "store/settings.h"
 #include "suite/demogenerator.h"
 #include "ui/common/workscreen.h"
+#include "ui/rules/fprov1.h"
+#include "ui/widgets/datagrid.h"
+#include "ui/shell/screenfactory.h"
 #include "ui/shell/suitemessages.h"
 #include "ui/shell/tfprovmain.h"
 #include "ui/suitelink/suitedragout.h"
@@ -163,6 +166,30 @@ private Q_SLOTS:
         MainWindowCopyData(*m_window, IncomingSuiteRecord(SuiteMessage::Article, 3, kDemoIdentity));
         QVERIFY(m_screen->taken.isEmpty());
         QVERIFY(messages.shown.isEmpty());
+    }
+
+    // The whole road with the program's own address screen: the suite sends an address aimed at the
+    // screen's list, it becomes an entitled address there, and its identifier goes back to the suite.
+    void addressScreenTakesAnAddressFromTheSuite()
+    {
+        m_window->setScreenFactory(CreateWorkScreen);
+        m_window->navigationButton(ScreenKind::Artikel)->click();
+        QTRY_VERIFY(m_window->currentScreen() && m_window->currentScreen() != m_screen);
+        m_window->navigationButton(ScreenKind::Adressen)->click();
+        QTRY_VERIFY(qobject_cast<TFProv1 *>(m_window->currentScreen()));
+        auto *screen = qobject_cast<TFProv1 *>(m_window->currentScreen());
+        QTRY_VERIFY(screen->isVisible());
+        QVERIFY(screen->currentAdressID() != QStringLiteral("12"));
+
+        QProcess suite;
+        suite.start(test::SuitePeerProgram(), {kDemoIdentity, QStringLiteral("2"), QStringLiteral("12"),
+                                               QString::number(WidgetHandle(screen->list()))});
+        QVERIFY(suite.waitForStarted());
+        QTRY_COMPARE_WITH_TIMEOUT(screen->currentAdressID(), QStringLiteral("12"), 10000);
+
+        SendToSuite(screen->currentAdressID(), SuiteRecordKind::Address, screen->list());
+        QTRY_VERIFY_WITH_TIMEOUT(suite.state() == QProcess::NotRunning, 10000);
+        QCOMPARE(suite.readAllStandardOutput().split('\n').mid(0, 2), (QList<QByteArray>{"acknowledged", "received 0 12"}));
     }
 };
 
