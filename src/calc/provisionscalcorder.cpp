@@ -4,6 +4,7 @@
 #include "calc/provisionscalcorder.h"
 
 #include "calc/adressexinfo.h"
+#include "calc/provisionsrulecache.h"
 #include "calc/provisionsrulesource.h"
 #include "rules/provisionsadressinfo.h"
 #include "rules/provisionstypes.h"
@@ -23,7 +24,7 @@ constexpr int PotCreditNote = 5;
 
 TProvisionsCalcOrder::TProvisionsCalcOrder(Connection &connection, OrderPattern &pattern)
     : m_pattern(pattern),
-      m_ownRules(std::make_unique<DatabaseRuleSource>(connection)),
+      m_ownRules(CurrentRules(connection)),
       m_rules(*m_ownRules)
 {
     start();

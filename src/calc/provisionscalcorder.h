@@ -34,7 +34,8 @@ struct OrderPattern
 class TProvisionsCalcOrder : public TPersistent
 {
 public:
-    /// Resets the order's commission and loads the representative's rules from the database.
+    /// Resets the order's commission and loads the representative's rules from the database (held
+    /// in memory between bookings until a rule table changes, see CurrentRuleCache).
     TProvisionsCalcOrder(Connection &connection, OrderPattern &pattern);
     /// The same with the rules of \p rules (not owned), e.g. a preloaded cache for bulk booking.
     TProvisionsCalcOrder(ProvisionsRuleSource &rules, OrderPattern &pattern);
@@ -70,7 +71,7 @@ private:
     double addressAmount() const;
 
     OrderPattern &m_pattern;
-    std::unique_ptr<ProvisionsRuleSource> m_ownRules;
+    std::shared_ptr<ProvisionsRuleSource> m_ownRules;
     ProvisionsRuleSource &m_rules;
     std::unique_ptr<TProvisionsAdressInfo> m_adressInfo;
     bool m_lineEntriesOpen = false;

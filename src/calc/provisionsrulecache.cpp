@@ -4,7 +4,11 @@
 #include "calc/provisionsrulecache.h"
 
 #include "rules/provitems.h"
+#include "rules/simplechannel.h"
+#include "store/connection.h"
 #include "store/table.h"
+#include "store/tablechangecounter.h"
+#include "util/error.h"
 
 namespace prov {
 
@@ -94,6 +98,84 @@ bool ProvisionsRuleCache::FindLineProvision(const QString &articleIDText, int gr
         return false;
     ApplyProvisionsEntry(*group, false, quantity, netUnitPrice, unitProfit, result);
     return true;
+}
+
+namespace {
+
+const QString SessionKey = QStringLiteral("prov.rulecache");
+
+struct RuleCacheState
+{
+    TableChangeCounter counter{QStringLiteral("rules"),
+                               {QString::fromLatin1(ProvItemsTableName), QString::fromLatin1(ProvItemsGlobalTableName),
+                                QString::fromLatin1(ProvItemsGlobal2TableName)}};
+    std::shared_ptr<ProvisionsRuleCache> cache;
+    qint64 stamp = 0;
+    bool installed = false;   ///< the triggers covered every rule table when last looked at
+    bool unavailable = false; ///< the triggers cannot be installed on this connection
+};
+
+RuleCacheState &stateOf(Connection &connection)
+{
+    auto state = std::static_pointer_cast<RuleCacheState>(connection.sessionObject(SessionKey));
+    if (!state) {
+        state = std::make_shared<RuleCacheState>();
+        connection.setSessionObject(SessionKey, state);
+    }
+    return *state;
+}
+
+} // namespace
+
+void PrepareRuleCache(Connection &connection)
+{
+    RuleCacheState &state = stateOf(connection);
+    if (state.installed || state.unavailable || connection.inTransaction())
+        return;
+    try {
+        if (!state.counter.stamp(connection))
+            state.counter.install(connection);
+        state.installed = true;
+    } catch (const Error &) {
+        state.unavailable = true;
+    }
+}
+
+std::shared_ptr<ProvisionsRuleSource> CurrentRuleCache(Connection &connection)
+{
+    // Without the registered reader the database source finds no settings either.
+    if (!SimpleChannelRegistry::isRegistered(QStringLiteral("TProvisionsGet")))
+        return nullptr;
+    PrepareRuleCache(connection);
+    RuleCacheState &state = stateOf(connection);
+    if (state.unavailable)
+        return nullptr;
+    try {
+        // The stamp is read before the rules: a change that lands in between moves it again.
+        const std::optional<qint64> stamp = state.counter.stamp(connection);
+        if (!stamp) {
+            // A rule table made since: its triggers follow outside the next booking's transaction.
+            state.cache.reset();
+            state.installed = false;
+            return nullptr;
+        }
+        if (!state.cache || state.stamp != *stamp) {
+            state.cache.reset();
+            state.cache = std::make_shared<ProvisionsRuleCache>(connection);
+            state.stamp = *stamp;
+        }
+        return state.cache;
+    } catch (const Error &) {
+        state.cache.reset();
+        return nullptr;
+    }
+}
+
+std::shared_ptr<ProvisionsRuleSource> CurrentRules(Connection &connection)
+{
+    if (std::shared_ptr<ProvisionsRuleSource> cache = CurrentRuleCache(connection))
+        return cache;
+    return std::make_shared<DatabaseRuleSource>(connection);
 }
 
 } // namespace prov

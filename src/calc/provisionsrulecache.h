@@ -6,12 +6,14 @@
 #include "rules/provisionsadressinfo.h"
 
 #include <QHash>
+#include <memory>
 
 namespace prov {
 
-/// The commission rules of a database read into memory once: for booking many orders in a row
-/// (the demo data), where a table lookup per order and line would dominate. It answers exactly
-/// as DatabaseRuleSource does as long as the rule tables do not change.
+/// The commission rules of a database read into memory once: for booking many orders in a row,
+/// where a table lookup per order and line would dominate. It answers exactly as
+/// DatabaseRuleSource does as long as the rule tables do not change; CurrentRuleCache() keeps one
+/// per connection that follows their changes.
 class ProvisionsRuleCache : public ProvisionsRuleSource
 {
 public:
@@ -35,5 +37,20 @@ private:
     QHash<int, TProvisionsEntry> m_groupEntries;    ///< by GRUP
     bool m_entryTablesPresent = false;
 };
+
+/// Makes CurrentRuleCache() cheap inside a booking's transaction: installs what tells a change of
+/// the rule tables when it is missing. Call outside a transaction; failures are swallowed (the
+/// bookings then read the rules from the tables).
+void PrepareRuleCache(Connection &connection);
+
+/// The rules of \p connection as they stand now, held in memory for the bookings of this process:
+/// one query tells whether a rule table changed since they were read, here or in another process,
+/// and they are read again when one did. nullptr when no cache can be had (the change triggers
+/// cannot be installed, the rule reader "TProvisionsGet" is not registered, a table cannot be
+/// read): the caller then reads the rules from the tables, as before.
+std::shared_ptr<ProvisionsRuleSource> CurrentRuleCache(Connection &connection);
+
+/// CurrentRuleCache(), or where there is none the rules as the tables give them (DatabaseRuleSource).
+std::shared_ptr<ProvisionsRuleSource> CurrentRules(Connection &connection);
 
 } // namespace prov

@@ -38,6 +38,8 @@ struct Connection::Private
     QHash<QString, TableSchema> schemas;
     QHash<QString, int> lockCounts;
     QList<QPair<const void *, std::function<void()>>> cursors;
+    QHash<QString, std::shared_ptr<void>> sessionObjects;
+    std::shared_ptr<StatementPool> statements = std::make_shared<StatementPool>();
     int transactionDepth = 0;
     bool transactionFailed = false;
 
@@ -162,7 +164,9 @@ void Connection::disconnect()
     if (!d->dialect)
         return;
     releaseCursors();
+    d->sessionObjects.clear();
     d->locker.reset();
+    d->statements = std::make_shared<StatementPool>();
     d->lockCounts.clear();
     d->schemas.clear();
     d->dialect.reset();
@@ -267,6 +271,26 @@ void Connection::releaseCursors()
     const auto cursors = std::exchange(d->cursors, {});
     for (const auto &entry : cursors)
         entry.second();
+}
+
+std::shared_ptr<StatementPool> Connection::statementPool()
+{
+    return d->statements;
+}
+
+bool Connection::inTransaction() const
+{
+    return d->transactionDepth > 0;
+}
+
+std::shared_ptr<void> Connection::sessionObject(const QString &key) const
+{
+    return d->sessionObjects.value(key);
+}
+
+void Connection::setSessionObject(const QString &key, std::shared_ptr<void> object)
+{
+    d->sessionObjects.insert(key, std::move(object));
 }
 
 QSqlQuery Connection::execute(const QString &sql, const QVariantList &values)

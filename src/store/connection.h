@@ -14,6 +14,7 @@
 namespace prov {
 
 class Dialect;
+class StatementPool;
 
 /// stADS_LOCAL: the embedded engine on a data directory (SQLite, zontu.db);
 /// stADS_REMOTE: the database server (PostgreSQL, a postgresql:// URI or key=value string).
@@ -66,6 +67,18 @@ public:
     void registerCursor(const void *owner, std::function<void()> release);
     void unregisterCursor(const void *owner);
     void releaseCursors();
+
+    /// Prepared statements that tables of this connection left for the next one (see StatementPool).
+    /// A new pool replaces it when the connection closes, so statements of the old session never return.
+    std::shared_ptr<StatementPool> statementPool();
+
+    /// True while a transaction is open on this connection.
+    bool inTransaction() const;
+
+    /// Objects that higher layers keep for this connection's session (their caches), by key;
+    /// dropped when the connection closes.
+    std::shared_ptr<void> sessionObject(const QString &key) const;
+    void setSessionObject(const QString &key, std::shared_ptr<void> object);
 
     /// Runs \p sql with bound values; raises prov::Error with the engine's message on failure.
     QSqlQuery execute(const QString &sql, const QVariantList &values = {});

@@ -79,6 +79,19 @@ public:
     virtual void prepareSchema(QSqlDatabase &) const {}
 
     virtual std::unique_ptr<TableLocker> createLocker(Connection &connection) const = 0;
+
+    /// Statements that make every committed change of \p storedTable raise the counter row
+    /// \p group of \p counterTable (columns NAME, N) by one; the triggers' names start with
+    /// \p triggerName. Replace triggers of the same name. Names are the program's own, not user text.
+    virtual QStringList changeTriggerStatements(const QString &storedTable, const QString &triggerName,
+                                                const QString &counterTable, const QString &group) const = 0;
+    /// A query of one value: the number of tables of the current schema that carry a trigger whose
+    /// name lies between the two bound names (the first included): a prefix as a range, since
+    /// SQLite prepares a LIKE with a bound pattern anew for every execution.
+    virtual QString triggeredTableCountQuery() const = 0;
+    /// A query of one value: how many of \p tables bound names (compared without regard to case)
+    /// are tables of the current schema.
+    virtual QString presentTableCountQuery(int tables) const = 0;
 };
 
 /// Whole-table locks of one connection across processes.

@@ -269,6 +269,31 @@ public:
     {
         return std::make_unique<PostgresLocker>(connection);
     }
+
+    // One trigger per statement: a bulk change raises the counter once.
+    QStringList changeTriggerStatements(const QString &storedTable, const QString &triggerName,
+                                        const QString &counterTable, const QString &group) const override
+    {
+        const QString function = storedName(counterTable) + QStringLiteral("_raise");
+        return {QStringLiteral("CREATE OR REPLACE FUNCTION %1() RETURNS trigger LANGUAGE plpgsql AS "
+                               "$$BEGIN UPDATE %2 SET n = n + 1 WHERE name = TG_ARGV[0]; RETURN NULL; END$$")
+                    .arg(quoteName(function), quoteName(storedName(counterTable))),
+                QStringLiteral("CREATE OR REPLACE TRIGGER %1 AFTER INSERT OR UPDATE OR DELETE OR TRUNCATE ON %2 "
+                               "FOR EACH STATEMENT EXECUTE FUNCTION %3('%4')")
+                    .arg(quoteName(storedName(triggerName)), quoteName(storedTable), quoteName(function), group)};
+    }
+    QString triggeredTableCountQuery() const override
+    {
+        return QStringLiteral("SELECT count(DISTINCT t.tgrelid) FROM pg_trigger t "
+                              "JOIN pg_class c ON c.oid = t.tgrelid JOIN pg_namespace n ON n.oid = c.relnamespace "
+                              "WHERE n.nspname = current_schema() AND t.tgname >= ? AND t.tgname < ?");
+    }
+    QString presentTableCountQuery(int tables) const override
+    {
+        return QStringLiteral("SELECT count(*) FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace "
+                              "WHERE c.relkind IN ('r', 'p') AND n.nspname = current_schema() AND lower(c.relname) IN (%1)")
+            .arg(QStringLiteral("lower(?), ").repeated(tables - 1) + QStringLiteral("lower(?)"));
+    }
 };
 
 } // namespace

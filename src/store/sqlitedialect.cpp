@@ -258,6 +258,33 @@ public:
         return std::make_unique<SqliteLocker>(m_lockFolder);
     }
 
+    // SQLite has row triggers only; writes are serialised anyway, so the counter row costs nothing.
+    QStringList changeTriggerStatements(const QString &storedTable, const QString &triggerName,
+                                        const QString &counterTable, const QString &group) const override
+    {
+        QStringList statements;
+        const QString raise = QStringLiteral("UPDATE %1 SET %2 = %2 + 1 WHERE %3 = '%4';")
+                                  .arg(quoteName(counterTable), quoteName(QStringLiteral("N")),
+                                       quoteName(QStringLiteral("NAME")), group);
+        for (const char *event : {"INSERT", "UPDATE", "DELETE"}) {
+            const QString name = triggerName + QLatin1Char('_') + QString::fromLatin1(event).toLower();
+            statements.append(QStringLiteral("DROP TRIGGER IF EXISTS %1").arg(quoteName(name)));
+            statements.append(QStringLiteral("CREATE TRIGGER %1 AFTER %2 ON %3 BEGIN %4 END")
+                                  .arg(quoteName(name), QString::fromLatin1(event), quoteName(storedTable), raise));
+        }
+        return statements;
+    }
+    QString triggeredTableCountQuery() const override
+    {
+        return QStringLiteral("SELECT COUNT(DISTINCT lower(tbl_name)) FROM sqlite_master "
+                              "WHERE type = 'trigger' AND name >= ? AND name < ?");
+    }
+    QString presentTableCountQuery(int tables) const override
+    {
+        return QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND lower(name) IN (%1)")
+            .arg(QStringLiteral("lower(?), ").repeated(tables - 1) + QStringLiteral("lower(?)"));
+    }
+
 private:
     QString m_lockFolder;
 };

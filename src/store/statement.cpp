@@ -43,22 +43,64 @@ void runPrepared(QSqlQuery &query, const QVariantList &values)
         throw Error(engineMessage(query.lastError()));
 }
 
+namespace {
+
+QString poolKey(const QString &sql, bool forwardOnly)
+{
+    return (forwardOnly ? QLatin1Char('F') : QLatin1Char('S')) + sql;
+}
+
+} // namespace
+
+std::shared_ptr<QSqlQuery> StatementPool::take(const QString &key)
+{
+    return m_statements.take(key);
+}
+
+void StatementPool::give(const QString &key, std::shared_ptr<QSqlQuery> statement)
+{
+    if (m_statements.size() >= m_limit)
+        m_statements.clear();
+    m_statements.insert(key, std::move(statement));
+}
+
+StatementCache::~StatementCache()
+{
+    clear();
+}
+
+void StatementCache::clear()
+{
+    const std::shared_ptr<StatementPool> pool = m_pool.lock();
+    for (auto it = m_statements.begin(); it != m_statements.end(); ++it) {
+        it.value()->finish();
+        if (pool)
+            pool->give(it.key(), it.value());
+    }
+    m_statements.clear();
+}
+
 QSqlQuery &StatementCache::prepared(const QSqlDatabase &db, const QString &sql, bool forwardOnly,
                                    const std::function<void()> &beforeClear)
 {
-    const auto found = m_statements.constFind(sql);
+    const QString key = poolKey(sql, forwardOnly);
+    const auto found = m_statements.constFind(key);
     if (found != m_statements.constEnd())
         return *found.value();
     if (m_statements.size() >= m_limit) {
         if (beforeClear)
             beforeClear();
-        m_statements.clear();
+        clear();
     }
-    auto query = std::make_shared<QSqlQuery>(db);
-    query->setForwardOnly(forwardOnly);
-    if (!query->prepare(sql))
-        throw Error(engineMessage(query->lastError()));
-    m_statements.insert(sql, query);
+    const std::shared_ptr<StatementPool> pool = m_pool.lock();
+    std::shared_ptr<QSqlQuery> query = pool ? pool->take(key) : nullptr;
+    if (!query) {
+        query = std::make_shared<QSqlQuery>(db);
+        query->setForwardOnly(forwardOnly);
+        if (!query->prepare(sql))
+            throw Error(engineMessage(query->lastError()));
+    }
+    m_statements.insert(key, query);
     return *query;
 }
 

@@ -28,7 +28,8 @@ bool isNull(const QVariant &value)
 } // namespace
 
 TableCursor::TableCursor(Connection &connection, const TableSchema &schema)
-    : m_connection(connection), m_dialect(connection.dialect()), m_schema(schema)
+    : m_connection(connection), m_dialect(connection.dialect()), m_schema(schema),
+      m_statements(24, connection.statementPool())
 {
     m_quotedTable = m_dialect.quoteName(schema.name);
     QStringList select;

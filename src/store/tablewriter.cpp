@@ -11,7 +11,8 @@
 namespace prov {
 
 TableWriter::TableWriter(Connection &connection, const TableSchema &schema, TableCursor &cursor)
-    : m_connection(connection), m_dialect(connection.dialect()), m_schema(schema), m_cursor(cursor)
+    : m_connection(connection), m_dialect(connection.dialect()), m_schema(schema), m_cursor(cursor),
+      m_statements(24, connection.statementPool())
 {
 }
 

@@ -5,6 +5,7 @@
 
 #include "calc/adressexinfo.h"
 #include "calc/provisionscalcorder.h"
+#include "calc/provisionsrulecache.h"
 #include "store/connection.h"
 #include "store/table.h"
 #include "suite/suiteschema.h"
@@ -103,8 +104,20 @@ TAdressExInfo ReadOrderRecord(Connection &connection, int idOrder)
     return info;
 }
 
+OrderTotals CalculateOrderCommission(ProvisionsRuleSource &rules, TAdressExInfo &info, int pot, bool secondCurrency,
+                                     const QList<OrderLine> &lines)
+{
+    const OrderTotals totals = CalculateOrderTotals(lines);
+    OrderPattern pattern{info, pot, secondCurrency, totals.Net};
+    TProvisionsCalcOrder calculator(rules, pattern);
+    ChargeOrderLines(calculator, pattern, lines);
+    return totals;
+}
+
 TAdressExInfo bookOrder(Connection &connection, int idOrder, bool force)
 {
+    // What tells a rule change is installed outside the booking's transaction.
+    PrepareRuleCache(connection);
     Transaction transaction(connection);
     Table orders(&connection);
     openOrderNumbered(orders, idOrder);
@@ -126,12 +139,8 @@ TAdressExInfo bookOrder(Connection &connection, int idOrder, bool force)
     }
 
     const QList<OrderLine> lines = ReadOrderLines(connection, orders.fieldByName(QStringLiteral("ID")).asInteger());
-    const OrderTotals totals = CalculateOrderTotals(lines);
-    OrderPattern pattern{info, pot, orders.fieldByName(QStringLiteral("DataGrid_DM")).asBoolean(), totals.Net};
-    {
-        TProvisionsCalcOrder calculator(connection, pattern);
-        ChargeOrderLines(calculator, pattern, lines);
-    }
+    const OrderTotals totals = CalculateOrderCommission(*CurrentRules(connection), info, pot,
+                                                        orders.fieldByName(QStringLiteral("DataGrid_DM")).asBoolean(), lines);
     // The calculation has taken the payout back; the note says so, as the payout marking would.
     if (paidOut) {
         info.ProvisionsPayInfo =

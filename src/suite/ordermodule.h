@@ -9,6 +9,7 @@
 namespace prov {
 
 class Connection;
+class ProvisionsRuleSource;
 class TAdressExInfo;
 
 /// The lines of the document with the identity \p orderID (AuftragsPositionen.AUFTRAG_ID) in line
@@ -18,6 +19,11 @@ QList<OrderLine> ReadOrderLines(Connection &connection, int orderID);
 /// The record of the invoice or credit note with the order number \p idOrder; raises prov::Error
 /// when there is none or more than one.
 TAdressExInfo ReadOrderRecord(Connection &connection, int idOrder);
+
+/// The order calculation of a booking: runs the commission calculator with \p rules over the lines
+/// of a document of kind \p pot into its record \p info; returns the document's totals.
+OrderTotals CalculateOrderCommission(ProvisionsRuleSource &rules, TAdressExInfo &info, int pot, bool secondCurrency,
+                                     const QList<OrderLine> &lines);
 
 /// Books the invoice or credit note with the order number \p idOrder as the suite's order module
 /// does when it is saved: runs the commission calculator over its lines, stores the commission

@@ -1,0 +1,74 @@
+// SPDX-FileCopyrightText: 2026 Provisions-Abrechnung developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "cli/command.h"
+#include "cli/settlementoptions.h"
+#include "rules/provisionsget.h"
+#include "store/connection.h"
+#include "suite/rebooking.h"
+#include "util/amounts.h"
+#include "util/error.h"
+#include "util/numberformat.h"
+
+#include <QElapsedTimer>
+#include <QTextStream>
+
+namespace prov::cli {
+
+namespace {
+
+const QString Usage = QStringLiteral("provisions-cli rebook DIR [--year JAHR] [--period ZEITRAUM] [--address ID] [--dry-run]");
+
+int runRebook(const QStringList &arguments)
+{
+    QStringList rest = arguments;
+    for (const char *foreign : {"--payout", "--paid-invoices-only"}) {
+        if (rest.contains(QLatin1String(foreign)))
+            throw Error(QStringLiteral("Unbekannte Option %1.\nAufruf: %2").arg(QLatin1String(foreign), Usage));
+    }
+    const SettlementSelection options = takeSelectionOptions(rest, true);
+    const bool dryRun = takeFlag(rest, QStringLiteral("--dry-run"));
+    const QString location = takeLocation(rest, Usage);
+    if (options.adressId < 0)
+        throw Error(QStringLiteral("--address erwartet die Adresse eines Provisionsberechtigten (0: alle)."));
+
+    registerRuleClasses();
+    const std::unique_ptr<Connection> connection = openSettlementConnection(location);
+    RebookSelection selection;
+    selection.period = SettlementPeriodBounds(options.yearText, options.periodIndex);
+    selection.adressId = options.adressId;
+    selection.dryRun = dryRun;
+
+    QTextStream err(stderr);
+    QElapsedTimer timer;
+    timer.start();
+    qint64 shown = -1;
+    const RebookSummary summary = RebookPeriod(*connection, selection, [&](int done, int total) {
+        // One line a second at most: a terminal, not a log.
+        if (done != total && shown >= 0 && timer.elapsed() - shown < 1000)
+            return;
+        shown = timer.elapsed();
+        err << done << " von " << total << " Belegen\n";
+        err.flush();
+    });
+
+    QTextStream out(stdout);
+    out << (dryRun ? "Probelauf, nichts geändert: " : "Neu gebucht: ") << summary.recomputed << " Belege neu berechnet, "
+        << summary.changed << " geändert, " << summary.unchanged << " unverändert, " << summary.skippedPaidOut
+        << " ausgezahlte übersprungen (" << timer.elapsed() / 1000.0 << " s).\n";
+    for (auto it = summary.byRepresentative.constBegin(); it != summary.byRepresentative.constEnd(); ++it) {
+        out << "  " << it.key() << ' ' << it->name << ": vorher " << FormatAmountWithCurrency(it->before) << ", nachher "
+            << FormatAmountWithCurrency(it->after) << '\n';
+    }
+    return 0;
+}
+
+const bool registered = registerCommand(
+    {QStringLiteral("rebook"),
+     QStringLiteral("DIR [--year JAHR] [--period ZEITRAUM] [--address ID] [--dry-run]   berechnet die Provisionen "
+                    "nicht ausgezahlter Rechnungen und Gutschriften neu"),
+     runRebook});
+
+} // namespace
+
+} // namespace prov::cli

@@ -1,0 +1,195 @@
+// SPDX-FileCopyrightText: 2026 Provisions-Abrechnung developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "suite/rebooking.h"
+
+#include "calc/adressexinfo.h"
+#include "calc/provisionsrulecache.h"
+#include "store/connection.h"
+#include "store/table.h"
+#include "suite/ordermodule.h"
+#include "suite/suiteschema.h"
+#include "util/amounts.h"
+
+#include <QHash>
+#include <algorithm>
+
+namespace prov {
+
+namespace {
+
+// Documents read, computed and written together in one transaction, so that other writers wait
+// at most for one such group.
+constexpr int ChunkSize = 500;
+
+struct Document
+{
+    int id = 0;
+    int pot = PotInvoice;
+    bool secondCurrency = false;
+    Bookmark bookmark;
+    OrderTotals totals; ///< as stored
+    TAdressExInfo record;
+    QList<OrderLine> lines;
+};
+
+QHash<int, int> articleGroups(Connection &connection)
+{
+    QHash<int, int> groups;
+    Table articles(&connection);
+    articles.setTableName(QString::fromLatin1(ArtikelMainTableName));
+    articles.open();
+    const int id = articles.fieldIndex(QStringLiteral("ID"));
+    const int group = articles.fieldIndex(QStringLiteral("GRUP"));
+    for (articles.first(); !articles.eof(); articles.next())
+        groups.insert(articles.value(id).toInt(), articles.value(group).toInt());
+    return groups;
+}
+
+/// The lines of the documents (sorted by ID) in line order, read in one walk over their ID range.
+void readLines(Table &positions, const QHash<int, int> &groups, QList<Document> &documents)
+{
+    if (documents.isEmpty())
+        return;
+    QHash<int, Document *> byId;
+    for (Document &document : documents)
+        byId.insert(document.id, &document);
+    struct Numbered
+    {
+        int position;
+        OrderLine line;
+    };
+    QHash<int, QList<Numbered>> lines;
+    positions.setFilter(QStringLiteral("AUFTRAG_ID>=%1 AND AUFTRAG_ID<=%2").arg(documents.first().id).arg(documents.last().id));
+    positions.setFiltered(true);
+    const int orderField = positions.fieldIndex(QStringLiteral("AUFTRAG_ID"));
+    for (positions.first(); !positions.eof(); positions.next()) {
+        const int orderId = positions.value(orderField).toInt();
+        if (!byId.contains(orderId))
+            continue;
+        OrderLine line;
+        line.ArticleID = positions.fieldByName(QStringLiteral("ART_ID")).asInteger();
+        line.Quantity = positions.fieldByName(QStringLiteral("MENGE")).asFloat();
+        line.Price = positions.fieldByName(QStringLiteral("PREIS")).asFloat();
+        line.PurchasePrice = positions.fieldByName(QStringLiteral("EK")).asFloat();
+        line.TaxPercent = positions.fieldByName(QStringLiteral("MWST")).asFloat();
+        const auto group = groups.constFind(line.ArticleID);
+        line.ArticleFound = line.ArticleID > 0 && group != groups.constEnd();
+        line.GroupNo = line.ArticleFound ? *group : 0;
+        lines[orderId].append({positions.fieldByName(QStringLiteral("POS")).asInteger(), line});
+    }
+    for (auto it = lines.begin(); it != lines.end(); ++it) {
+        std::stable_sort(it->begin(), it->end(), [](const Numbered &a, const Numbered &b) { return a.position < b.position; });
+        QList<OrderLine> &target = byId.value(it.key())->lines;
+        for (const Numbered &entry : std::as_const(*it))
+            target.append(entry.line);
+    }
+}
+
+double mainCurrency(double amount, bool secondCurrency)
+{
+    return secondCurrency ? FromAlternateCurrency(amount) : amount;
+}
+
+} // namespace
+
+RebookSummary RebookPeriod(Connection &connection, const RebookSelection &selection,
+                           const std::function<void(int, int)> &progress)
+{
+    // A dry run leaves the database exactly as it is: it installs no change triggers either.
+    if (!selection.dryRun)
+        PrepareRuleCache(connection);
+    const QHash<int, int> groups = articleGroups(connection);
+
+    Table orders(&connection);
+    orders.setTableName(QString::fromLatin1(AuftraegeTableName));
+    orders.open();
+    orders.setIndexName(QStringLiteral("ID"));
+    orders.setFilter(QStringLiteral("((POT=5 OR POT=1) AND (STATUS=2 OR STATUS=4 OR STATUS=6))")
+                     + SettlementDateCondition(selection.period));
+    orders.setFiltered(true);
+    const int total = orders.recordCount();
+    const int idField = orders.fieldIndex(QStringLiteral("ID"));
+    const int potField = orders.fieldIndex(QStringLiteral("POT"));
+    const int currencyField = orders.fieldIndex(QStringLiteral("DataGrid_DM"));
+    const int netField = orders.fieldIndex(QStringLiteral("WW_NETTO"));
+    const int taxField = orders.fieldIndex(QStringLiteral("MWST_BETRAG"));
+    const int grossField = orders.fieldIndex(QStringLiteral("BRUTTO"));
+
+    Table positions(&connection);
+    positions.setTableName(QString::fromLatin1(AuftragsPositionenTableName));
+    positions.open();
+    positions.setIndexName(QStringLiteral("AUFTRAG_ID"));
+    Table writer(&connection);
+    writer.setTableName(QString::fromLatin1(AuftraegeTableName));
+    writer.open();
+
+    RebookSummary summary;
+    int done = 0;
+    if (progress)
+        progress(0, total);
+    orders.first();
+    while (!orders.eof()) {
+        // Read, computed and written in one transaction: a document paid out meanwhile is not overwritten.
+        Transaction transaction(connection);
+        QList<Document> documents;
+        for (int n = 0; n < ChunkSize && !orders.eof(); ++n, orders.next()) {
+            ++done;
+            Document document;
+            ReadOrderExInfo(orders, document.record);
+            const int representative = document.record.VertreterID;
+            if (representative <= 0 || (selection.adressId != 0 && representative != selection.adressId))
+                continue;
+            if (document.record.Vertreter_Provision_IsClose) {
+                ++summary.skippedPaidOut;
+                continue;
+            }
+            document.id = orders.value(idField).toInt();
+            document.pot = orders.value(potField).toInt();
+            document.secondCurrency = orders.value(currencyField).toBool();
+            document.bookmark = orders.bookmark();
+            document.totals = {orders.value(netField).toDouble(), orders.value(taxField).toDouble(),
+                               orders.value(grossField).toDouble()};
+            documents.append(std::move(document));
+        }
+        readLines(positions, groups, documents);
+        const std::shared_ptr<ProvisionsRuleSource> rules = selection.dryRun
+            ? std::make_shared<ProvisionsRuleCache>(connection)
+            : CurrentRules(connection);
+        for (Document &document : documents) {
+            TAdressExInfo recomputed = document.record;
+            const OrderTotals totals = CalculateOrderCommission(*rules, recomputed, document.pot, document.secondCurrency,
+                                                                document.lines);
+            RebookSums &sums = summary.byRepresentative[document.record.VertreterID];
+            sums.name = document.record.Vertreter;
+            sums.before += mainCurrency(document.record.Vertreter_Provision, document.secondCurrency);
+            sums.after += mainCurrency(recomputed.Vertreter_Provision, document.secondCurrency);
+            ++summary.recomputed;
+            const bool same = recomputed.Vertreter_Provision == document.record.Vertreter_Provision
+                && recomputed.ProvisionsInfo == document.record.ProvisionsInfo && totals.Net == document.totals.Net
+                && totals.Tax == document.totals.Tax && totals.Gross == document.totals.Gross;
+            if (same) {
+                ++summary.unchanged;
+                continue;
+            }
+            ++summary.changed;
+            if (selection.dryRun)
+                continue;
+            writer.gotoBookmark(document.bookmark);
+            writer.edit();
+            WriteOrderExInfo(writer, recomputed);
+            writer.fieldByName(QStringLiteral("WW_NETTO")).setFloat(totals.Net);
+            writer.fieldByName(QStringLiteral("MWST_BETRAG")).setFloat(totals.Tax);
+            writer.fieldByName(QStringLiteral("BRUTTO")).setFloat(totals.Gross);
+            writer.post();
+        }
+        // A dry run's transaction rolls back: nothing was written anyway.
+        if (!selection.dryRun)
+            transaction.commit();
+        if (progress)
+            progress(done, total);
+    }
+    return summary;
+}
+
+} // namespace prov

@@ -1,0 +1,151 @@
+// SPDX-FileCopyrightText: 2026 Provisions-Abrechnung developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+// The rules a booking holds in memory follow every change of a rule table: made on the same
+// connection, on another connection or by another process.
+
+#include "calc/adressexinfo.h"
+#include "common/rulechanges.h"
+#include "common/testdatabase.h"
+#include "rules/provisionsget.h"
+#include "rules/provisionsglobalinfo.h"
+#include "rules/provitems.h"
+#include "store/table.h"
+#include "suite/demogenerator.h"
+#include "suite/ordermodule.h"
+#include "suite/suiteschema.h"
+#include "util/clock.h"
+#include "util/country.h"
+
+#include <QProcess>
+#include <QtTest>
+
+using namespace prov;
+
+namespace {
+
+enum class Writer { SameConnection, OtherConnection, OtherProcess };
+
+/// Commission and explanation lines by order number.
+using Bookings = QMap<int, QPair<double, QStringList>>;
+
+Bookings bookAll(Connection &connection, const QList<int> &numbers)
+{
+    Bookings bookings;
+    for (int number : numbers) {
+        const TAdressExInfo info = bookOrder(connection, number, true);
+        bookings.insert(number, {info.Vertreter_Provision, info.ProvisionsInfo});
+    }
+    return bookings;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Writer)
+
+class TestRuleCache : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<test::TestDatabase> m_db;
+    QList<int> m_numbers; ///< invoices and credit notes with a representative
+
+private Q_SLOTS:
+    void init()
+    {
+        Clock::setFixedNow(QDateTime(QDate(2025, 6, 30), QTime(9, 0)));
+        countrySettings() = CountrySettings();
+        registerRuleClasses();
+        m_db = std::make_unique<test::TestDatabase>();
+        PROV_REQUIRE_DATABASE(*m_db);
+        const std::unique_ptr<Connection> connection = m_db->connect();
+        GenerateDemoData(*connection, {40, 3});
+        Table orders(connection.get());
+        orders.setTableName(QString::fromLatin1(AuftraegeTableName));
+        orders.open();
+        orders.setIndexName(QStringLiteral("ID"));
+        m_numbers.clear();
+        for (orders.first(); !orders.eof(); orders.next()) {
+            const int pot = orders.fieldByName(QStringLiteral("POT")).asInteger();
+            if (pot != PotInvoice && pot != PotCreditNote)
+                continue;
+            TAdressExInfo info;
+            ReadOrderExInfo(orders, info);
+            if (info.VertreterID > 0 && info.Vertreter_DirectProvsion == 0)
+                m_numbers.append(orders.fieldByName(QStringLiteral("ID_ORDER")).asInteger());
+        }
+        QVERIFY(m_numbers.size() >= 10);
+    }
+
+    void cleanup()
+    {
+        m_db.reset();
+        Clock::setFixedNow({});
+    }
+
+    void changedRuleReachesNextBooking_data()
+    {
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<Writer>("writer");
+        for (const char *table : {ProvItemsTableName, ProvItemsGlobalTableName, ProvItemsGlobal2TableName}) {
+            QTest::addRow("%s, same connection", table) << QString::fromLatin1(table) << Writer::SameConnection;
+            QTest::addRow("%s, other connection", table) << QString::fromLatin1(table) << Writer::OtherConnection;
+            QTest::addRow("%s, other process", table) << QString::fromLatin1(table) << Writer::OtherProcess;
+        }
+    }
+
+    void changedRuleReachesNextBooking()
+    {
+        QFETCH(QString, table);
+        QFETCH(Writer, writer);
+        const std::unique_ptr<Connection> booker = m_db->connect();
+        const Bookings before = bookAll(*booker, m_numbers);
+        QCOMPARE(bookAll(*booker, m_numbers), before); // from the rules held in memory
+
+        switch (writer) {
+        case Writer::SameConnection:
+            test::ChangeRules(*booker, table, 13.7);
+            break;
+        case Writer::OtherConnection:
+            test::ChangeRules(*m_db->connect(), table, 13.7);
+            break;
+        case Writer::OtherProcess: {
+            QProcess process;
+            const QString program = QDir(qEnvironmentVariable("PROV_BIN_DIR")).filePath(QStringLiteral("prov-rulewriter"));
+            if (!QFile::exists(program))
+                QSKIP("prov-rulewriter is not built (PROV_BIN_DIR)");
+            process.start(program, {m_db->location(), table, QStringLiteral("13.7")});
+            QVERIFY2(process.waitForFinished(60000), "prov-rulewriter did not finish");
+            QCOMPARE(process.exitCode(), 0);
+            break;
+        }
+        }
+
+        const Bookings after = bookAll(*booker, m_numbers);
+        // What a process that reads the rules afresh books.
+        const Bookings expected = bookAll(*m_db->connect(), m_numbers);
+        QCOMPARE(after, expected);
+        QVERIFY(after != before);
+    }
+
+    // A rule table made anew after the rules were read carries no change triggers at first; the
+    // bookings must still see its rows.
+    void recreatedRuleTableIsRead()
+    {
+        const std::unique_ptr<Connection> booker = m_db->connect();
+        const Bookings before = bookAll(*booker, m_numbers);
+        {
+            const std::unique_ptr<Connection> writer = m_db->connect();
+            RemoveTable(*writer, QString::fromLatin1(ProvItemsGlobalTableName));
+            QVERIFY(TProvisionsGlobalInfo().CreateTables(*writer));
+        }
+        const Bookings withoutArticleEntries = bookAll(*booker, m_numbers);
+        QCOMPARE(withoutArticleEntries, bookAll(*m_db->connect(), m_numbers));
+        QVERIFY(withoutArticleEntries != before);
+        test::ChangeRules(*m_db->connect(), QString::fromLatin1(ProvItemsTableName), 4.2);
+        QCOMPARE(bookAll(*booker, m_numbers), bookAll(*m_db->connect(), m_numbers));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestRuleCache)
+#include "tst_rulecache.moc"
