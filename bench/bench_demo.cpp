@@ -1,29 +1,36 @@
 // SPDX-FileCopyrightText: 2026 Provisions-Abrechnung developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 //
-// Documents per second of the demo data: generating a data directory, booking orders one by one
-// through the order module (rules read from the database), and booking alone with the rules held
-// in memory (calculation, record and packing, as the generator does it).
+// Documents per second of the demo data on every engine (see benchengines.h): generating a data
+// directory, booking orders one by one through the order module (one transaction each, the
+// rules held in memory until a rule table changes), booking alone with the rules held in memory
+// (calculation, record and packing, as the generator does it), and re-booking the last complete
+// year after a rule change.
 //
-// Usage: bench_demo [DOCUMENTS [SINGLE_BOOKINGS [LOCATION]]]   (defaults 100000, 2000, a temporary folder)
+// Usage: bench_demo [DOCUMENTS [SINGLE_BOOKINGS]]   (defaults 100000, 2000)
 
+#include "benchengines.h"
 #include "calc/adressexinfo.h"
 #include "calc/provisionscalcorder.h"
 #include "calc/provisionsrulecache.h"
+#include "common/rulechanges.h"
 #include "rules/provisionsget.h"
+#include "rules/provitems.h"
+#include "settlement/settlementperiod.h"
 #include "store/connection.h"
 #include "store/table.h"
 #include "store/blobpacker.h"
 #include "suite/demogenerator.h"
 #include "suite/ordercalculation.h"
 #include "suite/ordermodule.h"
+#include "suite/rebooking.h"
+#include "util/clock.h"
 #include "util/country.h"
 #include "util/error.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QHash>
-#include <QTemporaryDir>
 #include <QTextStream>
 
 using namespace prov;
@@ -83,11 +90,6 @@ QList<LoadedOrder> loadOrders(Connection &connection)
     return orders;
 }
 
-double perSecond(qint64 count, qint64 milliseconds)
-{
-    return milliseconds > 0 ? count * 1000.0 / double(milliseconds) : 0;
-}
-
 } // namespace
 
 int main(int argc, char *argv[])
@@ -96,50 +98,59 @@ int main(int argc, char *argv[])
     const QStringList arguments = app.arguments();
     const int documents = arguments.size() > 1 ? arguments.at(1).toInt() : 100000;
     const int singleBookings = arguments.size() > 2 ? arguments.at(2).toInt() : 2000;
-    QTemporaryDir folder;
-    const QString location = arguments.size() > 3 ? arguments.at(3) : folder.path();
-    QTextStream out(stdout);
+    // The last complete year of the demo's three years.
+    const QString year = QString::number(Clock::now().date().year() - 1);
     try {
         loadCountrySettings();
         registerRuleClasses();
-        const std::unique_ptr<Connection> connection = Connection::openLocation(location);
+        std::vector<bench::Engine> engines = bench::benchEngines();
+        std::vector<bench::Figure> generation, database, memory, rebook;
+        for (bench::Engine &engine : engines) {
+            const std::unique_ptr<Connection> connection = engine.database->connect();
+            bench::Stopwatch watch(connection.get());
+            const DemoSummary summary = GenerateDemoData(*connection, {documents, 1});
+            generation.push_back({engine.name, double(summary.orders), watch.seconds(), watch.cpuSeconds()});
 
-        QElapsedTimer timer;
-        timer.start();
-        const DemoSummary summary = GenerateDemoData(*connection, {documents, 1});
-        const qint64 generation = timer.elapsed();
-        out << "Erzeugen:              " << summary.orders << " Aufträge, " << summary.lines << " Positionen in "
-            << generation << " ms = " << qRound(perSecond(summary.orders, generation)) << " Aufträge/s\n";
-        out.flush();
+            // One transaction per booking, as the suite books a saved invoice; the rules stay in
+            // memory until a rule table changes.
+            const int sample = qMin(singleBookings, documents);
+            PrepareRuleCache(*connection);
+            watch.restart();
+            for (int i = 0; i < sample; ++i)
+                bookOrder(*connection, 10001 + int(qint64(i) * documents / qMax(sample, 1)), true);
+            database.push_back({engine.name, double(sample), watch.seconds(), watch.cpuSeconds()});
 
-        const int sample = qMin(singleBookings, documents);
-        timer.restart();
-        for (int i = 0; i < sample; ++i)
-            bookOrder(*connection, 10001 + int(qint64(i) * documents / qMax(sample, 1)), true);
-        const qint64 single = timer.elapsed();
-        out << "Buchen (Datenbank):    " << sample << " Aufträge in " << single << " ms = "
-            << qRound(perSecond(sample, single)) << " Aufträge/s\n";
-        out.flush();
-
-        const QList<LoadedOrder> orders = loadOrders(*connection);
-        ProvisionsRuleCache rules(*connection);
-        BlobPacker packer;
-        qint64 packedBytes = 0;
-        timer.restart();
-        for (const LoadedOrder &order : orders) {
-            TAdressExInfo &info = *order.record;
-            const OrderTotals totals = CalculateOrderTotals(order.lines);
-            OrderPattern pattern{info, order.pot, order.secondCurrency, totals.Net};
-            {
-                TProvisionsCalcOrder calculator(rules, pattern);
-                ChargeOrderLines(calculator, pattern, order.lines);
+            const QList<LoadedOrder> orders = loadOrders(*connection);
+            ProvisionsRuleCache rules(*connection);
+            BlobPacker packer;
+            watch.restart();
+            for (const LoadedOrder &order : orders) {
+                TAdressExInfo &info = *order.record;
+                const OrderTotals totals = CalculateOrderTotals(order.lines);
+                OrderPattern pattern{info, order.pot, order.secondCurrency, totals.Net};
+                {
+                    TProvisionsCalcOrder calculator(rules, pattern);
+                    ChargeOrderLines(calculator, pattern, order.lines);
+                }
+                packer.pack(info.SaveToStream(true));
             }
-            packedBytes += packer.pack(info.SaveToStream(true)).size();
+            memory.push_back({engine.name, double(orders.size()), watch.seconds(), watch.cpuSeconds()});
+
+            // After a rule change every open commission of the year is computed anew.
+            test::ChangeRules(*connection, QString::fromLatin1(ProvItemsTableName), 7.5);
+            RebookSelection selection;
+            selection.period = SettlementPeriodBounds(year, 0);
+            watch.restart();
+            int looked = 0;
+            const RebookSummary rebooked = RebookPeriod(*connection, selection, [&looked](int done, int) { looked = done; });
+            rebook.push_back({engine.name, double(looked), watch.seconds(), watch.cpuSeconds()});
+            bench::out() << engine.name << ": Neu buchen " << year << ": " << rebooked.recomputed << " neu berechnet, "
+                         << rebooked.changed << " geändert, " << rebooked.skippedPaidOut << " ausgezahlt\n";
         }
-        const qint64 booking = timer.elapsed();
-        out << "Buchen (Regeln im RAM): " << orders.size() << " Aufträge in " << booking << " ms = "
-            << qRound(perSecond(orders.size(), booking)) << " Aufträge/s (" << packedBytes / qMax<qsizetype>(orders.size(), 1)
-            << " Bytes je EXTB)\n";
+        bench::printFigures(QStringLiteral("Erzeugen der Demodaten"), QStringLiteral("Aufträge"), generation);
+        bench::printFigures(QStringLiteral("Buchen über die Datenbank, eine Transaktion je Beleg"), QStringLiteral("Aufträge"), database);
+        bench::printFigures(QStringLiteral("Buchen mit den Regeln im RAM (Berechnung, Satz, Packen)"), QStringLiteral("Aufträge"), memory);
+        bench::printFigures(QStringLiteral("Neu buchen eines Jahres nach einer Regeländerung"), QStringLiteral("Belege"), rebook);
     } catch (const Error &error) {
         QTextStream(stderr) << "Fehler: " << error.message() << '\n';
         return 1;
