@@ -62,14 +62,9 @@ QList<LoadedOrder> loadOrders(Connection &connection)
     positions.open();
     positions.setIndexName(QStringLiteral("ID"));
     for (positions.first(); !positions.eof(); positions.next()) {
-        OrderLine line;
-        line.ArticleID = positions.fieldByName(QStringLiteral("ART_ID")).asInteger();
+        OrderLine line = ReadOrderLineRow(positions).line;
         line.ArticleFound = groups.contains(line.ArticleID);
         line.GroupNo = groups.value(line.ArticleID);
-        line.Quantity = positions.fieldByName(QStringLiteral("MENGE")).asFloat();
-        line.Price = positions.fieldByName(QStringLiteral("PREIS")).asFloat();
-        line.PurchasePrice = positions.fieldByName(QStringLiteral("EK")).asFloat();
-        line.TaxPercent = positions.fieldByName(QStringLiteral("MWST")).asFloat();
         lines[positions.fieldByName(QStringLiteral("AUFTRAG_ID")).asInteger()].append(line);
     }
 

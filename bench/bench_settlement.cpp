@@ -7,7 +7,8 @@
 //   bench_settlement [--orders N] [--dir DIR] [--year YYYY] [--repeat R]
 //
 // Without --dir a temporary directory is generated with N documents (default 1,000,000; three
-// years of them); with --dir an existing demo directory is reused, or generated there when empty.
+// years of them); with --dir an existing demo directory (or a postgresql:// database) is reused,
+// or generated there when empty.
 // Each part runs in a child process of its own, so that its peak memory (VmHWM of
 // /proc/self/status) is its own; the child's figure includes the program's start-up, so compare
 // the run's figure with the baseline's, and across runs of different N. Times are given as
@@ -15,6 +16,7 @@
 // programs on the machine disturb less. The two parts run R times by turns (default 3) and the
 // fastest of each counts.
 
+#include "benchengines.h"
 #include "demodirectory.h"
 
 #include "calc/adressexinfo.h"
@@ -67,11 +69,7 @@ qint64 peakMemoryKiB()
     return match.hasMatch() ? match.captured(1).toLongLong() : -1;
 }
 
-QString argumentValue(const QStringList &arguments, const QString &name, const QString &fallback = {})
-{
-    const qsizetype position = arguments.indexOf(name);
-    return position >= 0 && position + 1 < arguments.size() ? arguments.at(position + 1) : fallback;
-}
+using bench::argumentValue;
 
 // Child: reads and unpacks the commission record of every order of the year, as the run's walk does.
 // Elapsed and CPU time of the measured section of a part.

@@ -39,11 +39,7 @@ using namespace prov;
 
 namespace {
 
-QString argumentValue(const QStringList &arguments, const QString &name, const QString &fallback = {})
-{
-    const qsizetype position = arguments.indexOf(name);
-    return position >= 0 && position + 1 < arguments.size() ? arguments.at(position + 1) : fallback;
-}
+using bench::argumentValue;
 
 struct Order
 {

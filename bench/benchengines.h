@@ -11,12 +11,14 @@
 
 #include "common/testdatabase.h"
 #include "store/connection.h"
+#include "store/dialect.h"
 
 #include <QElapsedTimer>
 #include <QFile>
 #include <QSqlQuery>
 #include <QTextStream>
 #include <ctime>
+#include <unistd.h>
 #include <memory>
 #include <vector>
 
@@ -26,6 +28,13 @@ inline QTextStream &out()
 {
     static QTextStream stream(stdout);
     return stream;
+}
+
+/// The value after option \p name in \p arguments, else \p fallback.
+inline QString argumentValue(const QStringList &arguments, const QString &name, const QString &fallback = {})
+{
+    const qsizetype position = arguments.indexOf(name);
+    return position >= 0 && position + 1 < arguments.size() ? arguments.at(position + 1) : fallback;
 }
 
 struct Engine

@@ -5,6 +5,7 @@
 // The demo data directory of a benchmark: reused when it holds orders, generated otherwise.
 
 #include "store/connection.h"
+#include "store/serveraddress.h"
 #include "suite/demogenerator.h"
 
 #include <QDir>
@@ -17,7 +18,9 @@ namespace prov::bench {
 /// says so on \p out.
 inline void EnsureDemoDirectory(const QString &dir, int orders, QTextStream &out)
 {
-    QDir().mkpath(dir);
+    // A server address names an existing database; a folder is made when missing.
+    if (!looksLikeServerAddress(dir))
+        QDir().mkpath(dir);
     const std::unique_ptr<Connection> connection = Connection::openLocation(dir);
     if (connection->schema(QStringLiteral("Auftraege")))
         return;

@@ -19,12 +19,6 @@ namespace prov {
 
 namespace {
 
-struct NumberedLine
-{
-    int position;
-    OrderLine line;
-};
-
 void findArticleGroup(Table &articles, OrderLine &line)
 {
     line.ArticleFound = line.ArticleID > 0 && SeekKey(articles, QString::number(line.ArticleID), true);
@@ -61,6 +55,30 @@ void openOrderNumbered(Table &orders, int idOrder)
 
 } // namespace
 
+NumberedLine ReadOrderLineRow(DataSet &positions)
+{
+    NumberedLine entry;
+    entry.position = positions.fieldByName(QStringLiteral("POS")).asInteger();
+    OrderLine &line = entry.line;
+    line.ArticleID = positions.fieldByName(QStringLiteral("ART_ID")).asInteger();
+    line.Quantity = positions.fieldByName(QStringLiteral("MENGE")).asFloat();
+    line.Price = positions.fieldByName(QStringLiteral("PREIS")).asFloat();
+    line.PurchasePrice = positions.fieldByName(QStringLiteral("EK")).asFloat();
+    line.TaxPercent = positions.fieldByName(QStringLiteral("MWST")).asFloat();
+    return entry;
+}
+
+QList<OrderLine> InLineOrder(QList<NumberedLine> numbered)
+{
+    std::stable_sort(numbered.begin(), numbered.end(),
+                     [](const NumberedLine &a, const NumberedLine &b) { return a.position < b.position; });
+    QList<OrderLine> lines;
+    lines.reserve(numbered.size());
+    for (const NumberedLine &entry : std::as_const(numbered))
+        lines.append(entry.line);
+    return lines;
+}
+
 QList<OrderLine> ReadOrderLines(Connection &connection, int orderID)
 {
     Table articles(&connection);
@@ -76,23 +94,12 @@ QList<OrderLine> ReadOrderLines(Connection &connection, int orderID)
     if (SeekKey(positions, QString::number(orderID), true)) {
         for (; !positions.eof() && positions.fieldByName(QStringLiteral("AUFTRAG_ID")).asInteger() == orderID;
              positions.next()) {
-            OrderLine line;
-            line.ArticleID = positions.fieldByName(QStringLiteral("ART_ID")).asInteger();
-            line.Quantity = positions.fieldByName(QStringLiteral("MENGE")).asFloat();
-            line.Price = positions.fieldByName(QStringLiteral("PREIS")).asFloat();
-            line.PurchasePrice = positions.fieldByName(QStringLiteral("EK")).asFloat();
-            line.TaxPercent = positions.fieldByName(QStringLiteral("MWST")).asFloat();
-            findArticleGroup(articles, line);
-            numbered.append({positions.fieldByName(QStringLiteral("POS")).asInteger(), line});
+            NumberedLine entry = ReadOrderLineRow(positions);
+            findArticleGroup(articles, entry.line);
+            numbered.append(entry);
         }
     }
-    std::stable_sort(numbered.begin(), numbered.end(),
-                     [](const NumberedLine &a, const NumberedLine &b) { return a.position < b.position; });
-    QList<OrderLine> lines;
-    lines.reserve(numbered.size());
-    for (const NumberedLine &entry : std::as_const(numbered))
-        lines.append(entry.line);
-    return lines;
+    return InLineOrder(std::move(numbered));
 }
 
 TAdressExInfo ReadOrderRecord(Connection &connection, int idOrder)

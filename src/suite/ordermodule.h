@@ -9,8 +9,22 @@
 namespace prov {
 
 class Connection;
+class DataSet;
 class ProvisionsRuleSource;
 class TAdressExInfo;
+
+/// A line of a document with its position number (POS).
+struct NumberedLine
+{
+    int position = 0;
+    OrderLine line;
+};
+
+/// The line of the current row of the order lines table (AuftragsPositionen); its article's group
+/// is left to the caller.
+NumberedLine ReadOrderLineRow(DataSet &positions);
+/// The lines in line order (by position; lines of one position stay as read).
+QList<OrderLine> InLineOrder(QList<NumberedLine> numbered);
 
 /// The lines of the document with the identity \p orderID (AuftragsPositionen.AUFTRAG_ID) in line
 /// order, with the group of every article found in the article table.

@@ -12,7 +12,6 @@
 #include "util/amounts.h"
 
 #include <QHash>
-#include <algorithm>
 
 namespace prov {
 
@@ -54,12 +53,7 @@ void readLines(Table &positions, const QHash<int, int> &groups, QList<Document> 
     QHash<int, Document *> byId;
     for (Document &document : documents)
         byId.insert(document.id, &document);
-    struct Numbered
-    {
-        int position;
-        OrderLine line;
-    };
-    QHash<int, QList<Numbered>> lines;
+    QHash<int, QList<NumberedLine>> lines;
     positions.setFilter(QStringLiteral("AUFTRAG_ID>=%1 AND AUFTRAG_ID<=%2").arg(documents.first().id).arg(documents.last().id));
     positions.setFiltered(true);
     const int orderField = positions.fieldIndex(QStringLiteral("AUFTRAG_ID"));
@@ -67,23 +61,15 @@ void readLines(Table &positions, const QHash<int, int> &groups, QList<Document> 
         const int orderId = positions.value(orderField).toInt();
         if (!byId.contains(orderId))
             continue;
-        OrderLine line;
-        line.ArticleID = positions.fieldByName(QStringLiteral("ART_ID")).asInteger();
-        line.Quantity = positions.fieldByName(QStringLiteral("MENGE")).asFloat();
-        line.Price = positions.fieldByName(QStringLiteral("PREIS")).asFloat();
-        line.PurchasePrice = positions.fieldByName(QStringLiteral("EK")).asFloat();
-        line.TaxPercent = positions.fieldByName(QStringLiteral("MWST")).asFloat();
+        NumberedLine entry = ReadOrderLineRow(positions);
+        OrderLine &line = entry.line;
         const auto group = groups.constFind(line.ArticleID);
         line.ArticleFound = line.ArticleID > 0 && group != groups.constEnd();
         line.GroupNo = line.ArticleFound ? *group : 0;
-        lines[orderId].append({positions.fieldByName(QStringLiteral("POS")).asInteger(), line});
+        lines[orderId].append(entry);
     }
-    for (auto it = lines.begin(); it != lines.end(); ++it) {
-        std::stable_sort(it->begin(), it->end(), [](const Numbered &a, const Numbered &b) { return a.position < b.position; });
-        QList<OrderLine> &target = byId.value(it.key())->lines;
-        for (const Numbered &entry : std::as_const(*it))
-            target.append(entry.line);
-    }
+    for (auto it = lines.begin(); it != lines.end(); ++it)
+        byId.value(it.key())->lines = InLineOrder(std::move(*it));
 }
 
 double mainCurrency(double amount, bool secondCurrency)
