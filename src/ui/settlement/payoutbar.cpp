@@ -1,0 +1,60 @@
+// SPDX-FileCopyrightText: 2026 Provisions-Abrechnung developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "ui/settlement/payoutbar.h"
+
+#include "settlement/settlementengine.h"
+#include "settlement/settlementtexts.h"
+#include "ui/settlement/settlementerror.h"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QPushButton>
+
+namespace prov::ui {
+
+PayoutBar::PayoutBar(SettlementEngine &engine, QWidget *parent)
+    : QWidget(parent),
+      m_engine(engine),
+      m_currentPay(new QPushButton(this)),
+      m_allPaid(new QPushButton(QStringLiteral("Alles ausgezahlt"), this)),
+      m_onlyPaid(new QCheckBox(QStringLiteral("Nur bezahlte Rechnungen auszahlen"), this))
+{
+    setObjectName(QStringLiteral("PayoutBar"));
+    m_currentPay->setObjectName(QStringLiteral("fs_currentPay"));
+    m_allPaid->setObjectName(QStringLiteral("FlatSpeedButton2"));
+    m_allPaid->setAccessibleName(m_allPaid->text());
+    m_onlyPaid->setObjectName(QStringLiteral("sCheckOptionOnlypayedout"));
+    m_onlyPaid->setAccessibleName(m_onlyPaid->text());
+    m_onlyPaid->setChecked(true);
+    updatePayoutButton();
+
+    auto *layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_currentPay);
+    layout->addWidget(m_allPaid);
+    layout->addWidget(m_onlyPaid);
+    layout->addStretch(1);
+
+    connect(m_currentPay, &QPushButton::clicked, this, [this] {
+        // The button takes back a payout of a paid-out row and pays out any other.
+        setPaidOut(m_engine.payoutButtonCaption() != PayoutButtonCaption(true), false);
+    });
+    connect(m_allPaid, &QPushButton::clicked, this, [this] { setPaidOut(true, true); });
+}
+
+void PayoutBar::updatePayoutButton()
+{
+    const QString caption = m_engine.payoutButtonCaption();
+    m_currentPay->setText(caption);
+    m_currentPay->setAccessibleName(caption);
+}
+
+void PayoutBar::setPaidOut(bool value, bool allRows)
+{
+    m_engine.setPayOnlyPaidInvoices(m_onlyPaid->isChecked());
+    ShowingErrors(QStringLiteral("Auszahlung"), [&] { m_engine.SetPaidOut(value, allRows); });
+    updatePayoutButton();
+    Q_EMIT marked();
+}
+
+} // namespace prov::ui

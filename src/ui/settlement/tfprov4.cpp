@@ -1,0 +1,367 @@
+// SPDX-FileCopyrightText: 2026 Provisions-Abrechnung developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "ui/settlement/tfprov4.h"
+
+#include "settlement/settlementengine.h"
+#include "ui/common/htmllabel.h"
+#include "ui/settlement/commissiongrid.h"
+#include "ui/settlement/payoutbar.h"
+#include "ui/settlement/settlementerror.h"
+#include "ui/settlement/settlementperiodpage.h"
+#include "ui/widgets/datagrid.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSplitter>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+namespace prov::ui {
+
+namespace {
+
+// Pending input is handled after every tenth order; more often only costs time.
+constexpr int OrdersBetweenEvents = 10;
+
+QPushButton *flatToggle(const QString &objectName, const QString &caption, QWidget *parent)
+{
+    auto *button = new QPushButton(caption, parent);
+    button->setObjectName(objectName);
+    button->setAccessibleName(caption);
+    button->setCheckable(true);
+    return button;
+}
+
+} // namespace
+
+QString TFProv4::CommissionLayoutKey()
+{
+    return QStringLiteral("{6DDZ818E-05F3-424F-B12F-20FC99B93728}");
+}
+
+TFProv4::TFProv4(QWidget *parent) : WorkScreen(parent), m_engine(new SettlementEngine(this))
+{
+    setObjectName(QStringLiteral("FProv4"));
+    setAccessibleName(QStringLiteral("Provisionen"));
+
+    m_pages = new QStackedWidget(this);
+    m_pages->setObjectName(QStringLiteral("WizardNotebook1"));
+    m_periodPage = new SettlementPeriodPage(m_pages);
+    m_pages->addWidget(m_periodPage);
+    m_pages->addWidget(createListPage());
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_pages, 1);
+    layout->addWidget(createBottomBar());
+
+    connect(m_engine, &SettlementEngine::progress, this, &TFProv4::showRunProgress);
+    connect(&m_engine->workTable(), &DataSet::afterScroll, m_payoutBar, &PayoutBar::updatePayoutButton);
+    connect(&m_engine->addressList(), &DataSet::afterScroll, this, &TFProv4::addressMoved);
+    showPage(0);
+}
+
+TFProv4::~TFProv4()
+{
+    // The grids read the engine's tables: they go first.
+    delete m_pages;
+    m_pages = nullptr;
+}
+
+QWidget *TFProv4::createListPage()
+{
+    auto *page = new QWidget(m_pages);
+    page->setObjectName(QStringLiteral("Page1"));
+    m_listContent = page;
+
+    auto *all = flatToggle(QStringLiteral("FP_all"), QStringLiteral("Alles"), page);
+    auto *open = flatToggle(QStringLiteral("FP_open"), QStringLiteral("Nicht bezahlt"), page);
+    auto *paid = flatToggle(QStringLiteral("FP_pay"), QStringLiteral("Gezahlt"), page);
+    open->setChecked(true);
+    m_payoutFilterGroup = new QButtonGroup(page);
+    m_payoutFilterGroup->addButton(all, int(PayoutFilter::All));
+    m_payoutFilterGroup->addButton(open, int(PayoutFilter::Open));
+    m_payoutFilterGroup->addButton(paid, int(PayoutFilter::Paid));
+    m_onlyPaidOrders = flatToggle(QStringLiteral("fop1"), QStringLiteral("Nur bezahlte Aufträge"), page);
+    connect(m_payoutFilterGroup, &QButtonGroup::buttonClicked, this, &TFProv4::postRunSettlement);
+    connect(m_onlyPaidOrders, &QAbstractButton::clicked, this, &TFProv4::postRunSettlement);
+
+    m_header = new HtmlLabel(page);
+    m_header->setObjectName(QStringLiteral("HeaderLabel"));
+    m_header->setOpensLinks(false);
+
+    auto *topBar = new QHBoxLayout;
+    topBar->setSpacing(2);
+    topBar->addWidget(all);
+    topBar->addWidget(open);
+    topBar->addWidget(paid);
+    topBar->addSpacing(8);
+    topBar->addWidget(m_onlyPaidOrders);
+    topBar->addSpacing(10);
+    topBar->addWidget(m_header, 1);
+
+    // Left: the entitled addresses and the statement output.
+    auto *left = new QWidget(page);
+    m_addressGrid = new DataGrid(QStringLiteral("I_DBGridAdress"), QStringLiteral("Name"), left);
+    m_printList = new QPushButton(QStringLiteral("Drucken/PDF"), left);
+    m_printList->setObjectName(QStringLiteral("FPPrintList"));
+    m_printList->setAccessibleName(m_printList->text());
+    m_printList->setEnabled(false);
+    connect(m_printList, &QPushButton::clicked, this, &TFProv4::printRequested);
+    m_allAddressesOption = new QCheckBox(QStringLiteral("Kontoauszug für alle Adressen"), left);
+    m_allAddressesOption->setObjectName(QStringLiteral("sCheckAllAdress"));
+    m_allAddressesOption->setAccessibleName(m_allAddressesOption->text());
+    m_withInvoicesOption = new QCheckBox(QStringLiteral("Originalrechnung dazu"), left);
+    m_withInvoicesOption->setObjectName(QStringLiteral("sCheckOrgInvoice"));
+    m_withInvoicesOption->setAccessibleName(m_withInvoicesOption->text());
+    auto *leftLayout = new QVBoxLayout(left);
+    leftLayout->setContentsMargins(0, 0, 0, 0);
+    leftLayout->addWidget(m_addressGrid, 1);
+    leftLayout->addWidget(m_printList);
+    leftLayout->addWidget(m_allAddressesOption);
+    leftLayout->addWidget(m_withInvoicesOption);
+
+    // Right: the commissions, their sums and the payout bar.
+    auto *right = new QWidget(page);
+    m_commissionGrid = new DataGrid(QStringLiteral("I_DBGridProv"), QStringLiteral("Provisionen"), right);
+    m_sums = new QLabel(m_engine->sumLines().join(QLatin1Char('\n')), right);
+    m_sums->setObjectName(QStringLiteral("Summen"));
+    m_sums->setAccessibleName(QStringLiteral("Summen"));
+    m_sums->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_sums->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    QFont bold = m_sums->font();
+    bold.setBold(true);
+    m_sums->setFont(bold);
+    m_payoutBar = new PayoutBar(*m_engine, right);
+    connect(m_payoutBar, &PayoutBar::marked, this, [this] {
+        m_sums->setText(m_engine->sumLines().join(QLatin1Char('\n')));
+    });
+    auto *rightLayout = new QVBoxLayout(right);
+    rightLayout->setContentsMargins(0, 0, 0, 0);
+    rightLayout->addWidget(m_commissionGrid, 1);
+    rightLayout->addWidget(m_sums);
+    rightLayout->addWidget(m_payoutBar);
+
+    auto *splitter = new QSplitter(Qt::Horizontal, page);
+    splitter->setObjectName(QStringLiteral("Splitter1"));
+    splitter->addWidget(left);
+    splitter->addWidget(right);
+    splitter->setStretchFactor(0, 0);
+    splitter->setStretchFactor(1, 1);
+    splitter->setSizes({190, 600});
+    splitter->setChildrenCollapsible(false);
+
+    auto *layout = new QVBoxLayout(page);
+    layout->addLayout(topBar);
+    layout->addWidget(splitter, 1);
+
+    m_commissionGrid->setLayoutKey(CommissionLayoutKey());
+    connect(m_commissionGrid, &DataGrid::titleClicked, this, [this](int, const QString &field) { sortByTitle(field); });
+    return page;
+}
+
+QWidget *TFProv4::createBottomBar()
+{
+    auto *bar = new QWidget(this);
+    bar->setObjectName(QStringLiteral("BottomBar"));
+    m_progress = new QProgressBar(bar);
+    m_progress->setObjectName(QStringLiteral("ProgressBar1"));
+    m_progress->setAccessibleName(QStringLiteral("Fortschritt"));
+    m_cancel = new QPushButton(QStringLiteral("Abbrechen"), bar);
+    m_cancel->setObjectName(QStringLiteral("CancelRun"));
+    m_cancel->setAccessibleName(m_cancel->text());
+    m_cancel->hide();
+    connect(m_cancel, &QPushButton::clicked, this, [this] { m_engine->requestCancel(); });
+    m_back = new QPushButton(QStringLiteral("Zurück"), bar);
+    m_back->setObjectName(QStringLiteral("ButtonBack"));
+    m_back->setAccessibleName(m_back->text());
+    connect(m_back, &QPushButton::clicked, this, [this] { showPage(0); });
+    m_next = new QPushButton(QStringLiteral("Weiter"), bar);
+    m_next->setObjectName(QStringLiteral("ButtonNext"));
+    m_next->setAccessibleName(m_next->text());
+    m_next->setDefault(true);
+    connect(m_next, &QPushButton::clicked, this, [this] {
+        showPage(1);
+        postRunSettlement();
+    });
+
+    auto *layout = new QHBoxLayout(bar);
+    layout->addWidget(m_progress, 1);
+    layout->addStretch(0);
+    layout->addWidget(m_cancel);
+    layout->addWidget(m_back);
+    layout->addWidget(m_next);
+    return bar;
+}
+
+bool TFProv4::isRunning() const
+{
+    return m_engine->isRunning();
+}
+
+int TFProv4::currentPage() const
+{
+    return m_pages->currentIndex();
+}
+
+void TFProv4::showPage(int page)
+{
+    m_pages->setCurrentIndex(page);
+    m_progress->reset();
+    m_progress->hide();
+    m_back->setVisible(page == 1);
+    m_next->setVisible(page == 0);
+}
+
+void TFProv4::showEvent(QShowEvent *event)
+{
+    WorkScreen::showEvent(event);
+    if (!m_opened && hasOpenConnection())
+        openSettlement();
+}
+
+void TFProv4::openSettlement()
+{
+    m_opened = true;
+    const bool opened = ShowingErrors(QStringLiteral("Die Abrechnung kann nicht geöffnet werden"), [this] {
+        m_engine->open(*connection());
+    });
+    if (!opened)
+        return;
+    SetUpCommissionGrid(*m_commissionGrid, *m_engine);
+    m_addressGrid->setDataSet(&m_engine->addressList(), AddressListColumns());
+    m_addressGrid->horizontalHeader()->setStretchLastSection(true);
+    if (!presetAdressID().isEmpty())
+        m_engine->selectAddress(presetAdressID().toInt());
+    m_payoutBar->updatePayoutButton();
+}
+
+void TFProv4::postRunSettlement()
+{
+    QMetaObject::invokeMethod(this, &TFProv4::RunSettlement, Qt::QueuedConnection);
+}
+
+void TFProv4::RunSettlement()
+{
+    if (!m_opened)
+        return;
+    if (m_engine->isRunning()) {
+        // Never a run inside a run: the rows and sums of both would mix. It follows once.
+        m_runPending = true;
+        return;
+    }
+    m_runPending = false;
+    m_engine->setYearText(m_periodPage->yearText());
+    m_engine->setPeriodIndex(m_periodPage->periodIndex());
+    m_engine->setPayoutFilter(PayoutFilter(m_payoutFilterGroup->checkedId()));
+    m_engine->setOnlyPaidInvoices(m_onlyPaidOrders->isChecked());
+
+    setRunning(true);
+    ShowingErrors(QStringLiteral("Fehler bei der Abrechnung"), [this] { m_engine->run(); });
+    setRunning(false);
+    showRunResult();
+    Q_EMIT runFinished();
+
+    if (m_closeRequested) {
+        const bool wholeWindow = m_closeWindowAfterRun && window() != this;
+        QWidget *mainWindow = window();
+        close();
+        if (wholeWindow)
+            mainWindow->close();
+    } else if (m_runPending) {
+        postRunSettlement();
+    }
+}
+
+void TFProv4::setRunning(bool running)
+{
+    m_listContent->setEnabled(!running);
+    m_back->setEnabled(!running);
+    m_cancel->setVisible(running);
+    m_progress->setVisible(running);
+    if (running) {
+        m_progress->setRange(0, 1);
+        m_progress->setValue(0);
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        if (window() != this)
+            window()->installEventFilter(this);
+        m_sinceEvents.start();
+    } else {
+        if (window() != this)
+            window()->removeEventFilter(this);
+        QApplication::restoreOverrideCursor();
+        m_next->hide();
+    }
+    Q_EMIT navigationLockRequested(running);
+}
+
+void TFProv4::showRunProgress(int position, int count)
+{
+    if (position == 0)
+        m_progress->setRange(0, count);
+    // The bar repaints at once when its value changes visibly; a few hundred steps are enough.
+    if (position == 0 || position == count || position % std::max(1, count / 500) == 0)
+        m_progress->setValue(position);
+    if (position % OrdersBetweenEvents == 0)
+        QApplication::processEvents();
+}
+
+void TFProv4::showRunResult()
+{
+    m_header->setMarkup(m_engine->headerText());
+    m_sums->setText(m_engine->sumLines().join(QLatin1Char('\n')));
+    m_printList->setEnabled(m_engine->workTable().isActive() && !m_engine->workTable().isEmpty());
+    m_payoutBar->updatePayoutButton();
+}
+
+void TFProv4::addressMoved()
+{
+    if (currentPage() != 1 || m_addressListMarker != 0 || !m_opened)
+        return;
+    // Sent, not posted: the list is run before the move returns.
+    RunSettlement();
+}
+
+void TFProv4::sortByTitle(const QString &field)
+{
+    if (m_engine->isRunning() || !IsSortableCommissionField(field))
+        return;
+    ShowingErrors(QStringLiteral("Sortieren"), [this, &field] { m_engine->workTable().setIndexName(field); });
+}
+
+void TFProv4::requestCloseDuringRun(bool wholeWindow)
+{
+    m_closeRequested = true;
+    m_closeWindowAfterRun = m_closeWindowAfterRun || wholeWindow;
+    m_engine->requestCancel();
+}
+
+void TFProv4::closeEvent(QCloseEvent *event)
+{
+    if (m_engine->isRunning()) {
+        // The run's loop is on the stack: the screen closes itself when it has ended.
+        event->ignore();
+        requestCloseDuringRun(false);
+        return;
+    }
+    WorkScreen::closeEvent(event);
+}
+
+bool TFProv4::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Close && watched == window() && m_engine->isRunning()) {
+        event->ignore();
+        requestCloseDuringRun(true);
+        return true;
+    }
+    return WorkScreen::eventFilter(watched, event);
+}
+
+} // namespace prov::ui

@@ -1,0 +1,120 @@
+// SPDX-FileCopyrightText: 2026 Provisions-Abrechnung developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "ui/common/workscreen.h"
+
+#include <QElapsedTimer>
+
+class QAbstractButton;
+class QButtonGroup;
+class QCheckBox;
+class QLabel;
+class QProgressBar;
+class QPushButton;
+class QStackedWidget;
+
+namespace prov {
+class SettlementEngine;
+}
+
+namespace prov::ui {
+
+class DataGrid;
+class HtmlLabel;
+class PayoutBar;
+class SettlementPeriodPage;
+
+/// The settlement screen: a two-page wizard in the main window. Page "0" chooses year and period;
+/// page "1" lists the entitled addresses on the left and the commissions of the chosen one on the
+/// right, with the header, the sums box and the payout bar. Every filter change runs the
+/// settlement again (SettlementEngine does the work; the screen shows it and stays responsive).
+///
+/// While a run is in progress everything on page "1" but the progress display is disabled, a run
+/// request is remembered and carried out once after the run, and a close request (of the screen or
+/// of the whole window) stops the run before its next order and closes when it has ended.
+class TFProv4 : public WorkScreen
+{
+    Q_OBJECT
+public:
+    /// The key under which the commission grid stores its column layout.
+    static QString CommissionLayoutKey();
+
+    explicit TFProv4(QWidget *parent = nullptr);
+    ~TFProv4() override;
+
+    SettlementEngine &engine() { return *m_engine; }
+    bool isRunning() const;
+
+    /// The wizard page: 0 period, 1 lists.
+    int currentPage() const;
+    void showPage(int page);
+
+    /// The address list's marker: while it is 0 a move of the address list on page "1" runs the
+    /// settlement at once; 1 lets the statement output move it without a run.
+    void setAddressListMarker(int marker) { m_addressListMarker = marker; }
+    int addressListMarker() const { return m_addressListMarker; }
+
+    DataGrid *addressGrid() const { return m_addressGrid; }
+    DataGrid *commissionGrid() const { return m_commissionGrid; }
+    PayoutBar *payoutBar() const { return m_payoutBar; }
+    /// "Kontoauszug für alle Adressen" and "Originalrechnung dazu".
+    QCheckBox *allAddressesOption() const { return m_allAddressesOption; }
+    QCheckBox *withInvoicesOption() const { return m_withInvoicesOption; }
+
+public Q_SLOTS:
+    /// The run (the screen's message 1025): lists the commissions of the current choices.
+    void RunSettlement();
+    /// Queues RunSettlement, as every filter click does.
+    void postRunSettlement();
+
+Q_SIGNALS:
+    /// A run ended and the screen shows its result (also after an error or a cancel).
+    void runFinished();
+    /// "Drucken/PDF" was clicked (the statement output of the current list follows).
+    void printRequested();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    QWidget *createListPage();
+    QWidget *createBottomBar();
+    void openSettlement();
+    void showRunProgress(int position, int count);
+    void setRunning(bool running);
+    void showRunResult();
+    void addressMoved();
+    void sortByTitle(const QString &field);
+    void requestCloseDuringRun(bool wholeWindow);
+
+    SettlementEngine *m_engine;
+    QStackedWidget *m_pages = nullptr;
+    SettlementPeriodPage *m_periodPage = nullptr;
+    QButtonGroup *m_payoutFilterGroup = nullptr;
+    QAbstractButton *m_onlyPaidOrders = nullptr;
+    HtmlLabel *m_header = nullptr;
+    DataGrid *m_addressGrid = nullptr;
+    QPushButton *m_printList = nullptr;
+    QCheckBox *m_allAddressesOption = nullptr;
+    QCheckBox *m_withInvoicesOption = nullptr;
+    DataGrid *m_commissionGrid = nullptr;
+    QLabel *m_sums = nullptr;
+    PayoutBar *m_payoutBar = nullptr;
+    QWidget *m_listContent = nullptr;
+    QProgressBar *m_progress = nullptr;
+    QPushButton *m_cancel = nullptr;
+    QPushButton *m_back = nullptr;
+    QPushButton *m_next = nullptr;
+
+    bool m_opened = false;
+    int m_addressListMarker = 0;
+    bool m_runPending = false;
+    bool m_closeRequested = false;
+    bool m_closeWindowAfterRun = false;
+    QElapsedTimer m_sinceEvents;
+};
+
+} // namespace prov::ui
