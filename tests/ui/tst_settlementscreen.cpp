@@ -4,6 +4,8 @@
 #include "common/recordingmessages.h"
 #include "settlementscreenfixture.h"
 #include "ui/common/htmllabel.h"
+#include "ui/settlement/settlementdrag.h"
+#include "ui/suitelink/suitedragout.h"
 
 #include <QHeaderView>
 #include <QPointer>
@@ -13,6 +15,7 @@
 
 using namespace prov;
 using namespace prov::test;
+using namespace prov::ui;
 
 namespace {
 
@@ -256,6 +259,49 @@ private Q_SLOTS:
         if (index == QLatin1String("Vertreter_Provision"))
             QCOMPARE(f.listedNumbers(), (QStringList{QStringLiteral("106"), QStringLiteral("105"), QStringLiteral("101"),
                                                      QStringLiteral("102")}));
+    }
+
+    void dragOutOfAddressList_data()
+    {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<bool>("sendable");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("Alle") << 0 << false << QStringLiteral("Hier nicht möglich");
+        QTest::newRow("Spezielle Provisionen") << 1 << false << QStringLiteral("Hier nicht möglich");
+        QTest::newRow("entitled address") << 2 << true << QStringLiteral("Anna Alpha");
+    }
+
+    void dragOutOfAddressList()
+    {
+        QFETCH(int, row);
+        QFETCH(bool, sendable);
+        QFETCH(QString, text);
+        SettlementScreenFixture f;
+        PROV_REQUIRE_DATABASE(f.database);
+        RecordingMessageHandler messages;
+        TFProv4 &screen = f.openScreen();
+        screen.addressGrid()->setCurrentIndex(screen.addressGrid()->model()->index(row, 0));
+        SettlementEngine &engine = screen.engine();
+        QCOMPARE(AddressDragIdentifier(engine.selectedAdressID()), sendable ? QString::number(f.anna) : QString());
+        QCOMPARE(AddressDragText(engine.selectedAdressID(), engine.selectedAddressInfo()), text);
+    }
+
+    void dragOutOfCommissionList()
+    {
+        SettlementScreenFixture f;
+        PROV_REQUIRE_DATABASE(f.database);
+        RecordingMessageHandler messages;
+        TFProv4 &screen = f.openScreen();
+        QVERIFY(f.listYear(QStringLiteral("2020")));
+        QVERIFY(f.selectOrder(QStringLiteral("105")));
+        QCOMPARE(OrderDragIdentifier(screen.engine()), QString::number(f.order105));
+        QCOMPARE(OrderDragText(screen.engine()), QStringLiteral("105"));
+        // Sent only when released outside the main window.
+        const QRect frame = screen.frameGeometry();
+        QVERIFY(!ui::FinishSuiteDrag(screen.commissionGrid(), SuiteRecordKind::Order, OrderDragIdentifier(screen.engine()),
+                                     frame.center()));
+        QVERIFY(ui::FinishSuiteDrag(screen.commissionGrid(), SuiteRecordKind::Order, OrderDragIdentifier(screen.engine()),
+                                    frame.bottomRight() + QPoint(40, 40)));
     }
 
     void closeDuringRun()

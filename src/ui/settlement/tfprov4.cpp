@@ -6,6 +6,7 @@
 #include "ui/common/htmllabel.h"
 #include "ui/settlement/commissiongrid.h"
 #include "ui/settlement/payoutbar.h"
+#include "ui/settlement/settlementdrag.h"
 #include "ui/settlement/settlementerror.h"
 #include "ui/settlement/settlementperiodpage.h"
 #include "ui/widgets/datagrid.h"
@@ -240,6 +241,7 @@ void TFProv4::openSettlement()
     m_addressGrid->horizontalHeader()->setStretchLastSection(true);
     if (!presetAdressID().isEmpty())
         m_engine->selectAddress(presetAdressID().toInt());
+    EnableSettlementDragOut(*m_addressGrid, *m_commissionGrid, *m_engine);
     m_payoutBar->updatePayoutButton();
 }
 
