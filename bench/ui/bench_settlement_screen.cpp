@@ -1,0 +1,203 @@
+// SPDX-FileCopyrightText: 2026 Provisions-Abrechnung developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+// The settlement screen over a big demo directory: a year's run for "Alle" through the screen
+// against the engine's own run in the same process, the longest time the event loop was blocked
+// during the screen's run, a title-click sort of the full list, the grid's first rows and its last
+// rows, and the peak memory.
+//
+//   bench_settlement_screen [--orders N] [--dir DIR] [--year YYYY] [--repeat R]
+//
+// Without --dir a temporary directory is generated with N documents (default 1,000,000); with --dir
+// an existing demo directory is reused, or generated there when empty. Runs on any Qt platform
+// (QT_QPA_PLATFORM=offscreen without a display). The engine's run and the screen's run take turns
+// R times (default 2); the fastest of each counts.
+
+#include "settlement/settlementengine.h"
+#include "store/connection.h"
+#include "store/settings.h"
+#include "suite/demogenerator.h"
+#include "ui/settlement/settlementperiodpage.h"
+#include "ui/settlement/tfprov4.h"
+#include "ui/widgets/datagrid.h"
+#include "util/clock.h"
+#include "util/country.h"
+#include "util/error.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QHeaderView>
+#include <QRegularExpression>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QTextStream>
+#include <QTimer>
+
+using namespace prov;
+
+namespace {
+
+QTextStream &out()
+{
+    static QTextStream stream(stdout);
+    return stream;
+}
+
+qint64 peakMemoryKiB()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    static const QRegularExpression hwm(QStringLiteral("VmHWM:\\s+(\\d+) kB"));
+    const QRegularExpressionMatch match = hwm.match(QString::fromLatin1(status.readAll()));
+    return match.hasMatch() ? match.captured(1).toLongLong() : -1;
+}
+
+QString argumentValue(const QStringList &arguments, const QString &name, const QString &fallback = {})
+{
+    const qsizetype position = arguments.indexOf(name);
+    return position >= 0 && position + 1 < arguments.size() ? arguments.at(position + 1) : fallback;
+}
+
+double seconds(const QElapsedTimer &timer)
+{
+    return timer.nsecsElapsed() / 1e9;
+}
+
+// The engine alone, as the command-line tool drives it.
+double engineRun(Connection &connection, const QString &year, int &listed)
+{
+    SettlementEngine engine;
+    engine.open(connection);
+    engine.setYearText(year);
+    engine.setPayoutFilter(PayoutFilter::All);
+    QElapsedTimer timer;
+    timer.start();
+    engine.run();
+    const double elapsed = seconds(timer);
+    listed = engine.workTable().recordCount();
+    return elapsed;
+}
+
+struct ScreenResult
+{
+    double run = 0;        ///< click on "Weiter" to the end of the run
+    double longestGap = 0; ///< longest time between two turns of the event loop during the run
+    double firstRows = 0;  ///< the grid painted with its first rows after the run
+    double lastRows = 0;   ///< scrolled to the end and painted
+    double sort = 0;       ///< title click on "Provision" until the grid is painted in the new order
+    int listed = 0;
+};
+
+void waitFor(ui::TFProv4 &screen)
+{
+    QEventLoop loop;
+    QObject::connect(&screen, &ui::TFProv4::runFinished, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+ScreenResult screenRun(Connection &connection, const QString &year)
+{
+    ScreenResult result;
+    ui::TFProv4 screen;
+    screen.setConnection(&connection);
+    screen.resize(1280, 800);
+    screen.show();
+    QApplication::processEvents();
+    screen.findChild<ui::SettlementPeriodPage *>()->yearList()->setCurrentText(year);
+    screen.findChild<QAbstractButton *>(QStringLiteral("FP_all"))->setChecked(true);
+
+    // A timer that wants to fire all the time: the gaps between its turns are the blocked times.
+    QElapsedTimer sinceTurn;
+    QTimer ticker;
+    ticker.setInterval(0);
+    QObject::connect(&ticker, &QTimer::timeout, [&] {
+        result.longestGap = std::max(result.longestGap, seconds(sinceTurn));
+        sinceTurn.start();
+    });
+    QElapsedTimer timer;
+    timer.start();
+    sinceTurn.start();
+    ticker.start();
+    screen.findChild<QAbstractButton *>(QStringLiteral("ButtonNext"))->click();
+    waitFor(screen);
+    result.run = seconds(timer);
+    ticker.stop();
+
+    ui::DataGrid *grid = screen.commissionGrid();
+    timer.start();
+    grid->viewport()->repaint();
+    result.listed = grid->model()->rowCount();
+    result.firstRows = seconds(timer);
+
+    timer.start();
+    grid->scrollToBottom();
+    grid->viewport()->repaint();
+    result.lastRows = seconds(timer);
+
+    QHeaderView *titles = grid->horizontalHeader();
+    timer.start();
+    Q_EMIT titles->sectionClicked(5); // "Provision"
+    grid->scrollToTop();
+    grid->viewport()->repaint();
+    result.sort = seconds(timer);
+    if (screen.engine().workTable().indexName() != QLatin1String("Vertreter_Provision"))
+        throw Error(QStringLiteral("Der Titelklick hat nicht sortiert."));
+    return result;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    const QStringList arguments = app.arguments().mid(1);
+    try {
+        loadCountrySettings();
+        const int orders = argumentValue(arguments, QStringLiteral("--orders"), QStringLiteral("1000000")).toInt();
+        QString dir = argumentValue(arguments, QStringLiteral("--dir"));
+        QTemporaryDir temporary;
+        if (dir.isEmpty())
+            dir = temporary.path();
+        QDir().mkpath(dir);
+        std::unique_ptr<Connection> connection = Connection::openLocation(dir);
+        if (!connection->schema(QStringLiteral("Auftraege"))) {
+            out() << "Erzeuge " << orders << " Belege in " << dir << " ..." << Qt::endl;
+            DemoOptions options;
+            options.orders = orders;
+            GenerateDemoData(*connection, options);
+        }
+        loadSettingsFromConnection(*connection);
+        const QString year = argumentValue(arguments, QStringLiteral("--year"), QString::number(Clock::now().date().year() - 1));
+        const int repeat = std::max(1, argumentValue(arguments, QStringLiteral("--repeat"), QStringLiteral("2")).toInt());
+
+        double engineBest = 0;
+        int engineListed = 0;
+        ScreenResult best;
+        for (int i = 0; i < repeat; ++i) {
+            const double engine = engineRun(*connection, year, engineListed);
+            engineBest = i == 0 ? engine : std::min(engineBest, engine);
+            const ScreenResult screen = screenRun(*connection, year);
+            if (i == 0 || screen.run < best.run)
+                best = screen;
+        }
+        const double ratio = engineBest > 0 ? best.run / engineBest : 0;
+        out() << "Jahr " << year << ", Zeilen: " << best.listed << " (Engine: " << engineListed << ")\n"
+              << "Lauf der Engine allein:      " << engineBest << " s\n"
+              << "Lauf über den Bildschirm:    " << best.run << " s, Verhältnis " << ratio << " (Ziel: <= 1,10)\n"
+              << "Längste Blockade der Ereignisschleife: " << best.longestGap * 1000 << " ms (Ziel: < 100 ms)\n"
+              << "Erste Zeilen gezeichnet:     " << best.firstRows * 1000 << " ms\n"
+              << "Letzte Zeilen gezeichnet:    " << best.lastRows * 1000 << " ms\n"
+              << "Sortieren per Titelklick:    " << best.sort * 1000 << " ms\n"
+              << "Spitzenspeicher:             " << peakMemoryKiB() << " KiB\n";
+        return best.listed == engineListed ? 0 : 1;
+    } catch (const Error &error) {
+        QTextStream(stderr) << "Fehler: " << error.message() << '\n';
+        return 1;
+    }
+}
