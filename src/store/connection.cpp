@@ -42,6 +42,7 @@ struct Connection::Private
     std::shared_ptr<StatementPool> statements = std::make_shared<StatementPool>();
     int transactionDepth = 0;
     bool transactionFailed = false;
+    std::function<void()> progressHandler;
 
     void openLocal(QSqlDatabase &db);
     void openRemote(QSqlDatabase &db);
@@ -175,6 +176,15 @@ void Connection::disconnect()
         db.close();
     }
     QSqlDatabase::removeDatabase(d->connectionName);
+}
+
+void Connection::setProgressHandler(std::function<void()> handler)
+{
+    d->progressHandler = std::move(handler);
+    if (!d->dialect)
+        return;
+    QSqlDatabase db = database();
+    d->dialect->setProgressHandler(db, d->progressHandler ? &d->progressHandler : nullptr);
 }
 
 bool Connection::isConnected() const

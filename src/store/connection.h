@@ -80,6 +80,12 @@ public:
     std::shared_ptr<void> sessionObject(const QString &key) const;
     void setSessionObject(const QString &key, std::shared_ptr<void> object);
 
+    /// Has \p handler called about every millisecond while a long statement of the embedded engine
+    /// runs (a count, an index being built), so that a window can handle its input meanwhile. The
+    /// handler must not use this connection. An empty handler removes it; the server engine never
+    /// calls it.
+    void setProgressHandler(std::function<void()> handler);
+
     /// Runs \p sql with bound values; raises prov::Error with the engine's message on failure.
     QSqlQuery execute(const QString &sql, const QVariantList &values = {});
 

@@ -52,6 +52,10 @@ int DataSetModel::rowCount(const QModelIndex &parent) const
 {
     if (parent.isValid() || !m_dataSet || !m_dataSet->isActive())
         return 0;
+    // Held notifications mean the dataset is being worked on (a run may have a statement of the
+    // connection in progress): no reading until they are sent.
+    if (m_rowCount < 0 && m_dataSet->controlsDisabled())
+        return 0;
     if (m_rowCount < 0)
         m_rowCount = m_dataSet->recordCount();
     return m_rowCount;
@@ -78,11 +82,14 @@ const QList<QVariantList> &DataSetModel::page(int number) const
 
 QVariantList DataSetModel::record(int row) const
 {
-    // A dataset closed while its notifications are held back (a list being refilled) has no rows
-    // to read; the view shows blank rows until the change arrives.
-    if (row < 0 || row >= rowCount() || !m_dataSet->isActive())
+    if (row < 0 || row >= rowCount())
         return {};
-    const QList<QVariantList> &rows = page(row / kPageSize);
+    // A dataset closed or worked on while its notifications are held back (a list being refilled)
+    // is not read: the view shows what it kept and blank rows until the change arrives.
+    const int number = row / kPageSize;
+    if (!m_pages.contains(number) && (!m_dataSet->isActive() || m_dataSet->controlsDisabled()))
+        return {};
+    const QList<QVariantList> &rows = page(number);
     return rows.value(row % kPageSize);
 }
 

@@ -7,6 +7,7 @@
 #include <QSqlDatabase>
 #include <QString>
 #include <QVariant>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -77,6 +78,9 @@ public:
     virtual QVariant memoToEngine(const FieldDefinition &field, const QString &text) const;
     /// Creates what tables of this program need besides themselves; inside the creating transaction.
     virtual void prepareSchema(QSqlDatabase &) const {}
+    /// Has \p handler called now and then while a statement runs (nullptr removes it); an engine
+    /// that cannot interrupt its statements never calls it.
+    virtual void setProgressHandler(QSqlDatabase &, const std::function<void()> *) const {}
 
     virtual std::unique_ptr<TableLocker> createLocker(Connection &connection) const = 0;
 

@@ -9,12 +9,14 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <sqlite3.h>
 #include <sys/file.h>
 #include <unistd.h>
 
@@ -120,6 +122,29 @@ public:
     }
 
     QString name() const override { return QStringLiteral("SQLite"); }
+
+    void setProgressHandler(QSqlDatabase &db, const std::function<void()> *handler) const override
+    {
+        const QVariant handle = db.driver()->handle();
+        if (qstrcmp(handle.typeName(), "sqlite3*") != 0)
+            return;
+        sqlite3 *connection = *static_cast<sqlite3 *const *>(handle.constData());
+        if (!connection)
+            return;
+        if (!handler) {
+            sqlite3_progress_handler(connection, 0, nullptr, nullptr);
+            return;
+        }
+        // About a millisecond of work between calls.
+        constexpr int instructionsBetweenCalls = 100000;
+        sqlite3_progress_handler(
+            connection, instructionsBetweenCalls,
+            [](void *callback) {
+                (*static_cast<const std::function<void()> *>(callback))();
+                return 0;
+            },
+            const_cast<std::function<void()> *>(handler));
+    }
     bool isPostgres() const override { return false; }
     QString storedName(const QString &name) const override { return name; }
 

@@ -76,6 +76,32 @@ private Q_SLOTS:
         QCOMPARE(dataSet.fetches, before + 1);
     }
 
+    // While a dataset is worked on (its notifications held back) the model reads nothing new.
+    void readsNothingWhileHeldBack()
+    {
+        CountingDataSet dataSet;
+        dataSet.open();
+        DataSetModel model(&dataSet, {{QStringLiteral("NAME"), QStringLiteral("Name"), 0}});
+        QCOMPARE(model.data(model.index(0, 0)).toString(), QStringLiteral("Name 1"));
+        const int fetches = dataSet.fetches;
+        {
+            ControlsDisabler heldBack(dataSet);
+            QCOMPARE(model.data(model.index(1, 0)).toString(), QStringLiteral("Name 2")); // kept page
+            QVERIFY(!model.data(model.index(500000, 0)).isValid());
+            QCOMPARE(dataSet.fetches, fetches);
+        }
+        QCOMPARE(model.data(model.index(500000, 0)).toString(), QStringLiteral("Name 500001"));
+
+        DataSetModel fresh(&dataSet, {{QStringLiteral("NAME"), QStringLiteral("Name"), 0}});
+        const int counts = dataSet.counts;
+        {
+            ControlsDisabler heldBack(dataSet);
+            QCOMPARE(fresh.rowCount(), 0);
+            QCOMPARE(dataSet.counts, counts);
+        }
+        QCOMPARE(fresh.rowCount(), 1000000);
+    }
+
     void followsTheTable()
     {
         test::TestDatabase database;
