@@ -6,7 +6,7 @@
 // during the screen's run, a title-click sort of the full list, the grid's first rows and its last
 // rows, and the peak memory.
 //
-//   bench_settlement_screen [--orders N] [--dir DIR] [--year YYYY] [--repeat R]
+//   bench_settlement_screen [--orders N] [--dir DIR] [--year YYYY] [--period 0..16] [--repeat R]
 //
 // Without --dir a temporary directory is generated with N documents (default 1,000,000); with --dir
 // an existing demo directory is reused, or generated there when empty. Runs on any Qt platform
@@ -69,19 +69,37 @@ double seconds(const QElapsedTimer &timer)
     return timer.nsecsElapsed() / 1e9;
 }
 
-// The engine alone, as the command-line tool drives it.
-double engineRun(Connection &connection, const QString &year, int &listed)
+struct EngineResult
 {
+    double run = 0;
+    double beforeFirstOrder = 0; ///< filter and count, before the first order is read
+    double afterLastOrder = 0;   ///< from the last order to the end of the run (the list's indexes)
+    int listed = 0;
+};
+
+// The engine alone, as the command-line tool drives it.
+EngineResult engineRun(Connection &connection, const QString &year, int period)
+{
+    EngineResult result;
     SettlementEngine engine;
     engine.open(connection);
     engine.setYearText(year);
+    engine.setPeriodIndex(period);
     engine.setPayoutFilter(PayoutFilter::All);
     QElapsedTimer timer;
+    double lastOrder = 0;
+    QObject::connect(&engine, &SettlementEngine::progress, [&](int position, int count) {
+        if (position == 0)
+            result.beforeFirstOrder = seconds(timer);
+        if (position == count)
+            lastOrder = seconds(timer);
+    });
     timer.start();
     engine.run();
-    const double elapsed = seconds(timer);
-    listed = engine.workTable().recordCount();
-    return elapsed;
+    result.run = seconds(timer);
+    result.afterLastOrder = result.run - lastOrder;
+    result.listed = engine.workTable().recordCount();
+    return result;
 }
 
 struct ScreenResult
@@ -101,7 +119,7 @@ void waitFor(ui::TFProv4 &screen)
     loop.exec();
 }
 
-ScreenResult screenRun(Connection &connection, const QString &year)
+ScreenResult screenRun(Connection &connection, const QString &year, int period)
 {
     ScreenResult result;
     ui::TFProv4 screen;
@@ -109,7 +127,9 @@ ScreenResult screenRun(Connection &connection, const QString &year)
     screen.resize(1280, 800);
     screen.show();
     QApplication::processEvents();
-    screen.findChild<ui::SettlementPeriodPage *>()->yearList()->setCurrentText(year);
+    auto *periodPage = screen.findChild<ui::SettlementPeriodPage *>();
+    periodPage->yearList()->setCurrentText(year);
+    periodPage->periodList()->setCurrentIndex(period);
     screen.findChild<QAbstractButton *>(QStringLiteral("FP_all"))->setChecked(true);
 
     // A timer that wants to fire all the time: the gaps between its turns are the blocked times.
@@ -127,6 +147,8 @@ ScreenResult screenRun(Connection &connection, const QString &year)
     screen.findChild<QAbstractButton *>(QStringLiteral("ButtonNext"))->click();
     waitFor(screen);
     result.run = seconds(timer);
+    // The stretch from the last turn to the end of the run counts as well.
+    result.longestGap = std::max(result.longestGap, seconds(sinceTurn));
     ticker.stop();
 
     ui::DataGrid *grid = screen.commissionGrid();
@@ -176,26 +198,30 @@ int main(int argc, char *argv[])
         const QString year = argumentValue(arguments, QStringLiteral("--year"), QString::number(Clock::now().date().year() - 1));
         const int repeat = std::max(1, argumentValue(arguments, QStringLiteral("--repeat"), QStringLiteral("2")).toInt());
 
-        double engineBest = 0;
-        int engineListed = 0;
+        const int period = argumentValue(arguments, QStringLiteral("--period"), QStringLiteral("0")).toInt();
+
+        EngineResult engine;
         ScreenResult best;
         for (int i = 0; i < repeat; ++i) {
-            const double engine = engineRun(*connection, year, engineListed);
-            engineBest = i == 0 ? engine : std::min(engineBest, engine);
-            const ScreenResult screen = screenRun(*connection, year);
+            const EngineResult engineTurn = engineRun(*connection, year, period);
+            if (i == 0 || engineTurn.run < engine.run)
+                engine = engineTurn;
+            const ScreenResult screen = screenRun(*connection, year, period);
             if (i == 0 || screen.run < best.run)
                 best = screen;
         }
-        const double ratio = engineBest > 0 ? best.run / engineBest : 0;
-        out() << "Jahr " << year << ", Zeilen: " << best.listed << " (Engine: " << engineListed << ")\n"
-              << "Lauf der Engine allein:      " << engineBest << " s\n"
+        const double ratio = engine.run > 0 ? best.run / engine.run : 0;
+        out() << "Jahr " << year << ", Zeitraum " << period << ", Zeilen: " << best.listed << " (Engine: " << engine.listed
+              << ")\n"
+              << "Lauf der Engine allein:      " << engine.run << " s (davor " << engine.beforeFirstOrder * 1000
+              << " ms Filter und Zählen, danach " << engine.afterLastOrder * 1000 << " ms)\n"
               << "Lauf über den Bildschirm:    " << best.run << " s, Verhältnis " << ratio << " (Ziel: <= 1,10)\n"
               << "Längste Blockade der Ereignisschleife: " << best.longestGap * 1000 << " ms (Ziel: < 100 ms)\n"
               << "Erste Zeilen gezeichnet:     " << best.firstRows * 1000 << " ms\n"
               << "Letzte Zeilen gezeichnet:    " << best.lastRows * 1000 << " ms\n"
               << "Sortieren per Titelklick:    " << best.sort * 1000 << " ms\n"
               << "Spitzenspeicher:             " << peakMemoryKiB() << " KiB\n";
-        return best.listed == engineListed ? 0 : 1;
+        return best.listed == engine.listed ? 0 : 1;
     } catch (const Error &error) {
         QTextStream(stderr) << "Fehler: " << error.message() << '\n';
         return 1;

@@ -3,6 +3,7 @@
 #include "ui/settlement/tfprov4.h"
 
 #include "settlement/settlementengine.h"
+#include "store/connection.h"
 #include "ui/common/htmllabel.h"
 #include "ui/settlement/commissiongrid.h"
 #include "ui/settlement/payoutbar.h"
@@ -19,6 +20,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QProgressBar>
+#include <QScopedValueRollback>
 #include <QPushButton>
 #include <QSplitter>
 #include <QStackedWidget>
@@ -30,6 +32,8 @@ namespace {
 
 // Pending input is handled after every tenth order; more often only costs time.
 constexpr int OrdersBetweenEvents = 10;
+// Inside a long statement input is handled after this many milliseconds at most.
+constexpr int LongestWaitForInputMs = 40;
 
 QPushButton *flatToggle(const QString &objectName, const QString &caption, QWidget *parent)
 {
@@ -295,7 +299,10 @@ void TFProv4::setRunning(bool running)
         if (window() != this)
             window()->installEventFilter(this);
         m_sinceEvents.start();
+        // Long statements (the count of the orders, the list's indexes) must not freeze the window.
+        connection()->setProgressHandler([this] { keepResponsive(); });
     } else {
+        connection()->setProgressHandler({});
         if (window() != this)
             window()->removeEventFilter(this);
         QApplication::restoreOverrideCursor();
@@ -312,7 +319,24 @@ void TFProv4::showRunProgress(int position, int count)
     if (position == 0 || position == count || position % std::max(1, count / 500) == 0)
         m_progress->setValue(position);
     if (position % OrdersBetweenEvents == 0)
-        QApplication::processEvents();
+        handleEvents();
+}
+
+void TFProv4::keepResponsive()
+{
+    // Called from inside the engine's statements, about every millisecond: input is handled only
+    // when it has waited a while, and never inside its own handling.
+    if (!m_handlingEvents && m_sinceEvents.elapsed() >= LongestWaitForInputMs)
+        handleEvents();
+}
+
+void TFProv4::handleEvents()
+{
+    if (m_handlingEvents)
+        return;
+    QScopedValueRollback handling(m_handlingEvents, true);
+    QApplication::processEvents();
+    m_sinceEvents.start();
 }
 
 void TFProv4::showRunResult()

@@ -84,6 +84,8 @@ private:
     QWidget *createBottomBar();
     void openSettlement();
     void showRunProgress(int position, int count);
+    void keepResponsive();
+    void handleEvents();
     void setRunning(bool running);
     void showRunResult();
     void addressMoved();
@@ -114,6 +116,7 @@ private:
     bool m_runPending = false;
     bool m_closeRequested = false;
     bool m_closeWindowAfterRun = false;
+    bool m_handlingEvents = false;
     QElapsedTimer m_sinceEvents;
 };
 
