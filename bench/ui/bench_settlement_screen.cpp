@@ -13,6 +13,7 @@
 // (QT_QPA_PLATFORM=offscreen without a display). The engine's run and the screen's run take turns
 // R times (default 2); the fastest of each by CPU time counts, and their CPU times are compared.
 
+#include "../benchtools.h"
 #include "settlement/settlementengine.h"
 #include "store/connection.h"
 #include "store/settings.h"
@@ -30,52 +31,20 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
-#include <QFile>
 #include <QHeaderView>
-#include <QRegularExpression>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <QTimer>
-#include <ctime>
 
 using namespace prov;
+using namespace prov::bench;
 
 namespace {
-
-QTextStream &out()
-{
-    static QTextStream stream(stdout);
-    return stream;
-}
-
-qint64 peakMemoryKiB()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    static const QRegularExpression hwm(QStringLiteral("VmHWM:\\s+(\\d+) kB"));
-    const QRegularExpressionMatch match = hwm.match(QString::fromLatin1(status.readAll()));
-    return match.hasMatch() ? match.captured(1).toLongLong() : -1;
-}
-
-QString argumentValue(const QStringList &arguments, const QString &name, const QString &fallback = {})
-{
-    const qsizetype position = arguments.indexOf(name);
-    return position >= 0 && position + 1 < arguments.size() ? arguments.at(position + 1) : fallback;
-}
 
 double seconds(const QElapsedTimer &timer)
 {
     return timer.nsecsElapsed() / 1e9;
-}
-
-// CPU time of the process: other programs on the machine disturb it less than the elapsed time.
-double cpuSeconds()
-{
-    timespec now{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-    return now.tv_sec + now.tv_nsec / 1e9;
 }
 
 struct EngineResult
@@ -105,9 +74,9 @@ EngineResult engineRun(Connection &connection, const QString &year, int period)
             lastOrder = seconds(timer);
     });
     timer.start();
-    const double cpuStart = cpuSeconds();
+    const double cpuStart = (cpuNanoseconds() / 1e9);
     engine.run();
-    result.cpu = cpuSeconds() - cpuStart;
+    result.cpu = (cpuNanoseconds() / 1e9) - cpuStart;
     result.run = seconds(timer);
     result.afterLastOrder = result.run - lastOrder;
     result.listed = engine.workTable().recordCount();
@@ -157,10 +126,10 @@ ScreenResult screenRun(Connection &connection, const QString &year, int period)
     timer.start();
     sinceTurn.start();
     ticker.start();
-    const double cpuStart = cpuSeconds();
+    const double cpuStart = (cpuNanoseconds() / 1e9);
     screen.findChild<QAbstractButton *>(QStringLiteral("ButtonNext"))->click();
     waitFor(screen);
-    result.cpu = cpuSeconds() - cpuStart;
+    result.cpu = (cpuNanoseconds() / 1e9) - cpuStart;
     result.run = seconds(timer);
     // The stretch from the last turn to the end of the run counts as well.
     result.longestGap = std::max(result.longestGap, seconds(sinceTurn));
