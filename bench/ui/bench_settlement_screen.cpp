@@ -14,6 +14,7 @@
 // R times (default 2); the fastest of each by CPU time counts, and their CPU times are compared.
 
 #include "../benchtools.h"
+#include "../demodirectory.h"
 #include "settlement/settlementengine.h"
 #include "store/connection.h"
 #include "store/settings.h"
@@ -165,19 +166,10 @@ int main(int argc, char *argv[])
     const QStringList arguments = app.arguments().mid(1);
     try {
         loadCountrySettings();
-        const int orders = argumentValue(arguments, QStringLiteral("--orders"), QStringLiteral("1000000")).toInt();
-        QString dir = argumentValue(arguments, QStringLiteral("--dir"));
         QTemporaryDir temporary;
-        if (dir.isEmpty())
-            dir = temporary.path();
-        QDir().mkpath(dir);
+        const QString dir = argumentValue(arguments, QStringLiteral("--dir"), temporary.path());
+        EnsureDemoDirectory(dir, argumentValue(arguments, QStringLiteral("--orders"), QStringLiteral("1000000")).toInt(), out());
         std::unique_ptr<Connection> connection = Connection::openLocation(dir);
-        if (!connection->schema(QStringLiteral("Auftraege"))) {
-            out() << "Erzeuge " << orders << " Belege in " << dir << " ..." << Qt::endl;
-            DemoOptions options;
-            options.orders = orders;
-            GenerateDemoData(*connection, options);
-        }
         loadSettingsFromConnection(*connection);
         const QString year = argumentValue(arguments, QStringLiteral("--year"), QString::number(Clock::now().date().year() - 1));
         const int repeat = std::max(1, argumentValue(arguments, QStringLiteral("--repeat"), QStringLiteral("2")).toInt());
