@@ -7,6 +7,7 @@
 #include "ui/rules/fprov2.h"
 #include "ui/rules/fprov3.h"
 #include "ui/rules/fprov6.h"
+#include "ui/settlement/tfprov4.h"
 
 // One line per kind, "return new TFProvN(owner);"; each screen's header is included above.
 
@@ -18,7 +19,7 @@ WorkScreen *CreateWorkScreen(ScreenKind kind, [[maybe_unused]] QWidget *owner)
     case ScreenKind::Adressen:       return new TFProv1(owner);
     case ScreenKind::Artikel:        return new TFProv2(owner);
     case ScreenKind::Artikelgruppen: return new TFProv3(owner);
-    case ScreenKind::Provisionen:    return nullptr; // TFProv4
+    case ScreenKind::Provisionen:    return new TFProv4(owner);
     case ScreenKind::Vorgaben:       return new TFProv6(owner);
     }
     return nullptr;
