@@ -304,6 +304,48 @@ private Q_SLOTS:
                                     frame.bottomRight() + QPoint(40, 40)));
     }
 
+    void cancelStopsTheRun()
+    {
+        SettlementScreenFixture f;
+        PROV_REQUIRE_DATABASE(f.database);
+        RecordingMessageHandler messages;
+        TFProv4 &screen = f.openScreen();
+        bool cancelShown = false;
+        duringNextRun(screen, [&] {
+            auto *cancel = f.child<QAbstractButton>(QStringLiteral("CancelRun"));
+            cancelShown = cancel->isVisible() && cancel->isEnabled();
+            QTest::mouseClick(cancel, Qt::LeftButton);
+        });
+        QVERIFY(f.listYear(QStringLiteral("Ignorieren")));
+        QVERIFY(cancelShown);
+        QVERIFY(f.listedNumbers().size() < 17);
+        QVERIFY(screen.isVisible());
+        QVERIFY(f.child(QStringLiteral("CancelRun"))->isHidden());
+        // The next run lists everything again.
+        QVERIFY(f.clickAndWaitForRun(QStringLiteral("FP_open"), 2));
+        QCOMPARE(f.listedNumbers().size(), 17);
+    }
+
+    void columnLayoutIsKept()
+    {
+        SettlementScreenFixture f;
+        PROV_REQUIRE_DATABASE(f.database);
+        RecordingMessageHandler messages;
+        {
+            TFProv4 &screen = f.openScreen();
+            QVERIFY(f.listYear(QStringLiteral("2020")));
+            QHeaderView *titles = screen.commissionGrid()->horizontalHeader();
+            titles->resizeSection(3, 211);
+            titles->moveSection(titles->visualIndex(5), 0);
+            QCOMPARE(screen.commissionGrid()->layoutKey(), QStringLiteral("{6DDZ818E-05F3-424F-B12F-20FC99B93728}"));
+            f.screen.reset(); // stored when the screen goes
+        }
+        TFProv4 &again = f.openScreen();
+        QHeaderView *titles = again.commissionGrid()->horizontalHeader();
+        QCOMPARE(titles->sectionSize(3), 211);
+        QCOMPARE(titles->logicalIndex(0), 5);
+    }
+
     void closeDuringRun()
     {
         SettlementScreenFixture f;
