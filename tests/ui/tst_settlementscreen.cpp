@@ -346,6 +346,24 @@ private Q_SLOTS:
         QCOMPARE(titles->logicalIndex(0), 5);
     }
 
+    // What a screen reader announces: every control a user can reach carries a name.
+    void everyControlIsNamed()
+    {
+        SettlementScreenFixture f;
+        PROV_REQUIRE_DATABASE(f.database);
+        RecordingMessageHandler messages;
+        TFProv4 &screen = f.openScreen();
+        QVERIFY(f.listYear(QStringLiteral("2020")));
+        QStringList unnamed;
+        for (QWidget *widget : screen.findChildren<QWidget *>()) {
+            const bool control = qobject_cast<QAbstractButton *>(widget) || qobject_cast<QComboBox *>(widget)
+                || qobject_cast<QAbstractItemView *>(widget) || qobject_cast<QProgressBar *>(widget);
+            if (control && widget->accessibleName().isEmpty() && widget->focusPolicy() != Qt::NoFocus)
+                unnamed.append(QString::fromLatin1(widget->metaObject()->className()) + QLatin1Char(' ') + widget->objectName());
+        }
+        QCOMPARE(unnamed, QStringList());
+    }
+
     void closeDuringRun()
     {
         SettlementScreenFixture f;
