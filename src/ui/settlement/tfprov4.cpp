@@ -5,6 +5,7 @@
 #include "settlement/settlementengine.h"
 #include "store/connection.h"
 #include "ui/common/htmllabel.h"
+#include "ui/output/statementoutputdriver.h"
 #include "ui/settlement/commissiongrid.h"
 #include "ui/settlement/payoutbar.h"
 #include "ui/settlement/settlementdrag.h"
@@ -119,7 +120,7 @@ QWidget *TFProv4::createListPage()
     m_printList->setObjectName(QStringLiteral("FPPrintList"));
     m_printList->setAccessibleName(m_printList->text());
     m_printList->setEnabled(false);
-    connect(m_printList, &QPushButton::clicked, this, &TFProv4::printRequested);
+    connect(m_printList, &QPushButton::clicked, this, &TFProv4::printStatements);
     m_allAddressesOption = new QCheckBox(QStringLiteral("Kontoauszug für alle Adressen"), left);
     m_allAddressesOption->setObjectName(QStringLiteral("sCheckAllAdress"));
     m_allAddressesOption->setAccessibleName(m_allAddressesOption->text());
@@ -258,8 +259,8 @@ void TFProv4::RunSettlement()
 {
     if (!m_opened)
         return;
-    if (m_engine->isRunning()) {
-        // Never a run inside a run: the rows and sums of both would mix. It follows once.
+    if (isBusy()) {
+        // Never a run inside a run or under a statement: the rows and sums would mix. It follows once.
         m_runPending = true;
         return;
     }
@@ -274,7 +275,11 @@ void TFProv4::RunSettlement()
     setRunning(false);
     showRunResult();
     Q_EMIT runFinished();
+    finishBusyAction();
+}
 
+void TFProv4::finishBusyAction()
+{
     if (m_closeRequested) {
         const bool wholeWindow = m_closeWindowAfterRun && window() != this;
         QWidget *mainWindow = window();
@@ -284,6 +289,38 @@ void TFProv4::RunSettlement()
     } else if (m_runPending) {
         postRunSettlement();
     }
+}
+
+bool TFProv4::isBusy() const
+{
+    return m_engine->isRunning() || m_printing;
+}
+
+void TFProv4::printStatements()
+{
+    if (isBusy() || !m_opened)
+        return;
+    StatementOutputScreen output;
+    output.engine = m_engine;
+    output.commissionGrid = m_commissionGrid;
+    output.layoutKey = CommissionLayoutKey();
+    output.progressBar = m_progress;
+    output.allAddresses = m_allAddressesOption->isChecked();
+    output.withInvoices = m_withInvoicesOption->isChecked();
+    output.parent = this;
+    {
+        // The statements run the settlement per address themselves: the screen only watches.
+        QScopedValueRollback printing(m_printing, true);
+        m_listContent->setEnabled(false);
+        m_back->setEnabled(false);
+        Q_EMIT navigationLockRequested(true);
+        PrintSettlementStatements(output);
+        m_listContent->setEnabled(true);
+        m_back->setEnabled(true);
+        Q_EMIT navigationLockRequested(false);
+    }
+    showRunResult();
+    finishBusyAction();
 }
 
 void TFProv4::setRunning(bool running)
@@ -313,6 +350,12 @@ void TFProv4::setRunning(bool running)
 
 void TFProv4::showRunProgress(int position, int count)
 {
+    // Under a statement the bar counts addresses, not orders.
+    if (m_printing) {
+        if (position % OrdersBetweenEvents == 0)
+            handleEvents();
+        return;
+    }
     if (position == 0)
         m_progress->setRange(0, count);
     // The bar repaints at once when its value changes visibly; a few hundred steps are enough.
@@ -357,7 +400,7 @@ void TFProv4::addressMoved()
 
 void TFProv4::sortByTitle(const QString &field)
 {
-    if (m_engine->isRunning() || !IsSortableCommissionField(field))
+    if (isBusy() || !IsSortableCommissionField(field))
         return;
     ShowingErrors(QStringLiteral("Sortieren"), [this, &field] { m_engine->workTable().setIndexName(field); });
 }
@@ -371,7 +414,7 @@ void TFProv4::requestCloseDuringRun(bool wholeWindow)
 
 void TFProv4::closeEvent(QCloseEvent *event)
 {
-    if (m_engine->isRunning()) {
+    if (isBusy()) {
         // The run's loop is on the stack: the screen closes itself when it has ended.
         event->ignore();
         requestCloseDuringRun(false);
@@ -382,7 +425,7 @@ void TFProv4::closeEvent(QCloseEvent *event)
 
 bool TFProv4::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::Close && watched == window() && m_engine->isRunning()) {
+    if (event->type() == QEvent::Close && watched == window() && isBusy()) {
         event->ignore();
         requestCloseDuringRun(true);
         return true;

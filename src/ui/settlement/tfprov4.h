@@ -45,6 +45,8 @@ public:
 
     SettlementEngine &engine() { return *m_engine; }
     bool isRunning() const;
+    /// A run or a statement output is in progress.
+    bool isBusy() const;
 
     /// The wizard page: 0 period, 1 lists.
     int currentPage() const;
@@ -71,8 +73,6 @@ public Q_SLOTS:
 Q_SIGNALS:
     /// A run ended and the screen shows its result (also after an error or a cancel).
     void runFinished();
-    /// "Drucken/PDF" was clicked (the statement output of the current list follows).
-    void printRequested();
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -91,6 +91,10 @@ private:
     void addressMoved();
     void sortByTitle(const QString &field);
     void requestCloseDuringRun(bool wholeWindow);
+    /// "Drucken/PDF": the statement of the list, or of every entitled address.
+    void printStatements();
+    /// After a run or a statement: a close or a run that was asked for meanwhile.
+    void finishBusyAction();
 
     SettlementEngine *m_engine;
     QStackedWidget *m_pages = nullptr;
@@ -117,6 +121,7 @@ private:
     bool m_closeRequested = false;
     bool m_closeWindowAfterRun = false;
     bool m_handlingEvents = false;
+    bool m_printing = false;
     QElapsedTimer m_sinceEvents;
 };
 

@@ -1,0 +1,79 @@
+// SPDX-FileCopyrightText: 2026 Provisions-Abrechnung developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "common/recordingmessages.h"
+#include "outputtesting.h"
+#include "settlementscreenfixture.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace prov;
+using namespace prov::test;
+
+class TestSettlementPrint : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    // "Drucken/PDF" with the stored defaults: one statement of the list as PDF, then the screen is
+    // as before and usable.
+    void statementOfTheList()
+    {
+        SettlementScreenFixture f;
+        PROV_REQUIRE_DATABASE(f.database);
+        RecordingMessageHandler messages;
+        ScriptedOutputDialogs dialogs;
+        QTemporaryDir dir;
+        dialogs.folderAnswer = dir.filePath(QStringLiteral("pdf"));
+        TFProv4 &screen = f.openScreen(QString::number(f.anna));
+        QVERIFY(f.listYear(QStringLiteral("2020")));
+        const QStringList listed = f.listedNumbers();
+        QSignalSpy lock(&screen, &ui::WorkScreen::navigationLockRequested);
+
+        QTest::mouseClick(f.child<QAbstractButton>(QStringLiteral("FPPrintList")), Qt::LeftButton);
+
+        QCOMPARE(dialogs.outputDialogs, 1);
+        const QStringList files = QDir(dialogs.folderAnswer).entryList({QStringLiteral("*.pdf")}, QDir::Files);
+        QCOMPARE(files.size(), 1);
+        const QString text = pdfText(QDir(dialogs.folderAnswer).filePath(files.first()));
+        QVERIFY2(text.contains(QStringLiteral("Anna Alpha")) && text.contains(QStringLiteral("101"))
+                     && text.contains(QStringLiteral("102")) && !text.contains(QStringLiteral("105")),
+                 qPrintable(text));
+        QCOMPARE(f.listedNumbers(), listed);
+        QCOMPARE(screen.engine().selectedAdressID(), f.anna);
+        QVERIFY(f.child(QStringLiteral("FP_all"))->isEnabled());
+        QVERIFY(!screen.isBusy());
+        QCOMPARE(lock.count(), 2);
+        QVERIFY(messages.shown.isEmpty());
+    }
+
+    // A filter click that arrives while the statements are made runs once afterwards.
+    void runRequestDuringOutputFollows()
+    {
+        SettlementScreenFixture f;
+        PROV_REQUIRE_DATABASE(f.database);
+        RecordingMessageHandler messages;
+        ScriptedOutputDialogs dialogs;
+        QTemporaryDir dir;
+        dialogs.folderAnswer = dir.filePath(QStringLiteral("pdf"));
+        TFProv4 &screen = f.openScreen();
+        QVERIFY(f.listYear(QStringLiteral("2020")));
+        bool busyDuringOutput = false;
+        dialogs.answerOutput = [&](ui::TFGridPrinterClass &) { // left without output
+            busyDuringOutput = screen.isBusy();
+            screen.RunSettlement();
+        };
+        f.child<QCheckBox>(QStringLiteral("sCheckAllAdress"))->setChecked(false);
+        QTest::mouseClick(f.child<QAbstractButton>(QStringLiteral("FPPrintList")), Qt::LeftButton);
+        QVERIFY(busyDuringOutput);
+        QTRY_COMPARE(f.runs->count(), 2);
+        QTest::qWait(50);
+        QCOMPARE(f.runs->count(), 2);
+    }
+};
+
+QTEST_MAIN(TestSettlementPrint)
+#include "tst_settlementprint.moc"
