@@ -4,6 +4,7 @@
 
 #include "settlement/settlementengine.h"
 #include "store/connection.h"
+#include "ui/common/cursors.h"
 #include "ui/common/htmllabel.h"
 #include "ui/output/statementoutputdriver.h"
 #include "ui/settlement/commissiongrid.h"
@@ -311,41 +312,45 @@ void TFProv4::printStatements()
     {
         // The statements run the settlement per address themselves: the screen only watches.
         QScopedValueRollback printing(m_printing, true);
-        m_listContent->setEnabled(false);
-        m_back->setEnabled(false);
-        Q_EMIT navigationLockRequested(true);
+        lockScreen(true);
         PrintSettlementStatements(output);
-        m_listContent->setEnabled(true);
-        m_back->setEnabled(true);
-        Q_EMIT navigationLockRequested(false);
+        lockScreen(false);
     }
     showRunResult();
     finishBusyAction();
 }
 
+void TFProv4::lockScreen(bool locked)
+{
+    m_listContent->setEnabled(!locked);
+    m_back->setEnabled(!locked);
+    // A close of the main window waits for the end as well.
+    if (window() != this) {
+        if (locked)
+            window()->installEventFilter(this);
+        else
+            window()->removeEventFilter(this);
+    }
+    Q_EMIT navigationLockRequested(locked);
+}
+
 void TFProv4::setRunning(bool running)
 {
-    m_listContent->setEnabled(!running);
-    m_back->setEnabled(!running);
+    lockScreen(running);
     m_cancel->setVisible(running);
     m_progress->setVisible(running);
     if (running) {
         m_progress->setRange(0, 1);
         m_progress->setValue(0);
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        if (window() != this)
-            window()->installEventFilter(this);
+        ShowWaitCursor();
         m_sinceEvents.start();
         // Long statements (the count of the orders, the list's indexes) must not freeze the window.
         connection()->setProgressHandler([this] { keepResponsive(); });
     } else {
         connection()->setProgressHandler({});
-        if (window() != this)
-            window()->removeEventFilter(this);
-        QApplication::restoreOverrideCursor();
+        RestoreDefaultCursor();
         m_next->hide();
     }
-    Q_EMIT navigationLockRequested(running);
 }
 
 void TFProv4::showRunProgress(int position, int count)

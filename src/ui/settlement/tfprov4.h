@@ -86,6 +86,8 @@ private:
     void showRunProgress(int position, int count);
     void keepResponsive();
     void handleEvents();
+    /// Page "1" and the navigation off (and a close of the main window held back) while busy.
+    void lockScreen(bool locked);
     void setRunning(bool running);
     void showRunResult();
     void addressMoved();
