@@ -30,6 +30,8 @@ void PrintSettlementStatements(const StatementOutputScreen &screen)
     printer.setColumns(grid.columns());
     if (screen.withInvoices)
         printer.setOrderDocuments(&output.orderDocuments());
+    if (screen.appendix)
+        printer.setAppendix(screen.appendix);
     // One message per action: without a printer every further statement would fail the same way.
     bool errorShown = false;
     printer.setStatementDone([&errorShown](const QString &address, const GridOutputResult &result, const QStringList &) {

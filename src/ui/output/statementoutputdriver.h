@@ -2,7 +2,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QImage>
 #include <QString>
+#include <functional>
 
 class QProgressBar;
 class QTableView;
@@ -24,6 +26,7 @@ struct StatementOutputScreen
     bool allAddresses = false;            ///< "Kontoauszug für alle Adressen"
     bool withInvoices = false;            ///< "Originalrechnung dazu"
     QWidget *parent = nullptr;            ///< owns the dialogs
+    std::function<QImage()> appendix;     ///< the last page of each statement; none when empty
 };
 
 /// The commission statement ("Provisionsnachweis") of the current list, or one per entitled address,

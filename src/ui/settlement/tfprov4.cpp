@@ -3,16 +3,19 @@
 #include "ui/settlement/tfprov4.h"
 
 #include "settlement/settlementengine.h"
+#include "ui/chart/commissionchart.h"
 #include "store/connection.h"
 #include "ui/common/cursors.h"
 #include "ui/common/htmllabel.h"
 #include "ui/output/statementoutputdriver.h"
 #include "ui/settlement/commissiongrid.h"
 #include "ui/settlement/payoutbar.h"
+#include "ui/settlement/settlementchartpane.h"
 #include "ui/settlement/settlementdrag.h"
 #include "ui/settlement/settlementerror.h"
 #include "ui/settlement/settlementperiodpage.h"
 #include "ui/widgets/datagrid.h"
+#include "util/usermode.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -36,6 +39,9 @@ namespace {
 constexpr int OrdersBetweenEvents = 10;
 // Inside a long statement input is handled after this many milliseconds at most.
 constexpr int LongestWaitForInputMs = 40;
+
+const QString ListSplitterKey = QStringLiteral("FProv4.Splitter1");
+const QString ChartPageKey = QStringLiteral("FProv4.ChartPage");
 
 QPushButton *flatToggle(const QString &objectName, const QString &caption, QWidget *parent)
 {
@@ -77,6 +83,8 @@ TFProv4::TFProv4(QWidget *parent) : WorkScreen(parent), m_engine(new SettlementE
 
 TFProv4::~TFProv4()
 {
+    if (m_opened)
+        WriteUserModeString(ListSplitterKey, QString::fromLatin1(m_listSplitter->saveState().toBase64()));
     // The grids read the engine's tables: they go first.
     delete m_pages;
     m_pages = nullptr;
@@ -128,12 +136,18 @@ QWidget *TFProv4::createListPage()
     m_withInvoicesOption = new QCheckBox(QStringLiteral("Originalrechnung dazu"), left);
     m_withInvoicesOption->setObjectName(QStringLiteral("sCheckOrgInvoice"));
     m_withInvoicesOption->setAccessibleName(m_withInvoicesOption->text());
+    m_chartPageOption = new QCheckBox(QStringLiteral("Diagramm als letzte Seite"), left);
+    m_chartPageOption->setObjectName(QStringLiteral("sCheckChartPage"));
+    m_chartPageOption->setAccessibleName(m_chartPageOption->text());
+    m_chartPageOption->setChecked(ReadUserModeBool(ChartPageKey, false));
+    connect(m_chartPageOption, &QCheckBox::toggled, this, [](bool checked) { WriteUserModeBool(ChartPageKey, checked); });
     auto *leftLayout = new QVBoxLayout(left);
     leftLayout->setContentsMargins(0, 0, 0, 0);
     leftLayout->addWidget(m_addressGrid, 1);
     leftLayout->addWidget(m_printList);
     leftLayout->addWidget(m_allAddressesOption);
     leftLayout->addWidget(m_withInvoicesOption);
+    leftLayout->addWidget(m_chartPageOption);
 
     // Right: the commissions, their sums and the payout bar.
     auto *right = new QWidget(page);
@@ -149,6 +163,7 @@ QWidget *TFProv4::createListPage()
     m_payoutBar = new PayoutBar(*m_engine, right);
     connect(m_payoutBar, &PayoutBar::marked, this, [this] {
         m_sums->setText(m_engine->sumLines().join(QLatin1Char('\n')));
+        m_chartPane->updateChart();
     });
     auto *rightLayout = new QVBoxLayout(right);
     rightLayout->setContentsMargins(0, 0, 0, 0);
@@ -156,18 +171,26 @@ QWidget *TFProv4::createListPage()
     rightLayout->addWidget(m_sums);
     rightLayout->addWidget(m_payoutBar);
 
-    auto *splitter = new QSplitter(Qt::Horizontal, page);
-    splitter->setObjectName(QStringLiteral("Splitter1"));
-    splitter->addWidget(left);
-    splitter->addWidget(right);
-    splitter->setStretchFactor(0, 0);
-    splitter->setStretchFactor(1, 1);
-    splitter->setSizes({190, 600});
-    splitter->setChildrenCollapsible(false);
+    m_chartPane = new SettlementChartPane(*m_engine, page);
+
+    m_listSplitter = new QSplitter(Qt::Horizontal, page);
+    m_listSplitter->setObjectName(QStringLiteral("Splitter1"));
+    m_listSplitter->addWidget(left);
+    m_listSplitter->addWidget(right);
+    m_listSplitter->addWidget(m_chartPane);
+    m_listSplitter->setStretchFactor(0, 0);
+    m_listSplitter->setStretchFactor(1, 2);
+    m_listSplitter->setStretchFactor(2, 1);
+    m_listSplitter->setSizes({190, 600, 300});
+    // Only the chart may be pushed out of sight; the lists always stay.
+    m_listSplitter->setCollapsible(0, false);
+    m_listSplitter->setCollapsible(1, false);
+    m_listSplitter->setCollapsible(2, true);
+    m_listSplitter->restoreState(QByteArray::fromBase64(ReadUserModeString(ListSplitterKey, QString()).toLatin1()));
 
     auto *layout = new QVBoxLayout(page);
     layout->addLayout(topBar);
-    layout->addWidget(splitter, 1);
+    layout->addWidget(m_listSplitter, 1);
 
     m_commissionGrid->setLayoutKey(CommissionLayoutKey());
     connect(m_commissionGrid, &DataGrid::titleClicked, this, [this](int, const QString &field) { sortByTitle(field); });
@@ -308,6 +331,10 @@ void TFProv4::printStatements()
     output.progressBar = m_progress;
     output.allAddresses = m_allAddressesOption->isChecked();
     output.withInvoices = m_withInvoicesOption->isChecked();
+    if (m_chartPageOption->isChecked()) {
+        // Drawn per statement: with all addresses each statement ends with its own address's chart.
+        output.appendix = [engine = m_engine] { return renderCommissionChart(ChartOfWorkingList(*engine)); };
+    }
     output.parent = this;
     {
         // The statements run the settlement per address themselves: the screen only watches.
@@ -393,6 +420,7 @@ void TFProv4::showRunResult()
     m_sums->setText(m_engine->sumLines().join(QLatin1Char('\n')));
     m_printList->setEnabled(m_engine->workTable().isActive() && !m_engine->workTable().isEmpty());
     m_payoutBar->updatePayoutButton();
+    m_chartPane->updateChart();
 }
 
 void TFProv4::addressMoved()

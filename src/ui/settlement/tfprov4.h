@@ -12,6 +12,7 @@ class QCheckBox;
 class QLabel;
 class QProgressBar;
 class QPushButton;
+class QSplitter;
 class QStackedWidget;
 
 namespace prov {
@@ -23,6 +24,7 @@ namespace prov::ui {
 class DataGrid;
 class HtmlLabel;
 class PayoutBar;
+class SettlementChartPane;
 class SettlementPeriodPage;
 
 /// The settlement screen: a two-page wizard in the main window. Page "0" chooses year and period;
@@ -63,6 +65,12 @@ public:
     /// "Kontoauszug für alle Adressen" and "Originalrechnung dazu".
     QCheckBox *allAddressesOption() const { return m_allAddressesOption; }
     QCheckBox *withInvoicesOption() const { return m_withInvoicesOption; }
+    /// "Diagramm als letzte Seite": every statement ends with the chart of its list.
+    QCheckBox *chartPageOption() const { return m_chartPageOption; }
+    /// The chart of the listed commissions per month beside the list.
+    SettlementChartPane *chartPane() const { return m_chartPane; }
+    /// Address list | commissions | chart; its sizes are stored per user.
+    QSplitter *listSplitter() const { return m_listSplitter; }
 
 public Q_SLOTS:
     /// The run (the screen's message 1025): lists the commissions of the current choices.
@@ -108,6 +116,9 @@ private:
     QPushButton *m_printList = nullptr;
     QCheckBox *m_allAddressesOption = nullptr;
     QCheckBox *m_withInvoicesOption = nullptr;
+    QCheckBox *m_chartPageOption = nullptr;
+    SettlementChartPane *m_chartPane = nullptr;
+    QSplitter *m_listSplitter = nullptr;
     DataGrid *m_commissionGrid = nullptr;
     QLabel *m_sums = nullptr;
     PayoutBar *m_payoutBar = nullptr;

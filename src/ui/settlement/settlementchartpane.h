@@ -1,0 +1,45 @@
+// SPDX-FileCopyrightText: 2026 Provisions-Abrechnung developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "settlement/commissionchart.h"
+
+#include <QWidget>
+
+class QPushButton;
+
+namespace prov {
+class SettlementEngine;
+}
+
+namespace prov::ui {
+
+class CommissionChartView;
+
+/// The commissions of the engine's working list per month, as the core sums them; empty while no
+/// list is open. The list's current record and its grid stay where they were.
+CommissionChartData ChartOfWorkingList(SettlementEngine &engine);
+
+/// The chart beside the commission list with "Diagramm speichern …" (also on the chart's context
+/// menu), which writes it as a PNG file chosen in the save dialog.
+class SettlementChartPane : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit SettlementChartPane(SettlementEngine &engine, QWidget *parent = nullptr);
+
+    /// Shows the working list as it is now.
+    void updateChart();
+    /// Asks for a file name and writes the chart there; a write error is shown naming the file.
+    void saveChart();
+
+    CommissionChartView *chartView() const { return m_view; }
+    QPushButton *saveButton() const { return m_save; }
+
+private:
+    SettlementEngine &m_engine;
+    CommissionChartView *m_view;
+    QPushButton *m_save;
+};
+
+} // namespace prov::ui

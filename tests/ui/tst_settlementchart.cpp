@@ -1,0 +1,368 @@
+// SPDX-FileCopyrightText: 2026 Provisions-Abrechnung developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "common/recordingmessages.h"
+#include "outputtesting.h"
+#include "settlementscreenfixture.h"
+#include "ui/chart/commissionchart.h"
+#include "ui/settlement/settlementchartpane.h"
+#include "util/clock.h"
+
+#include <QBarSet>
+#include <QCheckBox>
+#include <QImageReader>
+#include <QLocale>
+#include <QRegularExpression>
+#include <QSplitter>
+#include <QStackedBarSeries>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <numeric>
+
+using namespace prov;
+using namespace prov::test;
+
+namespace {
+
+const CommissionChartData &chartOf(TFProv4 &screen)
+{
+    return screen.chartPane()->chartView()->data();
+}
+
+QList<double> monthTotals(const CommissionChartData &data)
+{
+    QList<double> totals(data.months.size(), 0.0);
+    for (const CommissionChartData::Series &series : data.series) {
+        for (qsizetype i = 0; i < totals.size(); ++i)
+            totals[i] += series.paid.value(i) + series.open.value(i);
+    }
+    return totals;
+}
+
+QList<double> summed(const CommissionChartData &data, QList<double> CommissionChartData::Series::*part)
+{
+    QList<double> sums(data.months.size(), 0.0);
+    for (const CommissionChartData::Series &series : data.series) {
+        for (qsizetype i = 0; i < sums.size(); ++i)
+            sums[i] += (series.*part).value(i);
+    }
+    return sums;
+}
+
+QStringList seriesNames(const CommissionChartData &data)
+{
+    QStringList names;
+    for (const CommissionChartData::Series &series : data.series)
+        names.append(series.name);
+    return names;
+}
+
+// The net amounts of the sum lines (paid, open), read as the user reads them.
+QPair<double, double> netSums(const QStringList &lines)
+{
+    static const QRegularExpression amount(QStringLiteral("(-?[0-9.]+,[0-9]{2}) €"));
+    const QLocale german(QLocale::German, QLocale::Germany);
+    auto net = [&](const QString &line) {
+        bool ok = false;
+        const double value = german.toDouble(amount.match(line).captured(1), &ok);
+        return ok ? value : qQNaN();
+    };
+    return lines.size() == 2 ? qMakePair(net(lines.at(0)), net(lines.at(1))) : qMakePair(qQNaN(), qQNaN());
+}
+
+bool sameAmounts(const QList<double> &a, const QList<double> &b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        if (qAbs(a.at(i) - b.at(i)) > 0.005)
+            return false;
+    }
+    return true;
+}
+
+QString listed(const QList<double> &values)
+{
+    QStringList texts;
+    for (double value : values)
+        texts.append(QString::number(value, 'f', 2));
+    return texts.join(QLatin1Char(' '));
+}
+
+int pdfPages(const QString &path)
+{
+    QProcess process;
+    process.start(QStringLiteral("pdfinfo"), {path});
+    if (!process.waitForFinished(60000))
+        return -1;
+    static const QRegularExpression pages(QStringLiteral("^Pages:\\s+(\\d+)"), QRegularExpression::MultilineOption);
+    const QRegularExpressionMatch match = pages.match(QString::fromUtf8(process.readAllStandardOutput()));
+    return match.hasMatch() ? match.captured(1).toInt() : -1;
+}
+
+// Empty when the chart's net amounts are the settlement's sum lines; else what differs.
+QString differenceFromSums(const SettlementScreenFixture &f)
+{
+    const CommissionChartData &data = chartOf(*f.screen);
+    const QPair<double, double> sums = netSums(f.sumLines());
+    if (qAbs(data.paidTotal() - sums.first) < 0.005 && qAbs(data.openTotal() - sums.second) < 0.005)
+        return {};
+    return QStringLiteral("chart %1 / %2, sums %3").arg(data.paidTotal()).arg(data.openTotal()).arg(f.sumLines().join(QLatin1Char('|')));
+}
+
+} // namespace
+
+class TestSettlementChart : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init() { Clock::setFixedNow(QDateTime(QDate(2024, 3, 5), QTime(9, 30))); }
+    void cleanup() { Clock::setFixedNow(QDateTime()); }
+
+    void chartFollowsTheList_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QDate>("firstMonth");
+        QTest::addColumn<QList<double>>("perMonth");
+        QTest::addColumn<QStringList>("representatives");
+        const QStringList abc{QStringLiteral("Anna Alpha"), QStringLiteral("Bert Beta"), QStringLiteral("Carl Gamma")};
+        QTest::newRow("Nicht bezahlt") << QStringLiteral("FP_open") << QDate(2020, 1, 1)
+                                       << QList<double>{10, 20, 0, 0, 8, 3} << abc;
+        QTest::newRow("Alles") << QStringLiteral("FP_all") << QDate(2020, 1, 1) << QList<double>{10, 20, 5, 0, 8, 3} << abc;
+        QTest::newRow("Gezahlt") << QStringLiteral("FP_pay") << QDate(2020, 3, 1) << QList<double>{5}
+                                 << QStringList{QStringLiteral("Anna Alpha")};
+        // The cancelled 104 counts against April.
+        QTest::newRow("Nur bezahlte Aufträge") << QStringLiteral("fop1") << QDate(2020, 2, 1)
+                                               << QList<double>{20, 0, -4, 8}
+                                               << QStringList{QStringLiteral("Anna Alpha"), QStringLiteral("Bert Beta")};
+    }
+
+    // After every run the chart shows the listed commissions per month and representative, and
+    // its sums are the settlement's.
+    void chartFollowsTheList()
+    {
+        QFETCH(QString, button);
+        QFETCH(QDate, firstMonth);
+        QFETCH(QList<double>, perMonth);
+        QFETCH(QStringList, representatives);
+        SettlementScreenFixture f;
+        PROV_REQUIRE_DATABASE(f.database);
+        RecordingMessageHandler messages;
+        TFProv4 &screen = f.openScreen();
+        QVERIFY(chartOf(screen).isEmpty());
+        QVERIFY(f.listYear(QStringLiteral("2020")));
+        QVERIFY(f.clickAndWaitForRun(button, 2));
+
+        const CommissionChartData &data = chartOf(screen);
+        QCOMPARE(data.months.value(0), firstMonth);
+        QVERIFY2(sameAmounts(monthTotals(data), perMonth), qPrintable(listed(monthTotals(data))));
+        QCOMPARE(seriesNames(data), representatives);
+        QVERIFY2(differenceFromSums(f).isEmpty(), qPrintable(differenceFromSums(f)));
+
+        // Under "Alle" the chart stacks one part per representative.
+        auto *bars = qobject_cast<QStackedBarSeries *>(screen.chartPane()->chartView()->chart()->series().value(0));
+        QVERIFY(bars);
+        if (representatives.size() > 1) {
+            QStringList labels;
+            for (const QBarSet *set : bars->barSets())
+                labels.append(set->label());
+            QCOMPARE(labels, representatives);
+        }
+        QVERIFY(messages.shown.isEmpty());
+    }
+
+    // A single payout, its take-back and "Alles ausgezahlt" move amounts between paid and open.
+    void payoutsMoveThePaidOpenSplit()
+    {
+        SettlementScreenFixture f;
+        PROV_REQUIRE_DATABASE(f.database);
+        RecordingMessageHandler messages;
+        messages.questionAnswers = {true};
+        TFProv4 &screen = f.openScreen(QString::number(f.anna));
+        QVERIFY(f.listYear(QStringLiteral("2020")));
+        QVERIFY(f.clickAndWaitForRun(QStringLiteral("FP_all"), 2));
+        auto paid = [&] { return summed(chartOf(screen), &CommissionChartData::Series::paid); };
+        auto open = [&] { return summed(chartOf(screen), &CommissionChartData::Series::open); };
+        // One representative: the bar stacks paid and open.
+        const auto *bars = qobject_cast<QStackedBarSeries *>(screen.chartPane()->chartView()->chart()->series().value(0));
+        QVERIFY(bars);
+        QCOMPARE(bars->count(), 2);
+        QCOMPARE(bars->barSets().at(0)->label(), QStringLiteral("ausgezahlt"));
+        QVERIFY2(sameAmounts(paid(), {0, 0, 5}) && sameAmounts(open(), {10, 20, 0}), qPrintable(listed(paid() + open())));
+
+        auto *payButton = f.child<QAbstractButton>(QStringLiteral("fs_currentPay"));
+        QVERIFY(f.selectOrder(QStringLiteral("102")));
+        QTRY_COMPARE(payButton->text(), QStringLiteral("Auszahlen"));
+        QTest::mouseClick(payButton, Qt::LeftButton);
+        QVERIFY2(sameAmounts(paid(), {0, 20, 5}) && sameAmounts(open(), {10, 0, 0}), qPrintable(listed(paid() + open())));
+        QVERIFY2(differenceFromSums(f).isEmpty(), qPrintable(differenceFromSums(f)));
+
+        QVERIFY(f.selectOrder(QStringLiteral("103")));
+        QTRY_COMPARE(payButton->text(), QStringLiteral("Auszahlung löschen"));
+        QTest::mouseClick(payButton, Qt::LeftButton);
+        QVERIFY2(sameAmounts(paid(), {0, 20, 0}) && sameAmounts(open(), {10, 0, 5}), qPrintable(listed(paid() + open())));
+        QVERIFY2(differenceFromSums(f).isEmpty(), qPrintable(differenceFromSums(f)));
+
+        f.child<QCheckBox>(QStringLiteral("sCheckOptionOnlypayedout"))->setChecked(false);
+        QTest::mouseClick(f.child<QAbstractButton>(QStringLiteral("FlatSpeedButton2")), Qt::LeftButton);
+        QCOMPARE(messages.questions.size(), 1);
+        QVERIFY2(sameAmounts(paid(), {10, 20, 5}) && sameAmounts(open(), {0, 0, 0}), qPrintable(listed(paid() + open())));
+        QVERIFY2(differenceFromSums(f).isEmpty(), qPrintable(differenceFromSums(f)));
+    }
+
+    // A cancelled run leaves a part of the list: the chart shows that part.
+    void cancelledRunShowsWhatIsListed()
+    {
+        SettlementScreenFixture f;
+        PROV_REQUIRE_DATABASE(f.database);
+        RecordingMessageHandler messages;
+        TFProv4 &screen = f.openScreen();
+        auto connection = std::make_shared<QMetaObject::Connection>();
+        *connection = QObject::connect(&screen.engine(), &SettlementEngine::progress, &screen, [&, connection](int position, int) {
+            if (position < 3)
+                return;
+            QObject::disconnect(*connection);
+            QTest::mouseClick(f.child<QAbstractButton>(QStringLiteral("CancelRun")), Qt::LeftButton);
+        });
+        QVERIFY(f.listYear(QStringLiteral("Ignorieren")));
+        const int listedRows = int(f.listedNumbers().size());
+        QVERIFY(listedRows > 0 && listedRows < 17);
+        const CommissionChartData &data = chartOf(screen);
+        QVERIFY(!data.isEmpty());
+        QVERIFY2(differenceFromSums(f).isEmpty(), qPrintable(differenceFromSums(f)));
+    }
+
+    void chartPageEndsTheStatement_data()
+    {
+        QTest::addColumn<bool>("allAddresses");
+        QTest::addColumn<int>("statements");
+        QTest::newRow("list") << false << 1;
+        QTest::newRow("all addresses") << true << 2;
+    }
+
+    // "Diagramm als letzte Seite" adds one page to every statement PDF; the option is kept.
+    void chartPageEndsTheStatement()
+    {
+        QFETCH(bool, allAddresses);
+        QFETCH(int, statements);
+        SettlementScreenFixture f;
+        PROV_REQUIRE_DATABASE(f.database);
+        RecordingMessageHandler messages;
+        ScriptedOutputDialogs dialogs;
+        QTemporaryDir dir;
+        dialogs.folderAnswer = dir.filePath(QStringLiteral("pdf"));
+        // The page count per statement file; the files are moved aside for the next output.
+        auto pagesOfStatements = [&](bool chartPage, const QString &setAside) {
+            f.screen->chartPageOption()->setChecked(chartPage);
+            f.screen->allAddressesOption()->setChecked(allAddresses);
+            QTest::mouseClick(f.child<QAbstractButton>(QStringLiteral("FPPrintList")), Qt::LeftButton);
+            QStringList pages;
+            QDir pdfs(dialogs.folderAnswer);
+            pdfs.mkdir(setAside);
+            for (const QString &file : pdfs.entryList({QStringLiteral("*.pdf")}, QDir::Files, QDir::Name)) {
+                pages.append(file + QLatin1Char(':') + QString::number(pdfPages(pdfs.filePath(file))));
+                pdfs.rename(file, setAside + QLatin1Char('/') + file);
+            }
+            return pages;
+        };
+        f.openScreen(QString::number(f.anna));
+        QVERIFY(f.listYear(QStringLiteral("2020")));
+
+        const QStringList without = pagesOfStatements(false, QStringLiteral("ohne"));
+        const QStringList with = pagesOfStatements(true, QStringLiteral("mit"));
+        QCOMPARE(without.size(), statements);
+        QCOMPARE(with.size(), statements);
+        for (qsizetype i = 0; i < without.size(); ++i) {
+            const int before = without.at(i).section(QLatin1Char(':'), -1).toInt();
+            QVERIFY2(before >= 1, qPrintable(without.at(i)));
+            QCOMPARE(with.at(i).section(QLatin1Char(':'), -1).toInt(), before + 1);
+        }
+        QVERIFY2(messages.shown.isEmpty(), qPrintable(messages.shown.join(QLatin1Char('\n'))));
+        // The list shown before the output is shown again.
+        QCOMPARE(f.screen->engine().selectedAdressID(), f.anna);
+
+        f.screen.reset();
+        f.openScreen();
+        QVERIFY(f.screen->chartPageOption()->isChecked());
+    }
+
+    void savesThePng_data()
+    {
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<QString>("written");
+        QTest::newRow("with suffix") << QStringLiteral("diagramm.png") << QStringLiteral("diagramm.png");
+        QTest::newRow("without suffix") << QStringLiteral("diagramm") << QStringLiteral("diagramm.png");
+    }
+
+    void savesThePng()
+    {
+        QFETCH(QString, answer);
+        QFETCH(QString, written);
+        SettlementScreenFixture f;
+        PROV_REQUIRE_DATABASE(f.database);
+        RecordingMessageHandler messages;
+        ScriptedOutputDialogs dialogs;
+        QTemporaryDir dir;
+        dialogs.csvPath = dir.filePath(answer); // the save dialog's answer
+        TFProv4 &screen = f.openScreen();
+        QVERIFY(f.listYear(QStringLiteral("2020")));
+        QTest::mouseClick(screen.chartPane()->saveButton(), Qt::LeftButton);
+
+        QImageReader reader(dir.filePath(written));
+        QCOMPARE(reader.format(), QByteArray("png"));
+        const QImage image = reader.read();
+        QVERIFY2(!image.isNull(), qPrintable(reader.errorString()));
+        QCOMPARE(image.convertToFormat(QImage::Format_ARGB32), ui::renderCommissionChart(chartOf(screen)));
+        QVERIFY(messages.shown.isEmpty());
+    }
+
+    // A file that cannot be written gives a message naming it; nothing else is left behind.
+    void saveErrorNamesTheFile()
+    {
+        SettlementScreenFixture f;
+        PROV_REQUIRE_DATABASE(f.database);
+        RecordingMessageHandler messages;
+        ScriptedOutputDialogs dialogs;
+        QTemporaryDir dir;
+        dialogs.csvPath = dir.filePath(QStringLiteral("fehlt/diagramm.png"));
+        TFProv4 &screen = f.openScreen();
+        QVERIFY(f.listYear(QStringLiteral("2020")));
+        QTest::mouseClick(screen.chartPane()->saveButton(), Qt::LeftButton);
+        QCOMPARE(messages.shown.size(), 1);
+        QVERIFY2(messages.shown.first().contains(dialogs.csvPath), qPrintable(messages.shown.first()));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+
+        // Cancelling the dialog writes nothing and says nothing.
+        messages.clear();
+        dialogs.csvPath.clear();
+        QTest::mouseClick(screen.chartPane()->saveButton(), Qt::LeftButton);
+        QVERIFY(messages.shown.isEmpty());
+    }
+
+    // The chart can be pushed out of sight; the screen opens again as it was left.
+    void chartSizeIsKept()
+    {
+        SettlementScreenFixture f;
+        PROV_REQUIRE_DATABASE(f.database);
+        RecordingMessageHandler messages;
+        {
+            TFProv4 &screen = f.openScreen();
+            QVERIFY(f.listYear(QStringLiteral("2020")));
+            QSplitter *splitter = screen.listSplitter();
+            QCOMPARE(splitter->count(), 3);
+            QVERIFY(splitter->isCollapsible(2));
+            QVERIFY(!splitter->isCollapsible(0));
+            QVERIFY(!splitter->isCollapsible(1));
+            QVERIFY(splitter->sizes().at(2) > 0);
+            splitter->setSizes({200, 780, 0});
+            f.screen.reset();
+        }
+        TFProv4 &again = f.openScreen();
+        QTRY_VERIFY(again.listSplitter()->sizes().value(1) > 0);
+        QCOMPARE(again.listSplitter()->sizes().value(2), 0);
+    }
+};
+
+QTEST_MAIN(TestSettlementChart)
+#include "tst_settlementchart.moc"
