@@ -340,7 +340,8 @@ private Q_SLOTS:
         QVERIFY(messages.shown.isEmpty());
     }
 
-    // The chart can be pushed out of sight; the screen opens again as it was left.
+    // The chart can be pushed out of sight; the screen opens again as it was left, and a chart out
+    // of sight is drawn when it is pulled out again.
     void chartSizeIsKept()
     {
         SettlementScreenFixture f;
@@ -361,6 +362,26 @@ private Q_SLOTS:
         TFProv4 &again = f.openScreen();
         QTRY_VERIFY(again.listSplitter()->sizes().value(1) > 0);
         QCOMPARE(again.listSplitter()->sizes().value(2), 0);
+        QVERIFY(f.listYear(QStringLiteral("2020")));
+        QVERIFY(chartOf(again).isEmpty());
+
+        again.listSplitter()->setSizes({200, 500, 280});
+        QTRY_COMPARE(chartOf(again).months.size(), 6);
+        QVERIFY2(differenceFromSums(f).isEmpty(), qPrintable(differenceFromSums(f)));
+    }
+
+    // On a small screen the lists keep the room; the chart waits at the right edge.
+    void smallScreenStartsWithoutChart()
+    {
+        SettlementScreenFixture f;
+        PROV_REQUIRE_DATABASE(f.database);
+        RecordingMessageHandler messages;
+        f.screen = std::make_unique<TFProv4>();
+        f.screen->setConnection(f.connection.get());
+        f.screen->resize(660, 400);
+        f.screen->show();
+        QTRY_VERIFY(f.screen->listSplitter()->sizes().value(1) > 0);
+        QCOMPARE(f.screen->listSplitter()->sizes().value(2), 0);
     }
 };
 

@@ -7,12 +7,14 @@
 
 #include <QBarCategoryAxis>
 #include <QBarSet>
+#include <QCursor>
 #include <QGraphicsLayout>
 #include <QGraphicsScene>
 #include <QLocale>
 #include <QPainter>
 #include <QSaveFile>
 #include <QStackedBarSeries>
+#include <QToolTip>
 #include <QValueAxis>
 
 namespace prov::ui {
@@ -69,6 +71,11 @@ QChart *createCommissionChart(const CommissionChartData &data)
 
     auto *months = new QBarCategoryAxis;
     months->append(monthLabels(data.months));
+    // Upright month names fit under the narrow bars of a year beside the list; the names of
+    // longer spans would run into each other and are shortened instead.
+    if (data.months.size() > 6)
+        months->setLabelsAngle(-90);
+    months->setTruncateLabels(data.months.size() > 24);
     chart->addAxis(months, Qt::AlignBottom);
     series->attachAxis(months);
     auto *amounts = new QValueAxis;
@@ -125,6 +132,23 @@ void CommissionChartView::setData(const CommissionChartData &data)
     QChart *old = chart();
     setChart(createCommissionChart(data));
     delete old;
+    for (QAbstractSeries *series : chart()->series()) {
+        if (auto *bars = qobject_cast<QAbstractBarSeries *>(series))
+            connect(bars, &QAbstractBarSeries::hovered, this, &CommissionChartView::showBarHint);
+    }
+}
+
+void CommissionChartView::showBarHint(bool entered, int month, QBarSet *part)
+{
+    if (!entered || !part || month < 0 || month >= m_data.months.size()) {
+        QToolTip::hideText();
+        return;
+    }
+    const QLocale german(QLocale::German, QLocale::Germany);
+    QToolTip::showText(QCursor::pos(), QStringLiteral("%1, %2: %3 €").arg(part->label(),
+                                                                         german.toString(m_data.months.at(month), QStringLiteral("MMMM yyyy")),
+                                                                         german.toString(part->at(month), 'f', 2)),
+                       this);
 }
 
 } // namespace prov::ui

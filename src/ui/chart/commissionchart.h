@@ -4,6 +4,7 @@
 
 #include "settlement/commissionchart.h"
 
+#include <QBarSet>
 #include <QChartView>
 #include <QImage>
 
@@ -30,6 +31,9 @@ public:
     const CommissionChartData &data() const { return m_data; }
 
 private:
+    /// The part's name, month and amount while the mouse is over a bar.
+    void showBarHint(bool entered, int month, QBarSet *part);
+
     CommissionChartData m_data;
 };
 

@@ -11,7 +11,10 @@
 
 #include <QAction>
 #include <QDir>
+#include <QAbstractBarSeries>
+#include <QBarSet>
 #include <QFileInfo>
+#include <QLabel>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
@@ -21,6 +24,20 @@ namespace prov::ui {
 namespace {
 
 const QString LastChartFileKey = QStringLiteral("FProv4.ChartFile");
+
+// A marker in each part's colour before its name; the names wrap instead of being cut.
+QString legendText(const QChart &chart)
+{
+    QStringList entries;
+    for (QAbstractSeries *series : chart.series()) {
+        if (auto *bars = qobject_cast<QAbstractBarSeries *>(series)) {
+            for (QBarSet *part : bars->barSets())
+                entries.append(QStringLiteral("<span style=\"color:%1\">&#9632;</span>&nbsp;%2")
+                                   .arg(part->color().name(), part->label().toHtmlEscaped()));
+        }
+    }
+    return entries.join(QStringLiteral(" &nbsp; "));
+}
 
 QString withPngSuffix(const QString &fileName)
 {
@@ -44,6 +61,7 @@ SettlementChartPane::SettlementChartPane(SettlementEngine &engine, QWidget *pare
     : QWidget(parent),
       m_engine(engine),
       m_view(new CommissionChartView(this)),
+      m_legend(new QLabel(this)),
       m_save(new QPushButton(QStringLiteral("Diagramm speichern …"), this))
 {
     setObjectName(QStringLiteral("ChartPane"));
@@ -56,15 +74,43 @@ SettlementChartPane::SettlementChartPane(SettlementEngine &engine, QWidget *pare
     m_view->addAction(saveAction);
     m_view->setContextMenuPolicy(Qt::ActionsContextMenu);
 
+    m_legend->setObjectName(QStringLiteral("ChartLegend"));
+    m_legend->setAccessibleName(QStringLiteral("Legende"));
+    m_legend->setTextFormat(Qt::RichText);
+    m_legend->setWordWrap(true);
+    // A long name wraps rather than widening the pane beyond the window.
+    m_legend->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    showLegend();
+
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_view, 1);
+    layout->addWidget(m_legend);
     layout->addWidget(m_save, 0, Qt::AlignRight);
+}
+
+void SettlementChartPane::showLegend()
+{
+    // The chart's own legend cuts long names short in a narrow pane.
+    m_view->chart()->legend()->hide();
+    m_legend->setText(legendText(*m_view->chart()));
 }
 
 void SettlementChartPane::updateChart()
 {
+    // A chart pushed out of sight costs no walk over the list; it is drawn when it shows again.
+    m_stale = width() == 0;
+    if (m_stale)
+        return;
     m_view->setData(ChartOfWorkingList(m_engine));
+    showLegend();
+}
+
+void SettlementChartPane::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    if (m_stale)
+        updateChart();
 }
 
 void SettlementChartPane::saveChart()

@@ -6,6 +6,7 @@
 
 #include <QWidget>
 
+class QLabel;
 class QPushButton;
 
 namespace prov {
@@ -28,7 +29,7 @@ class SettlementChartPane : public QWidget
 public:
     explicit SettlementChartPane(SettlementEngine &engine, QWidget *parent = nullptr);
 
-    /// Shows the working list as it is now.
+    /// Shows the working list as it is now (once the pane has a width, when it has none).
     void updateChart();
     /// Asks for a file name and writes the chart there; a write error is shown naming the file.
     void saveChart();
@@ -36,9 +37,18 @@ public:
     CommissionChartView *chartView() const { return m_view; }
     QPushButton *saveButton() const { return m_save; }
 
+    QLabel *legend() const { return m_legend; }
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
 private:
+    void showLegend();
+
     SettlementEngine &m_engine;
     CommissionChartView *m_view;
+    QLabel *m_legend;
+    bool m_stale = false;
     QPushButton *m_save;
 };
 

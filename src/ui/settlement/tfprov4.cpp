@@ -42,6 +42,8 @@ constexpr int LongestWaitForInputMs = 40;
 
 const QString ListSplitterKey = QStringLiteral("FProv4.Splitter1");
 const QString ChartPageKey = QStringLiteral("FProv4.ChartPage");
+// Narrower than this the commission list would have too little room beside the chart.
+constexpr int WidthForChartBesideList = 960;
 
 QPushButton *flatToggle(const QString &objectName, const QString &caption, QWidget *parent)
 {
@@ -181,14 +183,16 @@ QWidget *TFProv4::createListPage()
     m_listSplitter->setStretchFactor(0, 0);
     m_listSplitter->setStretchFactor(1, 2);
     m_listSplitter->setStretchFactor(2, 1);
-    m_listSplitter->setSizes({190, 600, 300});
+    m_listSplitter->setSizes({190, 560, 380});
     // Only the chart may be pushed out of sight; the lists always stay.
     m_listSplitter->setCollapsible(0, false);
     m_listSplitter->setCollapsible(1, false);
     m_listSplitter->setCollapsible(2, true);
-    m_listSplitter->restoreState(QByteArray::fromBase64(ReadUserModeString(ListSplitterKey, QString()).toLatin1()));
+    m_listSizesKnown = m_listSplitter->restoreState(QByteArray::fromBase64(ReadUserModeString(ListSplitterKey, QString()).toLatin1()));
 
     auto *layout = new QVBoxLayout(page);
+    // Narrow margins: at the smallest window size the payout bar needs every pixel.
+    layout->setContentsMargins(4, 4, 4, 4);
     layout->addLayout(topBar);
     layout->addWidget(m_listSplitter, 1);
 
@@ -253,6 +257,11 @@ void TFProv4::showPage(int page)
 void TFProv4::showEvent(QShowEvent *event)
 {
     WorkScreen::showEvent(event);
+    if (!m_listSizesKnown && width() < WidthForChartBesideList) {
+        // On a small screen the lists come first; the chart can be pulled out from the right edge.
+        m_listSplitter->setSizes({190, 1, 0});
+        m_listSizesKnown = true;
+    }
     if (!m_opened && hasOpenConnection())
         openSettlement();
 }

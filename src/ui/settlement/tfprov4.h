@@ -129,6 +129,7 @@ private:
     QPushButton *m_next = nullptr;
 
     bool m_opened = false;
+    bool m_listSizesKnown = false;
     int m_addressListMarker = 0;
     bool m_runPending = false;
     bool m_closeRequested = false;
