@@ -11,6 +11,18 @@
 #include "suite/suiteschema.h"
 #include "ui/finders/addresstextquery.h"
 #include "ui/finders/columnsearch.h"
+#include "ui/finders/tfartfinder.h"
+#include "ui/finders/tfexadressfinder.h"
+#include "ui/finders/tfgridfinderdate.h"
+#include "ui/finders/tfgridfinderlist.h"
+#include "ui/widgets/datagrid.h"
+#include "ui/widgets/dateedit.h"
+#include "ui/widgets/finderrunner.h"
+#include "ui/widgets/flatbutton.h"
+#include "util/usermode.h"
+
+#include <QLabel>
+#include <QListWidget>
 
 #include <QtTest>
 
@@ -36,6 +48,28 @@ void addArticle(Table &table, const QString &text, double purchase, bool stock)
     table.fieldByName(QStringLiteral("VKEU")).setFloat(purchase * 2);
     table.fieldByName(QStringLiteral("LAART")).setBoolean(stock);
     table.post();
+}
+
+std::unique_ptr<TFGridFinderListClass> listFinder(const QString &field, const QStringList &entries, const QStringList &keys, QChar typed)
+{
+    auto finder = std::make_unique<TFGridFinderListClass>();
+    finder->FieldName = field;
+    finder->EntryText = entries.join(QLatin1String("\r\n"));
+    finder->KeyText = keys.join(QLatin1String("\r\n"));
+    finder->TypedKey = typed;
+    finder->ShowLeft = 40;
+    finder->ShowTop = 30;
+    return finder;
+}
+
+// The column of the article grid that shows \p field.
+int articleColumn(DataGrid &grid, const QString &field)
+{
+    for (int column = 0; column < grid.model()->columnCount(); ++column) {
+        if (grid.fieldOfColumn(column) == field)
+            return column;
+    }
+    return -1;
 }
 
 } // namespace
@@ -83,12 +117,15 @@ private Q_SLOTS:
         m_articles->setTableName(QStringLiteral("ArtikelMain"));
         m_articles->open();
         GlobalSettings().CapitalizeSearchText = false;
+        RegisterFinders();
     }
 
     void cleanup()
     {
         m_addresses.reset();
         m_articles.reset();
+        SetFinderRunner({});
+        GlobalSettings().PrinterDefaults.IncludePartsNoSelector = false;
     }
 
     void cleanupTestCase() { m_connection.reset(); }
@@ -218,6 +255,238 @@ private Q_SLOTS:
         QVERIFY(!m_articles->filtered());
         QCOMPARE(m_articles->fieldByName(QStringLiteral("BZK")).asString(), QStringLiteral("Papier A3"));
         QCOMPARE(m_articles->indexName(), QStringLiteral("BZK"));
+    }
+
+    // --- column finders ---
+
+    void articleColumnChoices_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<bool>("partsSelector");
+        QTest::addColumn<QStringList>("show");
+        QTest::addColumn<QStringList>("keys");
+        const QString list = QStringLiteral("TFGridFinderListClass");
+        QTest::newRow("stock kind") << "LAART" << false
+                                    << QStringList{list, "Alle Lagerartikel zeigen", "Nur Nichtlagerartikel zeigen"}
+                                    << QStringList{"LAART", "LAART=1", "LAART=0"};
+        QTest::newRow("groups in list order") << "GRUP" << false << QStringList{list, "Papier", "Büro"}
+                                              << QStringList{"GRUP", "GRUP=3", "GRUP=0"};
+        QTest::newRow("part number, suite switch on") << "ARTN" << true << QStringList{"TFGridFinderEditClass"} << QStringList{};
+        QTest::newRow("part number, switch off") << "ARTN" << false << QStringList{} << QStringList{};
+        QTest::newRow("any other column") << "BZK" << true << QStringList{} << QStringList{};
+    }
+    void articleColumnChoices()
+    {
+        QFETCH(QString, field);
+        QFETCH(bool, partsSelector);
+        QFETCH(QStringList, show);
+        QFETCH(QStringList, keys);
+        GlobalSettings().PrinterDefaults.IncludePartsNoSelector = partsSelector;
+        TPartGroup paper;
+        paper.Number = 3;
+        paper.Name = QStringLiteral("Papier");
+        TPartGroup office;
+        office.Number = 0;
+        office.Name = QStringLiteral("Büro");
+        GlobalSettings().ArticleGroups = {paper, office};
+        const ColumnChoices choices = ArticleColumnChoices(field);
+        QCOMPARE(choices.showValues, show);
+        QCOMPARE(choices.keyValues, keys);
+    }
+
+    void listFinderChoosesByTypedKey_data()
+    {
+        QTest::addColumn<QChar>("typed");
+        QTest::addColumn<int>("key");       ///< Qt key that closes it
+        QTest::addColumn<QString>("resultKey");
+        QTest::addColumn<QString>("resultText");
+        QTest::addColumn<bool>("cancelled");
+        QTest::newRow("n: the entry starting with N") << QChar('n') << int(Qt::Key_Return) << "LAART=0" << "Nur Nichtlagerartikel zeigen" << false;
+        QTest::newRow("A upper case") << QChar('A') << int(Qt::Key_Return) << "LAART=1" << "Alle Lagerartikel zeigen" << false;
+        QTest::newRow("no entry with x: the first") << QChar('x') << int(Qt::Key_Enter) << "LAART=1" << "Alle Lagerartikel zeigen" << false;
+        QTest::newRow("Escape cancels") << QChar('n') << int(Qt::Key_Escape) << "" << "" << true;
+    }
+    void listFinderChoosesByTypedKey()
+    {
+        QFETCH(QChar, typed);
+        QFETCH(int, key);
+        QFETCH(QString, resultKey);
+        QFETCH(QString, resultText);
+        QFETCH(bool, cancelled);
+        auto finder = listFinder(QStringLiteral("LAART"), {QStringLiteral("Alle Lagerartikel zeigen"), QStringLiteral("Nur Nichtlagerartikel zeigen")},
+                                 {QStringLiteral("LAART=1"), QStringLiteral("LAART=0")}, typed);
+        finder->show();
+        QCOMPARE(finder->windowTitle(), QStringLiteral("Suchen, Selektieren:"));
+        QCOMPARE(finder->list()->count(), 2);
+        QTest::keyClick(finder->list(), Qt::Key(key));
+        QVERIFY(!finder->isVisible());
+        QCOMPARE(finder->result(), cancelled ? int(QDialog::Rejected) : int(QDialog::Accepted));
+        QCOMPARE(finder->ResultKey, resultKey);
+        QCOMPARE(finder->ResultText, resultText);
+        const QChar back = finder->TakeTypedKey();
+        QCOMPARE(back, cancelled ? QChar(27) : typed);
+        QVERIFY(finder->TakeTypedKey().isNull());
+    }
+
+    void listFinderWheelAndDoubleClickChoose()
+    {
+        auto finder = listFinder(QStringLiteral("GRUP"), {QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")},
+                                 {QStringLiteral("GRUP=0"), QStringLiteral("GRUP=1"), QStringLiteral("GRUP=2")}, QChar('b'));
+        finder->show();
+        QListWidget *list = finder->list();
+        QCOMPARE(list->currentRow(), 1);
+        QWheelEvent down(QPointF(5, 5), list->viewport()->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, -120), Qt::NoButton,
+                         Qt::NoModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(list->viewport(), &down);
+        QCoreApplication::sendEvent(list->viewport(), &down);
+        QCOMPARE(list->currentRow(), 2); // the wheel stops at the last entry
+        const QRect first = list->visualItemRect(list->item(0));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, first.center());
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, first.center());
+        QCOMPARE(finder->result(), int(QDialog::Accepted));
+        QCOMPARE(finder->ResultKey, QStringLiteral("GRUP=0"));
+    }
+
+    void listFinderSizeFitsAndIsKeptPerField()
+    {
+        QStringList many;
+        QStringList keys;
+        for (int i = 0; i < 60; ++i) {
+            many.append(QStringLiteral("Gruppe %1").arg(i));
+            keys.append(QStringLiteral("GRUP=%1").arg(i));
+        }
+        auto finder = listFinder(QStringLiteral("GRUPX"), many, keys, QChar('g'));
+        finder->show();
+        QCOMPARE(finder->width(), 287);  // narrow entries: the least width
+        QCOMPARE(finder->height(), 400); // many entries: the greatest height
+        QVERIFY(finder->frameGeometry().bottom() <= finder->WorkArea.bottom());
+        finder->resize(420, 300);
+        finder->reject();
+        QCOMPARE(ReadUserModeInteger(QStringLiteral("TFGridFinderListClass.GRUPX.Width"), 0), 420);
+        QCOMPARE(ReadUserModeInteger(QStringLiteral("TFGridFinderListClass.GRUPX.Height"), 0), 300);
+        auto again = listFinder(QStringLiteral("GRUPX"), many, keys, QChar('g'));
+        again->show();
+        QCOMPARE(again->size(), QSize(420, 300));
+        auto other = listFinder(QStringLiteral("OTHER"), many.mid(0, 2), keys.mid(0, 2), QChar('g'));
+        other->show();
+        QVERIFY(other->height() < 300); // another field keeps its own size
+    }
+
+    void listFinderOpensUpAtTheBottomOfTheWorkArea()
+    {
+        auto finder = listFinder(QStringLiteral("LOW"), {QStringLiteral("A"), QStringLiteral("B")}, {QStringLiteral("1"), QStringLiteral("2")}, QChar('a'));
+        finder->ShowTop = finder->WorkArea.bottom() - 10;
+        finder->show();
+        QCOMPARE(finder->frameGeometry().bottom(), finder->WorkArea.bottom());
+    }
+
+    void dateFinderStartsWithTheTypedKey()
+    {
+        TFGridFinderDateClass finder;
+        finder.TypedKey = QChar('1');
+        finder.FieldName = QStringLiteral("DATUM");
+        finder.show();
+        DateEdit *edit = finder.dateEdit();
+        QCOMPARE(edit->text(), QStringLiteral("1"));
+        QTRY_VERIFY(!edit->hasSelectedText());
+        QCOMPARE(edit->cursorPosition(), 1);
+        QVERIFY(edit->isCalendarOpen());
+        // Enter while the calendar is open does not close the finder; Escape closes the calendar first.
+        QTest::keyClick(&finder, Qt::Key_Return);
+        QVERIFY(finder.isVisible());
+        QTest::keyClick(&finder, Qt::Key_Escape);
+        QVERIFY(!edit->isCalendarOpen());
+        QVERIFY(finder.isVisible());
+        edit->setText(QStringLiteral("15.03.2024"));
+        QCOMPARE(finder.ResultKey, QStringLiteral("15.03.2024"));
+        QCOMPARE(finder.findChild<QLabel *>(QStringLiteral("Weekday"))->text(), QStringLiteral("Freitag"));
+        QTest::keyClick(&finder, Qt::Key_Return);
+        QCOMPARE(finder.result(), int(QDialog::Accepted));
+        QCOMPARE(finder.TakeTypedKey(), QChar('1'));
+    }
+
+    void dateFinderWithoutTextCancels_data()
+    {
+        QTest::addColumn<QString>("preset");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("result");
+        QTest::newRow("emptied, Enter") << "" << int(Qt::Key_Return) << int(QDialog::Rejected);
+        QTest::newRow("Escape twice") << "01.02.2020" << int(Qt::Key_Escape) << int(QDialog::Rejected);
+        QTest::newRow("preset key, Enter") << "01.02.2020" << int(Qt::Key_Return) << int(QDialog::Accepted);
+    }
+    void dateFinderWithoutTextCancels()
+    {
+        QFETCH(QString, preset);
+        QFETCH(int, key);
+        QFETCH(int, result);
+        TFGridFinderDateClass finder;
+        finder.ResultKey = preset;
+        finder.TypedKey = QChar('7');
+        finder.show();
+        QCOMPARE(finder.dateEdit()->text(), preset.isEmpty() ? QStringLiteral("7") : preset);
+        finder.dateEdit()->closeCalendar();
+        if (preset.isEmpty())
+            finder.dateEdit()->clear();
+        QTest::keyClick(&finder, Qt::Key(key));
+        if (finder.isVisible())
+            QTest::keyClick(&finder, Qt::Key(key));
+        QCOMPARE(finder.result(), result);
+        QCOMPARE(finder.TakeTypedKey(), result == QDialog::Accepted ? QChar('7') : QChar(27));
+    }
+
+    void articleGridOpensTheColumnFinder_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("closeKey");
+        QTest::addColumn<QString>("preselected"); ///< empty: no finder opens
+        QTest::addColumn<QStringList>("shown");
+        const QStringList all = {"Papier A4", "Papier A3", "Ordner", "Stift", "Locher"};
+        QTest::newRow("n in the stock column") << "LAART" << "n" << int(Qt::Key_Return) << "Nur Nichtlagerartikel zeigen"
+                                               << QStringList{"Ordner", "Stift"};
+        QTest::newRow("a in the stock column") << "LAART" << "a" << int(Qt::Key_Return) << "Alle Lagerartikel zeigen"
+                                               << QStringList{"Papier A4", "Papier A3", "Locher"};
+        QTest::newRow("Escape changes nothing") << "LAART" << "n" << int(Qt::Key_Escape) << "Nur Nichtlagerartikel zeigen" << all;
+        QTest::newRow("a class not registered: typed text") << "ARTN" << "x" << 0 << "" << all;
+    }
+    void articleGridOpensTheColumnFinder()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, typed);
+        QFETCH(int, closeKey);
+        QFETCH(QString, preselected);
+        QFETCH(QStringList, shown);
+        GlobalSettings().PrinterDefaults.IncludePartsNoSelector = true;
+        TFArtFinder finder;
+        finder.setArticleTable(m_articles.get());
+        finder.show();
+        DataGrid *grid = finder.grid();
+        QTRY_VERIFY(grid->currentIndex().isValid());
+        grid->setCurrentIndex(grid->model()->index(0, articleColumn(*grid, field)));
+        QString seen;
+        QPoint shownAt;
+        SetFinderRunner([&](QDialog &dialog) {
+            auto &list = dynamic_cast<TFGridFinderListClass &>(dialog);
+            list.show();
+            seen = list.list()->currentItem()->text();
+            shownAt = list.pos();
+            QTest::keyClick(list.list(), Qt::Key(closeKey));
+            return list.result();
+        });
+        grid->setFocus();
+        QTest::keyClicks(grid, typed);
+        QCOMPARE(seen, preselected);
+        if (!preselected.isEmpty()) {
+            const QRect cell = grid->visualRect(grid->currentIndex());
+            QCOMPARE(shownAt, grid->viewport()->mapToGlobal(cell.topLeft()));
+            QVERIFY(grid->searchText().isEmpty()); // a finder's choice ends the typed search
+        } else {
+            QCOMPARE(grid->searchText(), typed);
+        }
+        m_articles->setIndexName(QString());
+        QCOMPARE(valuesOf(*m_articles, QStringLiteral("BZK")), shown);
+        auto *filterOff = finder.findChild<FlatButton *>(QStringLiteral("FlatButtonFilterOff"));
+        QCOMPARE(filterOff->isEnabled(), shown.size() < 5);
     }
 
     void fullTextWords_data()

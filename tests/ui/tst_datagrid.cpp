@@ -384,9 +384,9 @@ private Q_SLOTS:
         DataGrid &grid = showGrid();
         grid.setIncrementalSearch(true);
         QStringList calls;
-        grid.setLocateHandler([&calls](DataGrid &, const QString &field, const QString &text) {
-            calls.append(field + QLatin1Char('=') + text);
-            return text != QLatin1String("Na");
+        grid.setLocateHandler([&calls](DataGrid &, const QString &field, const ColumnSearchValue &value) {
+            calls.append(field + QLatin1Char('=') + value.text);
+            return value.text != QLatin1String("Na");
         });
         m_dataSet->last();
         grid.setFocus();

@@ -9,7 +9,7 @@
 #include "store/table.h"
 #include "suite/suiteschema.h"
 #include "ui/finders/articletextsearch.h"
-#include "ui/finders/finderrunner.h"
+#include "ui/widgets/finderrunner.h"
 #include "ui/finders/linkedaddresspanel.h"
 #include "ui/finders/linklookup.h"
 #include "ui/finders/tfartfinder.h"
@@ -273,6 +273,25 @@ private Q_SLOTS:
         QTest::keyClick(finder.get(), Qt::Key_Escape);
         QCOMPARE(finished.count(), 1);
         QCOMPARE(finder->ResultID, 0);
+    }
+
+    void typingGoesOnInTheSameColumnAfterAFilter()
+    {
+        auto finder = openAddressFinder();
+        DataGrid *grid = finder->grid();
+        QTRY_VERIFY(grid->currentIndex().isValid());
+        const int firstName = 1;
+        QCOMPARE(grid->fieldOfColumn(firstName), QStringLiteral("VName"));
+        grid->setCurrentIndex(grid->model()->index(grid->currentIndex().row(), firstName));
+        grid->setFocus();
+        // VName has no index: "B" filters, which starts the grid's rows over.
+        QTest::keyClicks(grid, QStringLiteral("B"));
+        QCOMPARE(valuesOf(*finder->addresses(), QStringLiteral("NName")), QStringList{QStringLiteral("Müller")});
+        QCOMPARE(grid->currentField(), QStringLiteral("VName"));
+        QTRY_VERIFY(grid->currentIndex().isValid());
+        QCOMPARE(grid->currentIndex().column(), firstName);
+        QTest::keyClicks(grid, QStringLiteral("e"));
+        QCOMPARE(finder->addresses()->filter(), QStringLiteral("VName=\"Be*\""));
     }
 
     void takingAnAddressAndChannelEvents()

@@ -185,6 +185,27 @@ QString IndexForField(const DataSet &dataSet, const QString &fieldName)
     return dataSet.hasField(fieldName) ? dataSet.fieldDefinitions().at(dataSet.findField(fieldName)).name : QString();
 }
 
+ColumnChoices ArticleColumnChoices(const QString &field)
+{
+    const QString listClass = QStringLiteral("TFGridFinderListClass");
+    ColumnChoices choices;
+    if (field.compare(QLatin1String("ARTN"), Qt::CaseInsensitive) == 0) {
+        if (GlobalSettings().PrinterDefaults.IncludePartsNoSelector)
+            choices.showValues = {QStringLiteral("TFGridFinderEditClass")};
+    } else if (field.compare(QLatin1String("LAART"), Qt::CaseInsensitive) == 0) {
+        choices.showValues = {listClass, QStringLiteral("Alle Lagerartikel zeigen"), QStringLiteral("Nur Nichtlagerartikel zeigen")};
+        choices.keyValues = {QStringLiteral("LAART"), QStringLiteral("LAART=1"), QStringLiteral("LAART=0")};
+    } else if (field.compare(QLatin1String("GRUP"), Qt::CaseInsensitive) == 0) {
+        choices.showValues = {listClass};
+        choices.keyValues = {QStringLiteral("GRUP")};
+        for (const TPartGroup &group : GlobalSettings().ArticleGroups) {
+            choices.showValues.append(group.Name);
+            choices.keyValues.append(QStringLiteral("GRUP=") + QString::number(group.Number));
+        }
+    }
+    return choices;
+}
+
 TLocateResult ArticleGridSearch(DataSet &dataSet, const QString &keyField, const QString &caption, const ColumnSearchValue &value)
 {
     CursorGuard wait;

@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "ui/widgets/columnsearchtypes.h"
+
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -50,13 +52,10 @@ TLocateResult ColumnValueFilter(DataSet &dataSet, const QString &fieldName, cons
 /// empty when there is none.
 QString IndexForField(const DataSet &dataSet, const QString &fieldName);
 
-/// The value of one column search: the text typed in the grid, or the key chosen in a column
-/// finder (a filter expression the program made itself, such as "LAART=1").
-struct ColumnSearchValue
-{
-    QString text;
-    bool chosenKey = false;
-};
+/// The article grid's column finders: "Lager ?" (LAART) and "Gruppe" (GRUP) open the list finder
+/// with their choices, whose keys are filters; ARTN names the suite's part number finder when the
+/// suite asks for it (this program has none, so typing goes on); other columns offer nothing.
+ColumnChoices ArticleColumnChoices(const QString &field);
 
 /// The article finder's column search: a chosen key of the list fields LAART and GRUP filters;
 /// a text ending in "*" filters by pattern; otherwise an indexed column is sought (soft, first

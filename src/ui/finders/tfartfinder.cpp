@@ -8,7 +8,7 @@
 #include "ui/common/cursors.h"
 #include "ui/common/prepareform.h"
 #include "ui/finders/articletextsearch.h"
-#include "ui/finders/finderrunner.h"
+#include "ui/widgets/finderrunner.h"
 #include "ui/finders/searchhistory.h"
 #include "ui/widgets/datagrid.h"
 #include "ui/widgets/flatbutton.h"
@@ -171,7 +171,8 @@ void TFArtFinder::buildControls()
 
     connect(m_grid, &QAbstractItemView::doubleClicked, this, &QDialog::accept);
     connect(m_grid, &DataGrid::titleClicked, this, [this](int, const QString &field) { onTitleClicked(field); });
-    m_grid->setLocateHandler([this](DataGrid &, const QString &field, const QString &text) { return onLocate(field, text); });
+    m_grid->setLocateHandler([this](DataGrid &, const QString &field, const ColumnSearchValue &value) { return onLocate(field, value); });
+    m_grid->setColumnChoices(&ArticleColumnChoices);
     connect(m_ok, &QPushButton::clicked, this, &QDialog::accept);
     connect(m_close, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_find, &QPushButton::clicked, this, &TFArtFinder::runFullTextSearch);
@@ -398,13 +399,13 @@ void TFArtFinder::onTitleClicked(const QString &field)
     }
 }
 
-bool TFArtFinder::onLocate(const QString &field, const QString &text)
+bool TFArtFinder::onLocate(const QString &field, const ColumnSearchValue &value)
 {
     if (!m_articles)
         return true;
     // The gross price column shows no field of its own: it searches the gross price.
     const QString keyField = field.compare(QLatin1String("DEZ"), Qt::CaseInsensitive) == 0 ? QString() : field;
-    const TLocateResult result = ArticleGridSearch(*m_articles, keyField, QString(), {text, false});
+    const TLocateResult result = ArticleGridSearch(*m_articles, keyField, value.caption, value);
     const QSignalBlocker quiet(m_filterOff);
     m_filterOff->setChecked(false);
     m_filterOff->setEnabled(result.has(TLocateResult::FilterActive));

@@ -54,7 +54,7 @@ protected:
 private:
     void buildControls();
     void onTitleClicked(const QString &field);
-    bool onLocate(const QString &field, const QString &text);
+    bool onLocate(const QString &field, const ColumnSearchValue &value);
     void setSearchState(bool searching);
     void loadHistory();
     void updateSearchButton();

@@ -11,6 +11,8 @@
 #include "ui/finders/addresstextquery.h"
 #include "ui/finders/columnsearch.h"
 #include "ui/finders/linkedaddresspanel.h"
+#include "ui/finders/tfgridfinderdate.h"
+#include "ui/finders/tfgridfinderlist.h"
 #include "ui/widgets/choiceedit.h"
 #include "ui/widgets/datagrid.h"
 #include "ui/widgets/flatbutton.h"
@@ -163,7 +165,7 @@ void TFExAdressFinderClass::buildControls()
 
     connect(m_grid, &QAbstractItemView::doubleClicked, this, &TFExAdressFinderClass::takeCurrent);
     connect(m_grid, &DataGrid::titleClicked, this, [this](int, const QString &field) { onTitleClicked(field); });
-    m_grid->setLocateHandler([this](DataGrid &, const QString &field, const QString &text) { return onLocate(field, text); });
+    m_grid->setLocateHandler([this](DataGrid &, const QString &field, const ColumnSearchValue &value) { return onLocate(field, value); });
     connect(m_ok, &QPushButton::clicked, this, &TFExAdressFinderClass::takeCurrent);
     connect(m_close, &QPushButton::clicked, this, [this] {
         ResultID = 0;
@@ -381,12 +383,12 @@ void TFExAdressFinderClass::runFullTextSearch()
         TFZontuChannel::done(*result);
 }
 
-bool TFExAdressFinderClass::onLocate(const QString &field, const QString &text)
+bool TFExAdressFinderClass::onLocate(const QString &field, const ColumnSearchValue &value)
 {
     if (!m_table)
         return true;
     const bool searchFilterActive = m_table->filtered() && !isEntryExpression(m_table->filter());
-    const TLocateResult result = AddressGridSearch(*m_table, field, QString(), {text, false});
+    const TLocateResult result = AddressGridSearch(*m_table, field, value.caption, value);
     {
         const QSignalBlocker quiet(m_filterOff);
         m_filterOff->setChecked(false);
@@ -558,6 +560,8 @@ void TFExAdressFinderClass::done(int result)
 void RegisterFinders()
 {
     ChannelRegistry::registerClass<TFExAdressFinderClass>(QStringLiteral("TFExAdressFinderClass"));
+    GridFinderRegistry::registerClass<TFGridFinderListClass>(QStringLiteral("TFGridFinderListClass"));
+    GridFinderRegistry::registerClass<TFGridFinderDateClass>(QStringLiteral("TFGridFinderDateClass"));
 }
 
 } // namespace prov::ui

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "ui/common/zontuchannel.h"
+#include "ui/widgets/columnsearchtypes.h"
 
 #include <QList>
 #include <memory>
@@ -77,7 +78,7 @@ private:
     void fillGroupList();
     void applyGroupEntry(int index);
     bool isEntryExpression(const QString &filter) const;
-    bool onLocate(const QString &field, const QString &text);
+    bool onLocate(const QString &field, const ColumnSearchValue &value);
     void onTitleClicked(const QString &field);
     void takeCurrent();
     bool locateId(int id);
@@ -105,7 +106,7 @@ private:
     std::optional<int> m_resultAfterSearch; ///< a close asked for while the search ran
 };
 
-/// Registers the finder forms by their class names (at program start; again changes nothing).
+/// Registers the finder forms and the column finders by their class names (at program start; again changes nothing).
 void RegisterFinders();
 
 } // namespace prov::ui

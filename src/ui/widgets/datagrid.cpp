@@ -4,6 +4,8 @@
 #include "ui/widgets/datagrid.h"
 
 #include "ui/style/schemeclass.h"
+#include "ui/widgets/finderrunner.h"
+#include "ui/widgets/gridfinder.h"
 #include "ui/widgets/typedsearch.h"
 #include "ui/widgets/widgetnames.h"
 #include "util/error.h"
@@ -68,7 +70,7 @@ DataGrid::DataGrid(QWidget *parent) : QTableView(parent)
     m_typedSearch = new TypedSearch(this);
     connect(m_typedSearch, &TypedSearch::searchRequested, this, [this](const QString &text) {
         showSearchText(text);
-        search(text);
+        search(currentField(), {text});
     });
     connect(m_typedSearch, &TypedSearch::ended, this, [this] { showSearchText(QString()); });
     m_searchLabel = new QLabel(viewport());
@@ -111,6 +113,7 @@ DataSetModel *DataGrid::setDataSet(DataSet *dataSet, const QList<DataSetColumn> 
     delete oldSelection;
     m_model = std::move(model);
     m_widths.clear();
+    m_currentColumn = -1;
     connect(m_model.get(), &QAbstractItemModel::modelReset, this, [this] {
         updateSortMark();
         scheduleFollow();
@@ -142,8 +145,9 @@ QString DataGrid::fieldOfColumn(int column) const
 QString DataGrid::currentField() const
 {
     const QModelIndex current = currentIndex();
-    if (current.isValid() && !isColumnHidden(current.column()))
-        return fieldOfColumn(current.column());
+    const int column = current.isValid() ? current.column() : m_currentColumn;
+    if (column >= 0 && !isColumnHidden(column))
+        return fieldOfColumn(column);
     const QHeaderView *header = horizontalHeader();
     for (int visual = 0; visual < header->count(); ++visual) {
         const int column = header->logicalIndex(visual);
@@ -182,7 +186,8 @@ void DataGrid::followDataSet()
     if (row < 0 || row >= m_model->rowCount())
         return;
     const QModelIndex current = currentIndex();
-    int column = current.isValid() ? current.column() : horizontalHeader()->logicalIndex(0);
+    // A new filter or order resets the model: the column the user was in stays current.
+    int column = current.isValid() ? current.column() : m_currentColumn >= 0 ? m_currentColumn : horizontalHeader()->logicalIndex(0);
     const QModelIndex target = m_model->index(row, qMax(column, 0));
     QScopedValueRollback following(m_following, true);
     if (current.row() != row || !selectionModel()->isRowSelected(row))
@@ -193,6 +198,8 @@ void DataGrid::followDataSet()
 void DataGrid::currentChanged(const QModelIndex &current, const QModelIndex &previous)
 {
     QTableView::currentChanged(current, previous);
+    if (current.isValid())
+        m_currentColumn = current.column();
     if (m_following || !current.isValid() || current.row() == previous.row())
         return;
     DataSet *data = dataSet();
@@ -378,15 +385,14 @@ QString DataGrid::searchText() const
     return m_typedSearch->text();
 }
 
-void DataGrid::search(const QString &text)
+void DataGrid::search(const QString &field, const ColumnSearchValue &value)
 {
     DataSet *data = dataSet();
-    const QString field = currentField();
     if (!data || !data->isActive() || field.isEmpty())
         return;
     try {
-        const bool handled = m_locateHandler && m_locateHandler(*this, field, text);
-        if (!handled && !data->locate(field, text, DataSet::LocateOption::CaseInsensitivePrefix))
+        const bool handled = m_locateHandler && m_locateHandler(*this, field, value);
+        if (!handled && !data->locate(field, value.text, DataSet::LocateOption::CaseInsensitivePrefix))
             QApplication::beep();
     } catch (const Error &) {
         QApplication::beep(); // a text the column cannot hold finds nothing
@@ -406,8 +412,43 @@ void DataGrid::showSearchText(const QString &text)
     Q_EMIT searchTextChanged(text);
 }
 
+bool DataGrid::openColumnFinder(const QKeyEvent &event)
+{
+    const QString typed = event.text();
+    if (!m_columnChoices || m_typedSearch->isActive() || typed.isEmpty() || !typed.at(0).isPrint()
+        || (event.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
+        return false;
+    const QString field = currentField();
+    const ColumnChoices choices = m_columnChoices(field);
+    if (choices.showValues.isEmpty())
+        return false;
+    std::unique_ptr<TFCustomGridFinder> finder = GridFinderRegistry::create(choices.showValues.first());
+    if (!finder)
+        return false;
+    const QString keyField = choices.keyValues.isEmpty() || choices.keyValues.first().isEmpty() ? field : choices.keyValues.first();
+    QModelIndex cell = currentIndex();
+    if (!cell.isValid() && m_model && m_model->rowCount() > 0)
+        cell = m_model->index(0, 0);
+    const QPoint corner = viewport()->mapToGlobal(cell.isValid() ? visualRect(cell).topLeft() : QPoint(0, 0));
+    finder->ShowLeft = corner.x();
+    finder->ShowTop = corner.y();
+    finder->EntryText = choices.showValues.mid(1).join(QLatin1String("\r\n"));
+    finder->KeyText = choices.keyValues.mid(1).join(QLatin1String("\r\n"));
+    finder->FieldName = keyField;
+    finder->TypedKey = typed.at(0);
+    RunFinder(*finder);
+    if (finder->TakeTypedKey() == QChar(TFCustomGridFinder::kCancelKey) || finder->ResultKey.isEmpty())
+        return true;
+    search(keyField, {finder->ResultKey, true, finder->ResultText});
+    return true;
+}
+
 void DataGrid::keyPressEvent(QKeyEvent *event)
 {
+    if (m_incrementalSearch && openColumnFinder(*event)) {
+        event->accept();
+        return;
+    }
     if (m_incrementalSearch && m_typedSearch->handleKey(*event)) {
         event->accept();
         return;

@@ -4,6 +4,7 @@
 
 #include "store/datasetmodel.h"
 #include "ui/widgets/columnlayout.h"
+#include "ui/widgets/columnsearchtypes.h"
 
 #include <QPointer>
 #include <QTableView>
@@ -35,7 +36,8 @@ class DataGrid : public QTableView
 public:
     /// Returns true when it carried out the search itself; else the grid locates the text as a
     /// case-insensitive prefix of \p field.
-    using LocateHandler = std::function<bool(DataGrid &grid, const QString &field, const QString &text)>;
+    using LocateHandler = std::function<bool(DataGrid &grid, const QString &field, const ColumnSearchValue &value)>;
+    using ColumnChoicesOf = std::function<ColumnChoices(const QString &field)>;
     /// The hint of a cell; an empty text shows none.
     using HintText = std::function<QString(int row, int column)>;
 
@@ -75,6 +77,9 @@ public:
     void setIncrementalSearch(bool enabled);
     bool incrementalSearch() const { return m_incrementalSearch; }
     void setLocateHandler(LocateHandler handler) { m_locateHandler = std::move(handler); }
+    /// Asked when a search starts in a column: a column that names a registered column finder
+    /// opens it at the current cell, and its chosen key is searched in place of typed text.
+    void setColumnChoices(ColumnChoicesOf choices) { m_columnChoices = std::move(choices); }
     void setSearchTimeout(int milliseconds);
     QString searchText() const;
 
@@ -106,7 +111,9 @@ protected:
 private:
     void scheduleFollow();
     void updateSortMark();
-    void search(const QString &text);
+    void search(const QString &field, const ColumnSearchValue &value);
+    /// True when the column's finder took the key (chosen or cancelled).
+    bool openColumnFinder(const QKeyEvent &event);
     void showSearchText(const QString &text);
     void saveLayoutSoon();
     void saveLayout();
@@ -118,6 +125,7 @@ private:
     bool m_followPending = false;
     bool m_movingDataSet = false;
     bool m_following = false;
+    int m_currentColumn = -1; ///< the last current column, kept while the model starts over
     HintText m_hintText;
     QString m_layoutKey;
     bool m_restoringLayout = false;
@@ -127,6 +135,7 @@ private:
     TypedSearch *m_typedSearch = nullptr;
     QLabel *m_searchLabel = nullptr;
     LocateHandler m_locateHandler;
+    ColumnChoicesOf m_columnChoices;
 };
 
 } // namespace prov::ui

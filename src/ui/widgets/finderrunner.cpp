@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 Provisions-Abrechnung developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "ui/finders/finderrunner.h"
+#include "ui/widgets/finderrunner.h"
 
 #include <QDialog>
 
