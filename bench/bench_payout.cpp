@@ -30,7 +30,7 @@ int main(int argc, char *argv[])
     const int documents = arguments.size() > 1 ? arguments.at(1).toInt() : 150000;
     const QString year = QString::number(Clock::now().date().year() - 1);
     // The question "Wirklich alles auf bezahlt setzen?" is answered yes.
-    StandardErrorMessageHandler answerYes(true);
+    bench::SilentYes answerYes;
     setMessageHandler(&answerYes);
     const QList<QPair<QString, int>> periods = {{QStringLiteral("Dezember"), 16},
                                                 {QStringLiteral("4. Quartal"), 4},

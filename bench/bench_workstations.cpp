@@ -73,7 +73,7 @@ int workstation(const QStringList &arguments)
     const int representative = argumentValue(arguments, QStringLiteral("--address")).toInt();
     const QString year = argumentValue(arguments, QStringLiteral("--year"));
     QDeadlineTimer deadline(qint64(argumentValue(arguments, QStringLiteral("--seconds")).toDouble() * 1000));
-    StandardErrorMessageHandler answerYes(true);
+    bench::SilentYes answerYes;
     setMessageHandler(&answerYes);
     registerRuleClasses();
     std::unique_ptr<Connection> connection = Connection::openLocation(argumentValue(arguments, QStringLiteral("--location")));
@@ -224,7 +224,7 @@ int coordinator(const QStringList &arguments)
     }
 
     // The final settlement against the records decoded from a plain query.
-    StandardErrorMessageHandler quiet(true);
+    bench::SilentYes quiet;
     setMessageHandler(&quiet);
     SettlementEngine settlement;
     settlement.open(*connection);

@@ -12,6 +12,7 @@
 #include "common/testdatabase.h"
 #include "store/connection.h"
 #include "store/dialect.h"
+#include "util/messages.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -36,6 +37,15 @@ inline QString argumentValue(const QStringList &arguments, const QString &name, 
     const qsizetype position = arguments.indexOf(name);
     return position >= 0 && position + 1 < arguments.size() ? arguments.at(position + 1) : fallback;
 }
+
+/// Answers every question yes, as the payout command does, without printing it: a worker asked
+/// thousands of times would bury its real messages, which still go to standard error.
+class SilentYes : public StandardErrorMessageHandler
+{
+public:
+    SilentYes() : StandardErrorMessageHandler(true) {}
+    bool askHtmlQuestion(const QString &, const QString &, const QString &) override { return true; }
+};
 
 struct Engine
 {
