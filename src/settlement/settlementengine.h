@@ -128,7 +128,11 @@ private:
     const AddressTexts *addressTexts(int adressId);
     /// Appends the row of the current order and adds its commission to \p sums.
     void listCurrentOrder(TableAppender &work, int taxIndex, SettlementSums &sums);
-    bool markRow(bool value, bool allRows);
+    struct PayoutWriters;
+    struct PayoutRow;
+    PayoutRow currentPayoutRow();
+    void markAllRows(bool value, PayoutWriters &writers);
+    bool markRow(const PayoutRow &row, bool value, bool allRows, PayoutWriters &writers);
     SettlementSums recomputeNetSums();
 
     Connection *m_connection = nullptr;

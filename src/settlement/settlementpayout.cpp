@@ -3,7 +3,9 @@
 #include "settlement/settlementengine.h"
 #include "settlement/settlementfieldmap.h"
 
+#include "store/blob.h"
 #include "store/connection.h"
+#include "store/tableupdater.h"
 #include "util/clock.h"
 #include "util/error.h"
 #include "util/messages.h"
@@ -15,7 +17,38 @@ namespace prov {
 namespace {
 constexpr int StatusPaid = 4;
 constexpr int StatusCancelled = 6;
+// Orders marked in one transaction: its begin, end and lock check are paid once for them all.
+constexpr int OrdersPerTransaction = 64;
+// A booking that keeps changing the same order wins; the payout then stops with a message.
+constexpr int WriteAttempts = 3;
 } // namespace
+
+// The order's record and the list row, written without reading them back.
+struct SettlementEngine::PayoutWriters
+{
+    TableUpdater orders;
+    TableUpdater rows;
+};
+
+// What marking needs of a list row, read before any write so that the list's walk is never
+// disturbed by the writes.
+struct SettlementEngine::PayoutRow
+{
+    QVariant id;
+    int orgId = 0;
+    int idOrder = 0;
+    int orgStatus = 0;
+    bool isClose = false;
+    QString payInfo;
+};
+
+SettlementEngine::PayoutRow SettlementEngine::currentPayoutRow()
+{
+    const FieldMap &f = *m_fields;
+    Table &work = workTable();
+    return {work.value(f.id), work.value(f.orgId).toInt(), work.value(f.idOrder).toInt(), work.value(f.orgStatus).toInt(),
+            work.value(f.isClose).toBool(), work.value(f.payInfo).toString()};
+}
 
 void SettlementEngine::SetPaidOut(bool value, bool allRows)
 {
@@ -34,13 +67,17 @@ void SettlementEngine::SetPaidOut(bool value, bool allRows)
         const QString listOrder = work.indexName();
         m_orders.setIndexName(QStringLiteral("ID"));
         try {
+            // Written past the table objects, so that no row is read back after its write: a
+            // constant few statements per order.
+            PayoutWriters writers{TableUpdater(*m_connection, m_orders.tableName(), {QStringLiteral("EXTB")}, QStringLiteral("EXTB")),
+                                  TableUpdater(*m_connection, work.tableName(),
+                                               {QStringLiteral("ProvisionsPayInfo"), QStringLiteral("Vertreter_Provision_IsClose")})};
             if (allRows) {
-                // The row order must not follow the marks being changed (the list may be sorted by them).
-                work.setIndexName(QStringLiteral("ID"));
-                for (work.first(); !work.eof(); work.next())
-                    markRow(value, true);
+                markAllRows(value, writers);
             } else {
-                markRow(value, false);
+                Transaction transaction(*m_connection);
+                markRow(currentPayoutRow(), value, false, writers);
+                transaction.commit();
             }
         } catch (const Error &error) {
             failure = error;
@@ -66,38 +103,70 @@ void SettlementEngine::SetPaidOut(bool value, bool allRows)
         throw *failure;
 }
 
-bool SettlementEngine::markRow(bool value, bool allRows)
+void SettlementEngine::markAllRows(bool value, PayoutWriters &writers)
 {
-    const FieldMap &f = *m_fields;
     Table &work = workTable();
-    if (allRows && m_payOnlyPaidInvoices && work.value(f.orgStatus).toInt() != StatusPaid)
-        return false;
-    // Read, change and write in one transaction, so that a change the suite makes to the same order
-    // in between is never overwritten with an older record.
-    Transaction transaction(*m_connection);
-    if (!SeekKey(m_orders, QString::number(work.value(f.orgId).toInt()), true))
-        return false;
-    TAdressExInfo record;
-    if (!ReadOrderExInfo(m_orders, record)) {
-        throw Error(QStringLiteral("Die Provisionsdaten des Auftrags %1 können nicht gelesen werden; der Auftrag wird "
-                                   "nicht geändert.")
-                        .arg(work.value(f.idOrder).toInt()));
+    // The row order must not follow the marks being changed (the list may be sorted by them).
+    work.setIndexName(QStringLiteral("ID"));
+    QList<PayoutRow> batch;
+    work.first();
+    while (!work.eof()) {
+        batch.clear();
+        for (; !work.eof() && batch.size() < OrdersPerTransaction; work.next())
+            batch.append(currentPayoutRow());
+        qsizetype marked = 0;
+        try {
+            Transaction transaction(*m_connection);
+            for (; marked < batch.size(); ++marked)
+                markRow(batch.at(marked), value, true, writers);
+            transaction.commit();
+        } catch (const Error &) {
+            // The failed transaction took the orders before the failing one along: they are marked
+            // again one by one, so that what could be written stays written.
+            for (qsizetype i = 0; i < marked; ++i) {
+                Transaction single(*m_connection);
+                markRow(batch.at(i), value, true, writers);
+                single.commit();
+            }
+            throw;
+        }
     }
-    // Marking everything must not overwrite when an order was really paid out: a row that is paid
-    // out already keeps its mark and note, and the row shows them as the order holds them.
-    const bool keepPaidOut = allRows && value && record.Vertreter_Provision_IsClose;
-    if (!keepPaidOut) {
+}
+
+bool SettlementEngine::markRow(const PayoutRow &row, bool value, bool allRows, PayoutWriters &writers)
+{
+    if (allRows && m_payOnlyPaidInvoices && row.orgStatus != StatusPaid)
+        return false;
+    const FieldMap &f = *m_fields;
+    TAdressExInfo record;
+    // The record is written only while the order still holds the one read, so that a change the
+    // suite makes to the same order in between is never overwritten with an older record: the
+    // order is then read again.
+    for (int attempt = 1;; ++attempt) {
+        if (!SeekKey(m_orders, QString::number(row.orgId), true))
+            return false;
+        if (!ReadOrderExInfo(m_orders, record)) {
+            throw Error(QStringLiteral("Die Provisionsdaten des Auftrags %1 können nicht gelesen werden; der Auftrag wird "
+                                       "nicht geändert.")
+                            .arg(row.idOrder));
+        }
+        // Marking everything must not overwrite when an order was really paid out: a row that is
+        // paid out already keeps its mark and note, and the row shows them as the order holds them.
+        if (allRows && value && record.Vertreter_Provision_IsClose)
+            break;
+        const QVariant stored = m_orders.value(m_orders.fieldIndex(QStringLiteral("EXTB")));
         record.ProvisionsPayInfo = PayoutNote(value, record.Vertreter_Provision_IsClose, Clock::now().date());
         record.Vertreter_Provision_IsClose = value;
-        m_orders.edit();
-        WriteOrderExInfo(m_orders, record);
-        m_orders.post();
+        if (writers.orders.update(m_orders.value(f.orderId), {deflateForStorage(record.SaveToStream(true))}, stored))
+            break;
+        if (attempt == WriteAttempts) {
+            throw Error(QStringLiteral("Der Auftrag %1 wird gerade von einem anderen Benutzer geändert; bitte noch einmal "
+                                       "versuchen.")
+                            .arg(row.idOrder));
+        }
     }
-    work.edit();
-    work.setValue(f.payInfo, record.ProvisionsPayInfo);
-    work.setValue(f.isClose, record.Vertreter_Provision_IsClose);
-    work.post();
-    transaction.commit();
+    if (row.isClose != record.Vertreter_Provision_IsClose || row.payInfo != record.ProvisionsPayInfo)
+        writers.rows.update(row.id, {record.ProvisionsPayInfo, record.Vertreter_Provision_IsClose});
     return true;
 }
 

@@ -1,0 +1,68 @@
+// SPDX-FileCopyrightText: 2026 Provisions-Abrechnung developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "store/tableupdater.h"
+
+#include "store/connection.h"
+#include "store/dialect.h"
+#include "store/statement.h"
+#include "util/error.h"
+
+namespace prov {
+
+TableUpdater::TableUpdater(Connection &connection, const QString &tableName, const QStringList &fields,
+                           const QString &guardField)
+    : m_connection(connection), m_dialect(connection.dialect()), m_update(connection.database())
+{
+    const TableSchema *schema = connection.schema(tableName);
+    if (!schema)
+        throw Error(QStringLiteral("Die Tabelle %1 existiert nicht.").arg(bareTableName(tableName)));
+    m_schema = *schema;
+    auto fieldOf = [this](const QString &name) {
+        const int index = m_schema.fieldIndex(name);
+        if (index < 0)
+            throw Error(QStringLiteral("Die Tabelle %1 hat kein Feld %2.").arg(m_schema.name, name));
+        return index;
+    };
+    m_idField = fieldOf(QStringLiteral("ID"));
+    QStringList assignments;
+    for (const QString &name : fields) {
+        m_fields.append(fieldOf(name));
+        assignments.append(m_dialect.quoteName(m_schema.fields.at(m_fields.last()).name) + QLatin1String(" = ?"));
+    }
+    QString condition = m_dialect.quoteName(m_schema.fields.at(m_idField).name) + QLatin1String(" = ?");
+    if (!guardField.isEmpty()) {
+        m_guardField = fieldOf(guardField);
+        condition += QLatin1String(" AND ") + m_dialect.quoteName(m_schema.fields.at(m_guardField).name) + QLatin1String(" = ?");
+    }
+    const QString prefix = m_schema.temporary ? m_dialect.temporarySchema() + QLatin1Char('.') : QString();
+    const QString sql = QLatin1String("UPDATE ") + prefix + m_dialect.quoteName(m_schema.name) + QLatin1String(" SET ")
+        + assignments.join(QLatin1String(", ")) + QLatin1String(" WHERE ") + condition;
+    m_update.setForwardOnly(true);
+    if (!m_update.prepare(sql))
+        throw Error(QStringLiteral("Tabelle %1 kann nicht geschrieben werden: %2").arg(m_schema.name, engineMessage(m_update.lastError())));
+}
+
+bool TableUpdater::update(const QVariant &id, const QVariantList &values, const QVariant &guarded)
+{
+    Transaction transaction(m_connection);
+    if (!m_schema.temporary)
+        m_connection.checkTableWritable(m_schema.name);
+    for (int i = 0; i < m_fields.size(); ++i)
+        m_update.bindValue(i, m_dialect.toEngineValue(m_schema.fields.at(m_fields.at(i)), values.value(i)));
+    const int idPosition = int(m_fields.size());
+    m_update.bindValue(idPosition, m_dialect.toEngineValue(m_schema.fields.at(m_idField), id));
+    if (m_guardField >= 0)
+        m_update.bindValue(idPosition + 1, m_dialect.toEngineValue(m_schema.fields.at(m_guardField), guarded));
+    if (!m_update.exec()) {
+        const QString message = engineMessage(m_update.lastError());
+        m_update.finish();
+        throw Error(QStringLiteral("Tabelle %1 kann nicht geschrieben werden: %2").arg(m_schema.name, message));
+    }
+    const bool found = m_update.numRowsAffected() > 0;
+    m_update.finish();
+    transaction.commit();
+    return found;
+}
+
+} // namespace prov

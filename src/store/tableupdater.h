@@ -1,0 +1,46 @@
+// SPDX-FileCopyrightText: 2026 Provisions-Abrechnung developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "store/fielddefs.h"
+
+#include <QSqlQuery>
+#include <QVariantList>
+
+namespace prov {
+
+class Connection;
+class Dialect;
+
+/// Writes a few fields of single rows, found by their ID, with one prepared UPDATE that reads
+/// nothing back: marking many rows one by one, where Table::post reads every row back (a whole
+/// record with its blobs) to make it current. Values are given as the dataset interface takes them.
+/// Every update checks that no other connection holds the table's lock and joins the transaction
+/// in progress. Open Table objects on the table see the change when they next read the row.
+///
+/// With a guard field a row is written only while that field still holds the value the caller
+/// read: a read-change-write never overwrites what another connection wrote in between, on engines
+/// whose transactions do not keep a row read from changing (PostgreSQL's "read committed").
+class TableUpdater
+{
+public:
+    /// Raises prov::Error when the table, its ID, one of \p fields or \p guardField is missing.
+    TableUpdater(Connection &connection, const QString &tableName, const QStringList &fields,
+                 const QString &guardField = {});
+
+    /// Writes \p values (in the order of the fields) into the row whose ID is \p id and, with a
+    /// guard field, whose guard field holds \p guarded (never NULL); false when there is no such
+    /// row. Raises prov::Error with the engine's message or when the table is locked.
+    bool update(const QVariant &id, const QVariantList &values, const QVariant &guarded = {});
+
+private:
+    Connection &m_connection;
+    const Dialect &m_dialect;
+    TableSchema m_schema;
+    QList<int> m_fields;
+    int m_idField = -1;
+    int m_guardField = -1;
+    QSqlQuery m_update;
+};
+
+} // namespace prov
