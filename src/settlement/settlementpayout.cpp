@@ -10,6 +10,7 @@
 #include "util/error.h"
 #include "util/messages.h"
 
+#include <QMap>
 #include <optional>
 
 namespace prov {
@@ -23,11 +24,20 @@ constexpr int OrdersPerTransaction = 64;
 constexpr int WriteAttempts = 3;
 } // namespace
 
-// The order's record and the list row, written without reading them back.
+// The order's record and the list row, written without reading them back. The list rows of a
+// transaction's orders are written together before it ends: most of them get the same mark.
 struct SettlementEngine::PayoutWriters
 {
     TableUpdater orders;
     TableUpdater rows;
+    QMap<QPair<QString, bool>, QVariantList> rowMarks; ///< list row IDs by note and mark
+
+    void writeRowMarks()
+    {
+        for (auto mark = rowMarks.cbegin(); mark != rowMarks.cend(); ++mark)
+            rows.updateAll(mark.value(), {mark.key().first, mark.key().second});
+        rowMarks.clear();
+    }
 };
 
 // What marking needs of a list row, read before any write so that the list's walk is never
@@ -77,6 +87,7 @@ void SettlementEngine::SetPaidOut(bool value, bool allRows)
             } else {
                 Transaction transaction(*m_connection);
                 markRow(currentPayoutRow(), value, false, writers);
+                writers.writeRowMarks();
                 transaction.commit();
             }
         } catch (const Error &error) {
@@ -119,13 +130,16 @@ void SettlementEngine::markAllRows(bool value, PayoutWriters &writers)
             Transaction transaction(*m_connection);
             for (; marked < batch.size(); ++marked)
                 markRow(batch.at(marked), value, true, writers);
+            writers.writeRowMarks();
             transaction.commit();
         } catch (const Error &) {
             // The failed transaction took the orders before the failing one along: they are marked
             // again one by one, so that what could be written stays written.
+            writers.rowMarks.clear();
             for (qsizetype i = 0; i < marked; ++i) {
                 Transaction single(*m_connection);
                 markRow(batch.at(i), value, true, writers);
+                writers.writeRowMarks();
                 single.commit();
             }
             throw;
@@ -166,7 +180,7 @@ bool SettlementEngine::markRow(const PayoutRow &row, bool value, bool allRows, P
         }
     }
     if (row.isClose != record.Vertreter_Provision_IsClose || row.payInfo != record.ProvisionsPayInfo)
-        writers.rows.update(row.id, {record.ProvisionsPayInfo, record.Vertreter_Provision_IsClose});
+        writers.rowMarks[{record.ProvisionsPayInfo, record.Vertreter_Provision_IsClose}].append(row.id);
     return true;
 }
 

@@ -12,7 +12,8 @@ namespace prov {
 
 TableUpdater::TableUpdater(Connection &connection, const QString &tableName, const QStringList &fields,
                            const QString &guardField)
-    : m_connection(connection), m_dialect(connection.dialect()), m_update(connection.database())
+    : m_connection(connection), m_dialect(connection.dialect()), m_update(connection.database()),
+      m_updateAll(connection.database())
 {
     const TableSchema *schema = connection.schema(tableName);
     if (!schema)
@@ -30,6 +31,7 @@ TableUpdater::TableUpdater(Connection &connection, const QString &tableName, con
         m_fields.append(fieldOf(name));
         assignments.append(m_dialect.quoteName(m_schema.fields.at(m_fields.last()).name) + QLatin1String(" = ?"));
     }
+    const QString idColumn = m_dialect.quoteName(m_schema.fields.at(m_idField).name);
     QString condition = m_dialect.quoteName(m_schema.fields.at(m_idField).name) + QLatin1String(" = ?");
     if (!guardField.isEmpty()) {
         m_guardField = fieldOf(guardField);
@@ -38,6 +40,10 @@ TableUpdater::TableUpdater(Connection &connection, const QString &tableName, con
     const QString prefix = m_schema.temporary ? m_dialect.temporarySchema() + QLatin1Char('.') : QString();
     const QString sql = QLatin1String("UPDATE ") + prefix + m_dialect.quoteName(m_schema.name) + QLatin1String(" SET ")
         + assignments.join(QLatin1String(", ")) + QLatin1String(" WHERE ") + condition;
+    QStringList idParameters(RowsPerStatement, QStringLiteral("?"));
+    m_updateAllSql = QLatin1String("UPDATE ") + prefix + m_dialect.quoteName(m_schema.name) + QLatin1String(" SET ")
+        + assignments.join(QLatin1String(", ")) + QLatin1String(" WHERE ") + idColumn + QLatin1String(" IN (")
+        + idParameters.join(QLatin1String(", ")) + QLatin1Char(')');
     m_update.setForwardOnly(true);
     if (!m_update.prepare(sql))
         throw Error(QStringLiteral("Tabelle %1 kann nicht geschrieben werden: %2").arg(m_schema.name, engineMessage(m_update.lastError())));
@@ -63,6 +69,41 @@ bool TableUpdater::update(const QVariant &id, const QVariantList &values, const 
     m_update.finish();
     transaction.commit();
     return found;
+}
+
+int TableUpdater::updateAll(const QVariantList &ids, const QVariantList &values)
+{
+    if (ids.isEmpty())
+        return 0;
+    Transaction transaction(m_connection);
+    if (!m_schema.temporary)
+        m_connection.checkTableWritable(m_schema.name);
+    if (!m_updateAllPrepared) {
+        m_updateAll.setForwardOnly(true);
+        if (!m_updateAll.prepare(m_updateAllSql))
+            throw Error(QStringLiteral("Tabelle %1 kann nicht geschrieben werden: %2").arg(m_schema.name, engineMessage(m_updateAll.lastError())));
+        m_updateAllPrepared = true;
+    }
+    const FieldDefinition &idField = m_schema.fields.at(m_idField);
+    int written = 0;
+    for (qsizetype first = 0; first < ids.size(); first += RowsPerStatement) {
+        for (int i = 0; i < m_fields.size(); ++i)
+            m_updateAll.bindValue(i, m_dialect.toEngineValue(m_schema.fields.at(m_fields.at(i)), values.value(i)));
+        // A short last part repeats its first ID: one prepared statement serves every part.
+        for (int i = 0; i < RowsPerStatement; ++i) {
+            const qsizetype position = first + i < ids.size() ? first + i : first;
+            m_updateAll.bindValue(int(m_fields.size()) + i, m_dialect.toEngineValue(idField, ids.at(position)));
+        }
+        if (!m_updateAll.exec()) {
+            const QString message = engineMessage(m_updateAll.lastError());
+            m_updateAll.finish();
+            throw Error(QStringLiteral("Tabelle %1 kann nicht geschrieben werden: %2").arg(m_schema.name, message));
+        }
+        written += qMax(0, m_updateAll.numRowsAffected());
+        m_updateAll.finish();
+    }
+    transaction.commit();
+    return written;
 }
 
 } // namespace prov

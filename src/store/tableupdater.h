@@ -32,6 +32,10 @@ public:
     /// guard field, whose guard field holds \p guarded (never NULL); false when there is no such
     /// row. Raises prov::Error with the engine's message or when the table is locked.
     bool update(const QVariant &id, const QVariantList &values, const QVariant &guarded = {});
+    /// Writes the same \p values into every row whose ID is in \p ids, with one statement per
+    /// RowsPerStatement rows (the guard does not apply); returns the number of rows written.
+    int updateAll(const QVariantList &ids, const QVariantList &values);
+    static constexpr int RowsPerStatement = 64;
 
 private:
     Connection &m_connection;
@@ -41,6 +45,9 @@ private:
     int m_idField = -1;
     int m_guardField = -1;
     QSqlQuery m_update;
+    QSqlQuery m_updateAll;
+    QString m_updateAllSql;
+    bool m_updateAllPrepared = false; ///< on first use
 };
 
 } // namespace prov

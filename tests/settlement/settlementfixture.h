@@ -155,6 +155,19 @@ public:
         return record;
     }
 
+    /// Replaces the stored EXTB of order \p orderId by \p stored as it is.
+    void storeRawRecord(int orderId, const QByteArray &stored)
+    {
+        Table table(connection.get());
+        table.setTableName(QStringLiteral("Auftraege"));
+        table.open();
+        table.setIndexName(QStringLiteral("ID"));
+        QVERIFY(SeekKey(table, QString::number(orderId), true));
+        table.edit();
+        table.fieldByName(QStringLiteral("EXTB")).setBytes(stored);
+        table.post();
+    }
+
     /// The packed EXTB bytes of every order, by ID.
     QMap<int, QByteArray> storedRecords()
     {

@@ -17,19 +17,6 @@ using namespace prov::test;
 
 namespace {
 
-/// Replaces the stored EXTB of order \p orderId by \p stored as it is.
-void storeRaw(Connection &connection, int orderId, const QByteArray &stored)
-{
-    Table table(&connection);
-    table.setTableName(QStringLiteral("Auftraege"));
-    table.open();
-    table.setIndexName(QStringLiteral("ID"));
-    QVERIFY(SeekKey(table, QString::number(orderId), true));
-    table.edit();
-    table.fieldByName(QStringLiteral("EXTB")).setBytes(stored);
-    table.post();
-}
-
 /// The items of order \p orderId's stored record.
 TAdressExInfoDatas storedItems(SettlementFixture &f, int orderId)
 {
@@ -135,7 +122,7 @@ private Q_SLOTS:
         stored.prepend({QStringLiteral("Zusatz 1\r\nZusatz 2\r\n"), 100});
         stored.insert(5, {QStringLiteral("vom Auftragsmodul"), 777});
         stored.append({QStringLiteral("neuere Version"), 142});
-        storeRaw(*f.connection, order, deflateForStorage(WriteItemStream(stored)));
+        f.storeRawRecord(order, deflateForStorage(WriteItemStream(stored)));
         f.connection.reset();
 
         command.insert(1, f.database.location());
@@ -197,7 +184,7 @@ private Q_SLOTS:
         SettlementFixture f;
         PROV_REQUIRE_DATABASE(f.database);
         const int order = addOrder(f, 7004, 4.0);
-        storeRaw(*f.connection, order, stored);
+        f.storeRawRecord(order, stored);
         f.connection.reset();
         const QStringList book{QStringLiteral("book"), f.database.location(), QStringLiteral("--order"), QStringLiteral("7004")};
 

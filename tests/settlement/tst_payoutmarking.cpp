@@ -5,6 +5,7 @@
 #include "settlement/settlementengine.h"
 #include "settlementfixture.h"
 #include "util/clock.h"
+#include "util/error.h"
 
 #include <QtTest>
 
@@ -182,6 +183,33 @@ private Q_SLOTS:
         QVERIFY(engine.run());
         QCOMPARE(engine.workTable().recordCount(), 3);
         QCOMPARE(engine.sums().paidNet, 11.0);
+    }
+
+    void unreadableRecordStopsAndKeepsWhatWasWritten()
+    {
+        SettlementFixture f;
+        PROV_REQUIRE_DATABASE(f.database);
+        PayoutData data(f);
+        RecordingMessageHandler messages;
+        messages.questionAnswers = {true};
+        SettlementEngine engine;
+        QVERIFY(f.runSettlement(engine, {.payout = PayoutFilter::All})); // 101, 102, 103 in this order
+        f.storeRawRecord(data.paid, QByteArray("\x78\x01 kein Datensatz"));
+        engine.setPayOnlyPaidInvoices(false);
+        try {
+            engine.SetPaidOut(true, true);
+            QFAIL("The unreadable record was not reported.");
+        } catch (const Error &error) {
+            QVERIFY2(error.message().contains(QStringLiteral("Auftrags 102")), qPrintable(error.message()));
+        }
+        // The order before the damaged one stays marked, in the order and in the list; nothing after it.
+        QVERIFY(f.orderRecord(data.unpaid).Vertreter_Provision_IsClose);
+        QVERIFY(rowPaidOut(engine, 101));
+        QVERIFY(!rowPaidOut(engine, 102));
+        QVERIFY(!f.orderRecord(data.credit).Vertreter_Provision_IsClose);
+        QVERIFY(!rowPaidOut(engine, 103));
+        QCOMPARE(engine.sumLines(), (QStringList{QStringLiteral("Summe Netto - bezahlt:   10,00 €"),
+                                                 QStringLiteral("Summe Netto - Offen:   15,00 €")}));
     }
 
     void orderGoneIsSkipped()
