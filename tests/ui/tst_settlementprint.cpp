@@ -7,6 +7,7 @@
 
 #include <QCheckBox>
 #include <QDir>
+#include <QHeaderView>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -32,6 +33,11 @@ private Q_SLOTS:
         QVERIFY(f.listYear(QStringLiteral("2020")));
         const QStringList listed = f.listedNumbers();
         QSignalSpy lock(&screen, &ui::WorkScreen::navigationLockRequested);
+        QVERIFY(f.selectOrder(QStringLiteral("102")));
+        QTRY_COMPARE(screen.engine().workTable().fieldByName(QStringLiteral("ID_ORDER")).value().toInt(), 102);
+        QHeaderView *titles = screen.commissionGrid()->horizontalHeader();
+        titles->resizeSection(2, 151);
+        const QList<ui::ColumnState> columns = screen.commissionGrid()->columnLayout();
 
         QTest::mouseClick(f.child<QAbstractButton>(QStringLiteral("FPPrintList")), Qt::LeftButton);
 
@@ -44,6 +50,11 @@ private Q_SLOTS:
                  qPrintable(text));
         QCOMPARE(f.listedNumbers(), listed);
         QCOMPARE(screen.engine().selectedAdressID(), f.anna);
+        // The user is back on his row, with the columns as he left them.
+        QCOMPARE(screen.engine().workTable().fieldByName(QStringLiteral("ID_ORDER")).value().toInt(), 102);
+        QTRY_COMPARE(screen.commissionGrid()->currentIndex().row(), int(listed.indexOf(QStringLiteral("102"))));
+        QCOMPARE(screen.engine().workTable().fieldByName(QStringLiteral("ID_ORDER")).value().toInt(), 102);
+        QCOMPARE(screen.commissionGrid()->columnLayout(), columns);
         QVERIFY(f.child(QStringLiteral("FP_all"))->isEnabled());
         QVERIFY(!screen.isBusy());
         QCOMPARE(lock.count(), 2);

@@ -4,8 +4,10 @@
 
 #include "settlement/settlementengine.h"
 #include "settlement/statementprinter.h"
+#include "store/dataset.h"
 #include "ui/output/outputgrid.h"
 #include "ui/output/windowlistoutput.h"
+#include "ui/widgets/datagrid.h"
 #include "util/error.h"
 #include "util/messages.h"
 
@@ -15,6 +17,17 @@
 
 namespace prov::ui {
 
+namespace {
+
+const QString RecordIdField = QStringLiteral("ORGID");
+
+QVariant currentRecordId(DataSet &list)
+{
+    return list.isActive() && !list.isEmpty() ? list.fieldByName(RecordIdField).value() : QVariant();
+}
+
+} // namespace
+
 void PrintSettlementStatements(const StatementOutputScreen &screen)
 {
     if (!screen.engine)
@@ -22,6 +35,8 @@ void PrintSettlementStatements(const StatementOutputScreen &screen)
     OutputGrid grid(screen.commissionGrid, screen.layoutKey, SettlementGridColumns());
     const QByteArray gridState = grid.saveState();
     const bool progressShown = screen.progressBar && screen.progressBar->isVisible();
+    // The statements run the list anew; the user comes back to the row he stood on.
+    const QVariant currentRow = currentRecordId(screen.engine->workTable());
     // The representative's column tells the statements of all addresses apart; one list has one.
     grid.setColumnVisible(QStringLiteral("Vertreter"), screen.allAddresses);
 
@@ -57,6 +72,12 @@ void PrintSettlementStatements(const StatementOutputScreen &screen)
         ShowHtmlMessage(QStringLiteral("<B>Fehler beim Provisionsnachweis:</B><BR>") + error.message().toHtmlEscaped());
     }
     grid.restoreState(gridState);
+    DataSet &list = screen.engine->workTable();
+    if (currentRow.isValid() && list.isActive() && list.locate(RecordIdField, currentRow, DataSet::LocateOption::Exact)) {
+        // At once: a grid left without a current row takes the first one when it gets the focus back.
+        if (auto *dataGrid = qobject_cast<DataGrid *>(screen.commissionGrid))
+            dataGrid->followDataSet();
+    }
     if (screen.progressBar) {
         screen.progressBar->setValue(0);
         screen.progressBar->setVisible(progressShown);

@@ -32,7 +32,8 @@ struct StatementOutputScreen
 /// The commission statement ("Provisionsnachweis") of the current list, or one per entitled address,
 /// each optionally followed by the documents of its listed orders: printed, saved as PDF or exported
 /// as CSV as the user chooses in the list output dialog. Afterwards the list of the address selected
-/// before is shown again, with the commission grid's columns as they were. Errors are shown.
+/// before is shown again, with the commission grid's columns as they were and its current row on the
+/// order it stood on (when still listed). Errors are shown.
 void PrintSettlementStatements(const StatementOutputScreen &screen);
 
 } // namespace prov::ui
