@@ -4,10 +4,12 @@
 #include "common/recordingmessages.h"
 #include "outputtesting.h"
 #include "settlementscreenfixture.h"
+#include "util/usermode.h"
 
 #include <QCheckBox>
 #include <QDir>
 #include <QHeaderView>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -59,6 +61,45 @@ private Q_SLOTS:
         QVERIFY(!screen.isBusy());
         QCOMPARE(lock.count(), 2);
         QVERIFY(messages.shown.isEmpty());
+    }
+
+    // "Zurück" in the output dialog: nothing is output, and the list is as the user left it.
+    void leftWithoutOutput()
+    {
+        SettlementScreenFixture f;
+        PROV_REQUIRE_DATABASE(f.database);
+        RecordingMessageHandler messages;
+        ScriptedOutputDialogs dialogs;
+        QTemporaryDir dir;
+        dialogs.folderAnswer = dir.filePath(QStringLiteral("pdf"));
+        dialogs.answerOutput = [](ui::TFGridPrinterClass &dialog) {
+            // The user takes his time: meanwhile the grid stores the columns as the output shows them.
+            static const QRegularExpression vertreterHidden(QStringLiteral("Vertreter,\\d+,0"));
+            QTRY_VERIFY(ReadUserModeString(TFProv4::CommissionLayoutKey(), QString()).contains(vertreterHidden));
+            QTest::mouseClick(dialog.backButton(), Qt::LeftButton);
+        };
+        TFProv4 &screen = f.openScreen();
+        QVERIFY(f.listYear(QStringLiteral("2020")));
+        const QStringList listed = f.listedNumbers();
+        QVERIFY(f.selectOrder(QStringLiteral("105")));
+        QTRY_COMPARE(screen.engine().workTable().fieldByName(QStringLiteral("ID_ORDER")).value().toInt(), 105);
+        const QList<ui::ColumnState> columns = screen.commissionGrid()->columnLayout();
+
+        QTest::mouseClick(f.child<QAbstractButton>(QStringLiteral("FPPrintList")), Qt::LeftButton);
+
+        QCOMPARE(dialogs.outputDialogs, 1);
+        QVERIFY(!QDir(dialogs.folderAnswer).exists());
+        // The output lists the address again itself: no further run follows that would lose the row.
+        QTest::qWait(50);
+        QCOMPARE(f.runs->count(), 1);
+        QCOMPARE(f.listedNumbers(), listed);
+        QTRY_COMPARE(screen.commissionGrid()->currentIndex().row(), int(listed.indexOf(QStringLiteral("105"))));
+        QCOMPARE(screen.engine().workTable().fieldByName(QStringLiteral("ID_ORDER")).value().toInt(), 105);
+        QCOMPARE(screen.commissionGrid()->columnLayout(), columns);
+        // Also when the screen opens again.
+        f.screen.reset();
+        f.openScreen();
+        QCOMPARE(f.screen->commissionGrid()->columnLayout(), columns);
     }
 
     // A filter click that arrives while the statements are made runs once afterwards.

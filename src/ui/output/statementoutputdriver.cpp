@@ -10,6 +10,7 @@
 #include "ui/widgets/datagrid.h"
 #include "util/error.h"
 #include "util/messages.h"
+#include "util/usermode.h"
 
 #include <QCoreApplication>
 #include <QProgressBar>
@@ -26,6 +27,21 @@ QVariant currentRecordId(DataSet &list)
     return list.isActive() && !list.isEmpty() ? list.fieldByName(RecordIdField).value() : QVariant();
 }
 
+// The column changes made for the output are not the user's: his own layout stays stored, also when
+// the grid stored the changed one while the output dialog was open.
+void storeColumnLayoutAgain(QTableView *view, const QList<ColumnState> &layout)
+{
+    auto *grid = qobject_cast<DataGrid *>(view);
+    if (grid && !grid->layoutKey().isEmpty() && grid->dataSetModel() && !layout.isEmpty())
+        WriteUserModeString(grid->layoutKey(), ColumnLayout::encode(layout, grid->dataSetModel()->columns()));
+}
+
+QList<ColumnState> columnLayoutOf(QTableView *view)
+{
+    auto *grid = qobject_cast<DataGrid *>(view);
+    return grid ? grid->columnLayout() : QList<ColumnState>();
+}
+
 } // namespace
 
 void PrintSettlementStatements(const StatementOutputScreen &screen)
@@ -34,6 +50,7 @@ void PrintSettlementStatements(const StatementOutputScreen &screen)
         return;
     OutputGrid grid(screen.commissionGrid, screen.layoutKey, SettlementGridColumns());
     const QByteArray gridState = grid.saveState();
+    const QList<ColumnState> usersLayout = columnLayoutOf(screen.commissionGrid);
     const bool progressShown = screen.progressBar && screen.progressBar->isVisible();
     // The statements run the list anew; the user comes back to the row he stood on.
     const QVariant currentRow = currentRecordId(screen.engine->workTable());
@@ -72,6 +89,7 @@ void PrintSettlementStatements(const StatementOutputScreen &screen)
         ShowHtmlMessage(QStringLiteral("<B>Fehler beim Provisionsnachweis:</B><BR>") + error.message().toHtmlEscaped());
     }
     grid.restoreState(gridState);
+    storeColumnLayoutAgain(screen.commissionGrid, usersLayout);
     DataSet &list = screen.engine->workTable();
     if (currentRow.isValid() && list.isActive() && list.locate(RecordIdField, currentRow, DataSet::LocateOption::Exact)) {
         // At once: a grid left without a current row takes the first one when it gets the focus back.

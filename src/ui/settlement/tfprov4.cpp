@@ -346,8 +346,10 @@ void TFProv4::printStatements()
     }
     output.parent = this;
     {
-        // The statements run the settlement per address themselves: the screen only watches.
+        // The statements run the settlement per address themselves, also for the address row they
+        // return to at the end: the screen only watches, its moves of the address list run nothing.
         QScopedValueRollback printing(m_printing, true);
+        QScopedValueRollback marker(m_addressListMarker, 1);
         lockScreen(true);
         PrintSettlementStatements(output);
         lockScreen(false);
