@@ -17,6 +17,7 @@ struct DataSetColumn
     QString field; ///< field name (any case); a name the dataset lacks gives an empty column
     QString title;
     int width = 0; ///< pixels; 0 for the view's default
+    bool hidden = false; ///< out of the default layout; the user can show it
 };
 
 /// A grid's model over a dataset that reads only what is shown: the row count once, the rows in

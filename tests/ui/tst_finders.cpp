@@ -8,6 +8,7 @@
 #include "store/settings.h"
 #include "store/table.h"
 #include "suite/suiteschema.h"
+#include "ui/finders/articlerowcolours.h"
 #include "ui/finders/articletextsearch.h"
 #include "ui/widgets/finderrunner.h"
 #include "ui/finders/linkedaddresspanel.h"
@@ -16,10 +17,12 @@
 #include "ui/finders/tfexadressfinder.h"
 #include "ui/widgets/choiceedit.h"
 #include "ui/widgets/datagrid.h"
+#include "ui/suitelink/suitedragout.h"
 #include "ui/widgets/flatbutton.h"
 #include "util/usermode.h"
 
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QScreen>
 #include <QtTest>
@@ -41,6 +44,19 @@ std::unique_ptr<Table> openTable(Connection &connection, const QString &name)
     return table;
 }
 
+
+// The options a row of the article grid is painted with.
+class ArticleRowProbe : public ArticleRowDelegate
+{
+public:
+    using ArticleRowDelegate::ArticleRowDelegate;
+    QStyleOptionViewItem optionOf(const QModelIndex &index) const
+    {
+        QStyleOptionViewItem option;
+        initStyleOption(&option, index);
+        return option;
+    }
+};
 
 } // namespace
 
@@ -294,6 +310,20 @@ private Q_SLOTS:
         QCOMPARE(finder->addresses()->filter(), QStringLiteral("VName=\"Be*\""));
     }
 
+    void aTypedBlankShowsTheValueItSearches()
+    {
+        auto finder = openAddressFinder();
+        DataGrid *grid = finder->grid();
+        finder->ChannelEvent(QString(), 0, 2);
+        QTRY_VERIFY(grid->currentIndex().isValid());
+        grid->setCurrentIndex(grid->model()->index(grid->currentIndex().row(), 3));
+        QCOMPARE(grid->currentField(), QStringLiteral("Abt"));
+        grid->setFocus();
+        QTest::keyClick(grid, Qt::Key_Space);
+        QCOMPARE(grid->findChild<QLabel *>(QStringLiteral("searchText"))->text(), QStringLiteral("Papier GmbH"));
+        QCOMPARE(valuesOf(*finder->addresses(), QStringLiteral("NName")), QStringList{QStringLiteral("Müller")});
+    }
+
     void takingAnAddressAndChannelEvents()
     {
         auto finder = openAddressFinder();
@@ -318,6 +348,132 @@ private Q_SLOTS:
         auto shown = openAddressFinder();
         QVERIFY(!shown->findChild<QComboBox *>(QStringLiteral("DFilter_"))->isHidden());
         QVERIFY(!shown->grid()->isColumnHidden(0));
+    }
+
+    void articleRowColoursFromTheSuite_data()
+    {
+        QTest::addColumn<QString>("textName");
+        QTest::addColumn<QString>("backgroundName");
+        QTest::addColumn<QColor>("text");
+        QTest::addColumn<QColor>("background");
+        const QColor ownText(0x80, 0, 0);
+        const QColor ownBackground(0xEA, 0xFA, 0xFF);
+        QTest::newRow("no values: the suite's own") << "" << "" << ownText << ownBackground;
+        QTest::newRow("black means the suite's own") << "clBlack" << "$000000" << ownText << ownBackground;
+        QTest::newRow("names and numbers") << "clRed" << "$00FFFF" << QColor(255, 0, 0) << QColor(255, 255, 0);
+        QTest::newRow("no colour: the suite's own") << "Rot" << "clNone" << ownText << ownBackground;
+    }
+    void articleRowColoursFromTheSuite()
+    {
+        QFETCH(QString, textName);
+        QFETCH(QString, backgroundName);
+        QFETCH(QColor, text);
+        QFETCH(QColor, background);
+        const ArticleRowColours colours = ArticleRowColours::fromNames(textName, backgroundName);
+        QCOMPARE(colours.withoutStockText, text);
+        QCOMPARE(colours.stockBackground, background);
+    }
+
+    void articleRowsArePaintedByStock_data()
+    {
+        QTest::addColumn<double>("stock");
+        QTest::addColumn<bool>("stockKeeping");
+        QTest::addColumn<bool>("textColoured");
+        QTest::addColumn<bool>("backgroundColoured");
+        QTest::newRow("no stock, not kept") << 0.0 << false << true << false;
+        QTest::newRow("no stock, kept") << 0.0 << true << true << true;
+        QTest::newRow("in stock, kept") << 5.0 << true << false << true;
+        QTest::newRow("negative stock, kept") << -2.0 << true << false << true;
+    }
+    void articleRowsArePaintedByStock()
+    {
+        QFETCH(double, stock);
+        QFETCH(bool, stockKeeping);
+        QFETCH(bool, textColoured);
+        QFETCH(bool, backgroundColoured);
+        MemTable articles({{QStringLiteral("BST"), FieldType::Float, 0}, {QStringLiteral("LAART"), FieldType::Boolean, 0}});
+        articles.open();
+        articles.append();
+        articles.fieldByName(QStringLiteral("BST")).setFloat(stock);
+        articles.fieldByName(QStringLiteral("LAART")).setBoolean(stockKeeping);
+        articles.post();
+        DataSetModel model(&articles, {{QStringLiteral("BST"), QStringLiteral("Bestand")}});
+        const ArticleRowColours colours = {QColor(1, 2, 3), QColor(4, 5, 6)};
+        const ArticleRowProbe probe(colours);
+        const QStyleOptionViewItem option = probe.optionOf(model.index(0, 0));
+        QCOMPARE(option.palette.color(QPalette::Text) == colours.withoutStockText, textColoured);
+        QCOMPARE(option.backgroundBrush.color() == colours.stockBackground, backgroundColoured);
+    }
+
+    void addressTimeStampTexts_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("date and time") << "20071231 235959999" << "31.12.2007 23:59:59";
+        QTest::newRow("any separator") << "20240229T080501000" << "29.02.2024 08:05:01";
+        QTest::newRow("empty") << "" << "Unbekannt";
+        QTest::newRow("no date") << "20071332 000000000" << "Unbekannt";
+        QTest::newRow("text") << "gestern" << "Unbekannt";
+    }
+    void addressTimeStampTexts()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QString, shown);
+        QCOMPARE(AddressTimeStampText(stored), shown);
+    }
+
+    void addressColumnsAndTheHiddenTimeStamp()
+    {
+        auto finder = openAddressFinder();
+        DataGrid *grid = finder->grid();
+        QStringList fields;
+        QStringList titles;
+        for (int column = 0; column < grid->model()->columnCount(); ++column) {
+            fields.append(grid->fieldOfColumn(column));
+            titles.append(grid->model()->headerData(column, Qt::Horizontal).toString());
+        }
+        QCOMPARE(fields, (QStringList{"GR", "VName", "NName", "Abt", "Strasse", "adr_42_", "Ort", "KNR", "match0", "adr_47_"}));
+        QCOMPARE(titles.at(5), QStringLiteral("PLZ"));
+        // The time stamp is there for who shows it; it starts hidden.
+        QVERIFY(grid->isColumnHidden(9));
+        QVERIFY(!grid->isColumnHidden(8));
+        QCOMPARE(grid->model()->index(0, 9).data().toString(), QStringLiteral("Unbekannt"));
+    }
+
+    void aRowDraggedOutOfTheFinderIsChosen()
+    {
+        auto finder = openAddressFinder();
+        finder->ChannelEvent(QString(), 0, 2);
+        QCOMPARE(finder->currentDragText(), QStringLiteral("Papier GmbH Müller Bernd"));
+        auto *dragOut = finder->grid()->findChild<SuiteDragOut *>();
+        QVERIFY(dragOut);
+        QSignalSpy finished(finder.get(), &QDialog::finished);
+        // Released over the finder itself: nothing happens.
+        Q_EMIT dragOut->dragFinished(finder->frameGeometry().center(), false);
+        QCOMPARE(finished.count(), 0);
+        Q_EMIT dragOut->dragFinished(finder->frameGeometry().bottomRight() + QPoint(20, 20), false);
+        QCOMPARE(finished.count(), 1);
+        QCOMPARE(finished.first().at(0).toInt(), int(QDialog::Accepted));
+        QCOMPARE(finder->ResultID, 2);
+    }
+
+    void dragTextsReadTheSuiteSeparatorsAsBlanks_data()
+    {
+        QTest::addColumn<QString>("company");
+        QTest::addColumn<QString>("last");
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("all three") << "Büro" << "Meyer" << "Carla" << "Büro Meyer Carla";
+        QTest::newRow("no company: trimmed") << "" << "Meyer" << "Carla" << "Meyer Carla";
+        QTest::newRow("separators") << QStringLiteral("A\u00ACB") << QStringLiteral("C\u00B6D") << "" << "A B C D";
+    }
+    void dragTextsReadTheSuiteSeparatorsAsBlanks()
+    {
+        QFETCH(QString, company);
+        QFETCH(QString, last);
+        QFETCH(QString, first);
+        QFETCH(QString, text);
+        QCOMPARE(AddressDragText(company, last, first), text);
     }
 
     void linkedIdsAreNumbersAndCapped_data()

@@ -15,15 +15,15 @@ namespace {
 
 const QString kLinkTable = QStringLiteral("ADRESSLINK");
 
-QString joinedName(const QString &company, const QString &last, const QString &first)
+} // namespace
+
+QString AddressDragText(const QString &company, const QString &last, const QString &first)
 {
     QString name = (company + QLatin1Char(' ') + last + QLatin1Char(' ') + first).trimmed();
     // The suite's separator characters inside names read as blanks.
     name.replace(QChar(172), QLatin1Char(' ')).replace(QChar(182), QLatin1Char(' '));
     return name;
 }
-
-} // namespace
 
 QList<int> ParseLinkedIds(const QString &text, int most)
 {
@@ -74,7 +74,7 @@ public:
                 auto text = [&table](const char *field) {
                     return table.hasField(QLatin1String(field)) ? table.fieldByName(QLatin1String(field)).asString() : QString();
                 };
-                Q_EMIT m_owner.rowFound(lookup, {joinedName(text("Abt"), text("NName"), text("VName")), text("KNR"), text("GR"),
+                Q_EMIT m_owner.rowFound(lookup, {AddressDragText(text("Abt"), text("NName"), text("VName")), text("KNR"), text("GR"),
                                                  text("match0"), id});
                 ++rows;
             }

@@ -24,6 +24,10 @@ struct LinkedAddress
     int adressId = 0;
 };
 
+/// "company last first", trimmed, the suite's separator characters (codes 172 and 182) as blanks:
+/// how an address reads when it is dragged or listed as a link.
+QString AddressDragText(const QString &company, const QString &last, const QString &first);
+
 /// The identifiers in ADRESSLINK's comma list: whole positive numbers only, at most \p most.
 QList<int> ParseLinkedIds(const QString &text, int most);
 /// ADRESSLINK (ID, ADRESSID, SELFID, CAT) with its indexes, created when missing; never emptied.

@@ -7,6 +7,7 @@
 #include "store/settings.h"
 #include "ui/common/cursors.h"
 #include "ui/common/prepareform.h"
+#include "ui/finders/articlerowcolours.h"
 #include "ui/finders/articletextsearch.h"
 #include "ui/widgets/finderrunner.h"
 #include "ui/finders/searchhistory.h"
@@ -129,6 +130,7 @@ void TFArtFinder::buildControls()
     m_grid->setColumnCustomisation(true);
     m_grid->setTabKeyNavigation(true);
     m_grid->horizontalHeader()->setStretchLastSection(true);
+    m_grid->setItemDelegate(new ArticleRowDelegate(ArticleRowColours::fromSettings(), m_grid));
     layout->addWidget(m_grid, 1);
 
     auto *bar = new QHBoxLayout;
@@ -406,6 +408,7 @@ bool TFArtFinder::onLocate(const QString &field, const ColumnSearchValue &value)
     // The gross price column shows no field of its own: it searches the gross price.
     const QString keyField = field.compare(QLatin1String("DEZ"), Qt::CaseInsensitive) == 0 ? QString() : field;
     const TLocateResult result = ArticleGridSearch(*m_articles, keyField, value.caption, value);
+    m_grid->setSearchCaption(result.Caption);
     const QSignalBlocker quiet(m_filterOff);
     m_filterOff->setChecked(false);
     m_filterOff->setEnabled(result.has(TLocateResult::FilterActive));

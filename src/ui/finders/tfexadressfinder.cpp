@@ -3,6 +3,7 @@
 
 #include "ui/finders/tfexadressfinder.h"
 
+#include "store/adressexobject.h"
 #include "store/settings.h"
 #include "store/table.h"
 #include "ui/common/cursors.h"
@@ -11,10 +12,12 @@
 #include "ui/finders/addresstextquery.h"
 #include "ui/finders/columnsearch.h"
 #include "ui/finders/linkedaddresspanel.h"
+#include "ui/finders/linklookup.h"
 #include "ui/finders/tfgridfinderdate.h"
 #include "ui/finders/tfgridfinderlist.h"
 #include "ui/widgets/choiceedit.h"
 #include "ui/widgets/datagrid.h"
+#include "ui/suitelink/suitedragout.h"
 #include "ui/widgets/flatbutton.h"
 #include "util/error.h"
 #include "util/messages.h"
@@ -48,17 +51,36 @@ const QList<DataSetColumn> &addressColumns()
         {QStringLiteral("NName"), QStringLiteral("Nachname"), 120},
         {QStringLiteral("Abt"), QStringLiteral("Firma"), 170},
         {QStringLiteral("Strasse"), QStringLiteral("Straße"), 130},
-        {QStringLiteral("Plz"), QStringLiteral("PLZ"), 55},
+        {QStringLiteral("adr_42_"), QStringLiteral("PLZ"), 55},
         {QStringLiteral("Ort"), QStringLiteral("Ort"), 110},
         {QStringLiteral("KNR"), QStringLiteral("Kundennummer"), 95},
         {QStringLiteral("match0"), QStringLiteral("Begriffe"), 110},
+        {QStringLiteral("adr_47_"), QStringLiteral("Zeitstempel"), 130, true},
     };
     return columns;
 }
 
+// The time stamp column shows a date and time; every other column the field's own text.
+DataSetModel::DisplayText addressTexts(const DataSet &addresses)
+{
+    const FieldList fields = addresses.fieldDefinitions();
+    QList<int> fieldOfColumn;
+    for (const DataSetColumn &column : addressColumns())
+        fieldOfColumn.append(addresses.findField(column.field));
+    const int timeStamp = addresses.findField(QStringLiteral("adr_47_"));
+    return [fields, fieldOfColumn, timeStamp](const QVariantList &record, int column) -> QString {
+        const int field = fieldOfColumn.value(column, -1);
+        if (field < 0)
+            return {};
+        if (field == timeStamp)
+            return AddressTimeStampText(record.at(field).toString());
+        return fieldValueText(fields.at(field), record.at(field));
+    };
+}
+
 const QStringList kTextFields = {
     QStringLiteral("Abt"), QStringLiteral("NName"), QStringLiteral("VName"), QStringLiteral("Ort"), QStringLiteral("Strasse"),
-    QStringLiteral("KNR"), QStringLiteral("Match0"), QStringLiteral("Plz"), QStringLiteral("ADR_44_"),
+    QStringLiteral("KNR"), QStringLiteral("Match0"), QStringLiteral("ADR_42_"), QStringLiteral("ADR_44_"),
 };
 
 // A comma text: items separated by commas, an item in double quotes may hold commas ("" is one quote).
@@ -164,6 +186,12 @@ void TFExAdressFinderClass::buildControls()
     layout->addLayout(bar);
 
     connect(m_grid, &QAbstractItemView::doubleClicked, this, &TFExAdressFinderClass::takeCurrent);
+    // A row dragged out of the finder and dropped anywhere outside it is the chosen address.
+    auto *dragOut = new SuiteDragOut(m_grid, SuiteRecordKind::Address, {}, [this] { return currentDragText(); });
+    connect(dragOut, &SuiteDragOut::dragFinished, this, [this](QPoint releasePoint) {
+        if (!IsInsideMainWindow(releasePoint, this))
+            takeCurrent();
+    });
     connect(m_grid, &DataGrid::titleClicked, this, [this](int, const QString &field) { onTitleClicked(field); });
     m_grid->setLocateHandler([this](DataGrid &, const QString &field, const ColumnSearchValue &value) { return onLocate(field, value); });
     connect(m_ok, &QPushButton::clicked, this, &TFExAdressFinderClass::takeCurrent);
@@ -221,7 +249,7 @@ void TFExAdressFinderClass::setUp()
         showError(QStringLiteral("Die Adressen können nicht geöffnet werden:"), error);
         return;
     }
-    m_grid->setDataSet(m_table.get(), addressColumns());
+    m_grid->setDataSet(m_table.get(), addressColumns())->setDisplayText(addressTexts(*m_table));
     connect(m_table.get(), &DataSet::afterScroll, this, [this] {
         if (!m_searching)
             refreshLinks();
@@ -389,6 +417,7 @@ bool TFExAdressFinderClass::onLocate(const QString &field, const ColumnSearchVal
         return true;
     const bool searchFilterActive = m_table->filtered() && !isEntryExpression(m_table->filter());
     const TLocateResult result = AddressGridSearch(*m_table, field, value.caption, value);
+    m_grid->setSearchCaption(result.Caption);
     {
         const QSignalBlocker quiet(m_filterOff);
         m_filterOff->setChecked(false);
@@ -412,7 +441,7 @@ void TFExAdressFinderClass::onTitleClicked(const QString &field)
         index = field;
     else if (field.compare(QLatin1String("adr_47_"), Qt::CaseInsensitive) == 0)
         index = QStringLiteral("ID");
-    else if (field.compare(QLatin1String("ADR_42_"), Qt::CaseInsensitive) == 0 || field.compare(QLatin1String("Plz"), Qt::CaseInsensitive) == 0)
+    else if (field.compare(QLatin1String("ADR_42_"), Qt::CaseInsensitive) == 0)
         index = QStringLiteral("PLZ");
     if (index.isEmpty())
         return;
@@ -421,6 +450,14 @@ void TFExAdressFinderClass::onTitleClicked(const QString &field)
     } catch (const Error &) {
         QApplication::beep();
     }
+}
+
+QString TFExAdressFinderClass::currentDragText() const
+{
+    if (!m_table || !m_table->isActive() || m_table->isEmpty())
+        return {};
+    auto text = [this](const char *field) { return m_table->fieldByName(QLatin1String(field)).asString(); };
+    return AddressDragText(text("Abt"), text("NName"), text("VName"));
 }
 
 void TFExAdressFinderClass::takeCurrent()
@@ -555,6 +592,12 @@ void TFExAdressFinderClass::done(int result)
     if (!field.isEmpty())
         WriteUserModeString(QStringLiteral("TFExAdressFinderClass.DefaultFieldName.") + Context, field);
     TFZontuChannel::done(result);
+}
+
+QString AddressTimeStampText(const QString &stored)
+{
+    const QDateTime moment = toQDateTime(ReadAdr47TimeStamp(stored));
+    return moment.isValid() ? moment.toString(QStringLiteral("dd.MM.yyyy hh:mm:ss")) : QStringLiteral("Unbekannt");
 }
 
 void RegisterFinders()

@@ -66,6 +66,8 @@ public:
     /// The panel of linked addresses; nullptr unless the user switched it on.
     LinkedAddressPanel *linkPanel() const { return m_linkPanel; }
     DataGrid *grid() const { return m_grid; }
+    /// The current address as a drag shows it: company, last and first name.
+    QString currentDragText() const;
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -105,6 +107,9 @@ private:
     bool m_cancelRequested = false;
     std::optional<int> m_resultAfterSearch; ///< a close asked for while the search ran
 };
+
+/// The address time stamp (adr_47_) as the finder shows it: date and time, or "Unbekannt".
+QString AddressTimeStampText(const QString &stored);
 
 /// Registers the finder forms and the column finders by their class names (at program start; again changes nothing).
 void RegisterFinders();

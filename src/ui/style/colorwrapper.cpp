@@ -50,8 +50,7 @@ std::optional<QVariant> schemeValue(const QString &text, SchemeProperty::Kind ki
         const std::optional<VclColor> colour = ParseVclColor(text);
         if (!colour)
             return std::nullopt;
-        return QVariant(colour->kind == VclColor::Kind::System ? systemColour(colour->systemIndex)
-                                                              : QColor(colour->red, colour->green, colour->blue));
+        return QVariant(ToQColor(*colour));
     }
     const QString trimmed = text.trimmed();
     bool ok = false;
@@ -60,6 +59,15 @@ std::optional<QVariant> schemeValue(const QString &text, SchemeProperty::Kind ki
         return std::nullopt;
     return QVariant(number);
 }
+
+} // namespace
+
+QColor ToQColor(const VclColor &colour)
+{
+    return colour.kind == VclColor::Kind::System ? systemColour(colour.systemIndex) : QColor(colour.red, colour.green, colour.blue);
+}
+
+namespace {
 
 /// The scheme file's lines and its keys (without regard to case; the first line of a key counts).
 struct Scheme

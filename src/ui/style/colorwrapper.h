@@ -2,6 +2,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "util/vclcolor.h"
+
+#include <QColor>
 #include <QString>
 
 class QWidget;
@@ -40,6 +43,9 @@ private:
     QString m_schemeFile;
     QString m_folder;
 };
+
+/// \p colour as it shows on this desktop (a system colour from the application's palette).
+QColor ToQColor(const VclColor &colour);
 
 /// Registers TColorWrapper under the name "TColorWrapper" (at program start; again changes nothing).
 void RegisterColorWrapper();

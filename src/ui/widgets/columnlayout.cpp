@@ -12,7 +12,7 @@ QList<ColumnState> ColumnLayout::defaults(const QList<DataSetColumn> &columns, i
 {
     QList<ColumnState> states;
     for (int i = 0; i < columns.size(); ++i)
-        states.append({i, columns.at(i).width > 0 ? columns.at(i).width : defaultWidth, true});
+        states.append({i, columns.at(i).width > 0 ? columns.at(i).width : defaultWidth, !columns.at(i).hidden});
     return states;
 }
 

@@ -26,7 +26,8 @@ public:
     static constexpr int kMinimumWidth = 8;
     static constexpr int kMaximumWidth = 4000;
 
-    /// The columns in their given order, widths as given (\p defaultWidth where 0), all visible.
+    /// The columns in their given order, widths as given (\p defaultWidth where 0), visible unless
+    /// marked hidden.
     static QList<ColumnState> defaults(const QList<DataSetColumn> &columns, int defaultWidth);
     static QString encode(const QList<ColumnState> &states, const QList<DataSetColumn> &columns);
     /// The stored order and sizes merged with \p columns: unknown or repeated fields and damaged

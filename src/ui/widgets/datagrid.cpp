@@ -400,6 +400,12 @@ void DataGrid::search(const QString &field, const ColumnSearchValue &value)
     followDataSet();
 }
 
+void DataGrid::setSearchCaption(const QString &caption)
+{
+    if (m_typedSearch->isActive() && !caption.isEmpty())
+        showSearchText(caption);
+}
+
 void DataGrid::showSearchText(const QString &text)
 {
     m_searchLabel->setText(text);

@@ -64,7 +64,7 @@ public:
     QString layoutKey() const { return m_layoutKey; }
     QList<ColumnState> columnLayout() const;
     void setColumnLayout(const QList<ColumnState> &states);
-    /// The columns as the screen defined them, all visible.
+    /// The columns as the screen defined them.
     void restoreDefaultLayout();
     /// A context menu on the titles that shows and hides columns and restores the defaults.
     void setColumnCustomisation(bool enabled);
@@ -82,6 +82,9 @@ public:
     void setColumnChoices(ColumnChoicesOf choices) { m_columnChoices = std::move(choices); }
     void setSearchTimeout(int milliseconds);
     QString searchText() const;
+    /// Shows \p caption in place of the typed text while the search lasts (a locate handler tells
+    /// what it searched for).
+    void setSearchCaption(const QString &caption);
 
     QColor color() const;
     void setColor(const QColor &color);
