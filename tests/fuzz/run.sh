@@ -3,9 +3,10 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 #
 # Builds a fuzz target with libFuzzer and the sanitizers into build-fuzz/ and runs it for SECONDS
-# (default 60). TARGET is itemstream (the item stream reader, default) or suitelink (the link's
-# frame reader and message parser). Exits non-zero when the fuzzer reports a crash, leak or
-# undefined behaviour.
+# (default 60). TARGET is itemstream (the item stream reader, default), suitelink (the link's
+# frame reader and message parser), blob (stored blob unpacking), filter (the filter parser),
+# ini (INI files), memtable (the in-memory table's file loader) or layouts (USERGRIDOUT.TXT).
+# Exits non-zero when the fuzzer reports a crash, leak or undefined behaviour.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 seconds="${1:-60}"
@@ -21,6 +22,16 @@ case "$target" in
   suitelink)
     sources=(src/link/linkframe.cpp src/link/suitemessage.cpp src/util/cp1252.cpp)
     seed=tests/fuzz/seed_suitelink.cpp ;;
+  blob|filter|ini|memtable|layouts)
+    # These readers sit in the core's libraries: built over the sanitized core with CMake.
+    cmake -S . -B "$out/core" -G Ninja -DCMAKE_CXX_COMPILER="${CXX_FUZZ:-clang++-14}" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+      -DPROV_FUZZ=ON -DPROV_WITH_TESTS=OFF >/dev/null
+    cmake --build "$out/core" --target "fuzz_$target" -j2
+    cp -n tests/fuzz/seeds/"$target"/* "$corpus"/
+    export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
+    export ASAN_OPTIONS=detect_leaks=1
+    exec "$out/core/bin/fuzz_$target" -max_total_time="$seconds" -max_len=65536 -timeout=10 -rss_limit_mb=2048 \
+      -artifact_prefix="$out/" "$corpus" ;;
   *)
     echo "unknown fuzz target: $target" >&2
     exit 2 ;;
