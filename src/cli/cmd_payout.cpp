@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #include "cli/command.h"
+#include "cli/plainline.h"
 #include "cli/settlementoptions.h"
 #include "settlement/settlementengine.h"
 #include "store/connection.h"
@@ -47,8 +48,8 @@ void selectOrderRow(SettlementEngine &engine, int orderNumber)
         matches.append(QStringLiteral("  ID %1, %2, %3, %4")
                            .arg(rows.fieldByName(QStringLiteral("ORGID")).asString(),
                                 DateToDisplayText(rows.fieldByName(QStringLiteral("DATE")).asDateTime()),
-                                rows.fieldByName(QStringLiteral("OrderAdress")).asString(),
-                                engine.DisplayText(rows, QStringLiteral("Vertreter_Provision"), false)));
+                                plainLine(rows.fieldByName(QStringLiteral("OrderAdress")).asString()),
+                                plainLine(engine.DisplayText(rows, QStringLiteral("Vertreter_Provision"), false))));
     }
     if (matches.isEmpty())
         throw Error(QStringLiteral("Der Auftrag %1 ist nicht in der Liste (Auswahl mit --year, --period, --address, "
@@ -77,14 +78,21 @@ int runPayout(const QStringList &commandArguments)
     if (order && !isNumber)
         throw Error(QStringLiteral("Die Auftragsnummer \"%1\" ist keine Zahl.").arg(*order));
 
-    const std::unique_ptr<Connection> connection = openSettlementConnection(location);
+    const std::unique_ptr<Connection> connection = openSettlementConnection(location, Access::ReadWrite);
     SettlementEngine engine;
     openSettlement(engine, *connection, selection);
     engine.setPayOnlyPaidInvoices(onlyPaidInvoices);
     engine.run();
+    // What could not be read was not paid out: "all" is not the complete payout asked for.
+    const auto passedOverStatus = [&engine, all] {
+        if (!all || engine.passedOverOrders() == 0)
+            return 0;
+        QTextStream(stderr) << "Achtung: " << PassedOverOrdersText(engine.passedOverOrders()) << '\n';
+        return PassedOverExitCode;
+    };
     if (engine.workTable().isEmpty()) {
         QTextStream(stderr) << "Die Liste ist leer; es wurde nichts geändert.\n";
-        return 0;
+        return passedOverStatus();
     }
     if (all) {
         AnswerYes answer;
@@ -96,7 +104,8 @@ int runPayout(const QStringList &commandArguments)
     QTextStream out(stdout);
     for (const QString &line : engine.sumLines())
         out << line << '\n';
-    return 0;
+    out.flush();
+    return passedOverStatus();
 }
 
 const bool registered = registerCommand(

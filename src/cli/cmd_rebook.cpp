@@ -33,7 +33,7 @@ int runRebook(const QStringList &arguments)
         throw Error(QStringLiteral("--address erwartet die Adresse eines Provisionsberechtigten (0: alle)."));
 
     registerRuleClasses();
-    const std::unique_ptr<Connection> connection = openSettlementConnection(location);
+    const std::unique_ptr<Connection> connection = openSettlementConnection(location, Access::ReadWrite);
     RebookSelection selection;
     selection.period = SettlementPeriodBounds(options.yearText, options.periodIndex);
     selection.adressId = options.adressId;

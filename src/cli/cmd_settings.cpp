@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #include "cli/command.h"
+#include "cli/plainline.h"
 #include "store/connection.h"
 #include "store/settings.h"
 #include "util/error.h"
@@ -21,20 +22,20 @@ QString yesNo(bool value)
 void printSettings(QTextStream &out, const TSettings &settings)
 {
     const TAlterCurrencyInfo &currency = settings.AlternateCurrency;
-    out << "Datenbank-Identität: " << settings.DatabaseIdentity << '\n'
+    out << "Datenbank-Identität: " << plainLine(settings.DatabaseIdentity) << '\n'
         << "Steuersatz 1: " << FloatToText(settings.TaxRate1) << " %\n"
         << "Steuersatz 2: " << FloatToText(settings.TaxRate2) << " %\n"
         << "Zweitwährung: " << yesNo(currency.Enabled) << '\n'
         << "  Kurs: " << FloatToText(currency.Rate) << '\n'
-        << "  Name: \"" << currency.Name << "\"\n"
+        << "  Name: \"" << plainLine(currency.Name) << "\"\n"
         << "  Rundung auf 0,05: " << yesNo(currency.RoundToFiveCents) << '\n'
         << "  Einzelpreise ungerundet: " << yesNo(currency.SinglePricesUnrounded) << '\n'
         << "Adressarten:\n";
     for (const QString &kind : settings.AddressKinds)
-        out << "  " << kind << '\n';
+        out << "  " << plainLine(kind) << '\n';
     out << "Artikelgruppen:\n";
     for (const TPartGroup &group : settings.ArticleGroups)
-        out << "  " << group.Number << '\t' << group.Name << '\n';
+        out << "  " << group.Number << '\t' << plainLine(group.Name) << '\n';
     out << "Suchtext groß beginnen: " << yesNo(settings.CapitalizeSearchText) << '\n';
     const TUserPrinterDef &printer = settings.PrinterDefaults;
     out << "Adressgruppen-Auswahl: " << yesNo(printer.IncludeAdressGroupSelector) << '\n'
@@ -48,7 +49,7 @@ int runSettings(const QStringList &arguments)
         QTextStream(stderr) << "Aufruf: provisions-cli settings DIR\n";
         return 2;
     }
-    const std::unique_ptr<Connection> connection = Connection::openLocation(arguments.first());
+    const std::unique_ptr<Connection> connection = Connection::openLocation(arguments.first(), Access::ReadOnly);
     TSettings settings;
     loadSettingsFromConnection(*connection, settings);
     QTextStream out(stdout);

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #include "cli/command.h"
+#include "cli/plainline.h"
 #include "cli/settlementoptions.h"
 #include "settlement/commissionchart.h"
 #include "settlement/settlementengine.h"
@@ -61,6 +62,7 @@ QJsonObject settlementJson(SettlementEngine &engine)
                           {QStringLiteral("open_net"), sums.openNet},
                           {QStringLiteral("open_gross"), sums.openGross},
                           {QStringLiteral("lines"), QJsonArray::fromStringList(engine.sumLines())}};
+    sumObject.insert(QStringLiteral("passed_over"), engine.passedOverOrders());
     return {{QStringLiteral("header"), plainHeader(engine)},
             {QStringLiteral("rows"), list},
             {QStringLiteral("sums"), sumObject}};
@@ -73,11 +75,13 @@ void printSettlement(QTextStream &out, SettlementEngine &engine)
     for (rows.first(); !rows.eof(); rows.next()) {
         QStringList texts;
         for (const GridColumn &column : SettlementGridColumns())
-            texts.append(engine.DisplayText(rows, column.field, false));
+            texts.append(plainLine(engine.DisplayText(rows, column.field, false)));
         out << texts.join(QStringLiteral(" | ")) << '\n';
     }
     for (const QString &line : engine.sumLines())
         out << line << '\n';
+    if (engine.passedOverOrders() > 0)
+        out << PassedOverOrdersText(engine.passedOverOrders()) << '\n';
 }
 
 int runSettle(const QStringList &commandArguments)
@@ -90,7 +94,7 @@ int runSettle(const QStringList &commandArguments)
     const bool json = takeFlag(arguments, QStringLiteral("--json"));
     const QString location = takeLocation(arguments, usage());
 
-    const std::unique_ptr<Connection> connection = openSettlementConnection(location);
+    const std::unique_ptr<Connection> connection = openSettlementConnection(location, Access::ReadOnly);
     SettlementEngine engine;
     openSettlement(engine, *connection, selection);
     engine.run();
@@ -101,30 +105,34 @@ int runSettle(const QStringList &commandArguments)
     else
         printSettlement(out, engine);
     out.flush();
+    // The list is shown, but its sums lack what could not be read.
+    const int status = engine.passedOverOrders() > 0 ? PassedOverExitCode : 0;
+    if (status != 0)
+        QTextStream(stderr) << "Achtung: " << PassedOverOrdersText(engine.passedOverOrders()) << '\n';
 
     if (!chartFile.isEmpty())
         ui::saveCommissionChart(CommissionChartOfList(engine.workTable()), chartFile);
     if (csvFile.isEmpty() && pdfFile.isEmpty())
-        return 0;
+        return status;
     PrintEngine printEngine;
     CommandLineOutputUser user(!pdfFile.isEmpty(), csvFile, false, QString());
     StatementPrinter printer(engine, printEngine, user);
     printer.setRestoreList(false);
-    int status = 0;
+    int outputStatus = 0;
     printer.setStatementDone([&](const QString &, const GridOutputResult &result, const QStringList &) {
         QTextStream err(stderr);
         if (result.code == GridOutputNothing)
             err << "Die Liste ist leer; es wurde keine Datei geschrieben.\n";
         if (!result.error.isEmpty()) {
             err << "Fehler: " << result.error << '\n';
-            status = 1;
+            outputStatus = 1;
         }
     });
     // The explicit file name replaces the PDF naming rule.
     if (!pdfFile.isEmpty())
         printer.setPdfFile(pdfFile);
     printer.print(false);
-    return status;
+    return outputStatus != 0 ? outputStatus : status;
 }
 
 const bool registered = registerCommand(

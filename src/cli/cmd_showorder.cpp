@@ -32,7 +32,7 @@ int runShowOrder(const QStringList &arguments)
     if (rest.size() != 2 || rest.at(0).startsWith(QLatin1String("--")) || rest.at(1).startsWith(QLatin1String("--")))
         throw Error(QStringLiteral("Aufruf: %1").arg(Usage));
     const int number = orderNumber(rest.at(1));
-    const std::unique_ptr<Connection> connection = Connection::openLocation(rest.at(0));
+    const std::unique_ptr<Connection> connection = Connection::openLocation(rest.at(0), Access::ReadOnly);
     loadSettingsFromConnection(*connection);
     QTextStream out(stdout);
     printOrderCommission(out, ReadOrderRecord(*connection, number), json);

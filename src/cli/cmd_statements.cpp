@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #include "cli/command.h"
+#include "cli/plainline.h"
 #include "cli/settlementoptions.h"
 #include "settlement/settlementengine.h"
 #include "settlement/statementprinter.h"
@@ -33,7 +34,7 @@ int runStatements(const QStringList &commandArguments)
     const bool withInvoices = takeFlag(arguments, QStringLiteral("--with-invoices"));
     const QString location = takeLocation(arguments, usage());
 
-    const std::unique_ptr<Connection> connection = openSettlementConnection(location);
+    const std::unique_ptr<Connection> connection = openSettlementConnection(location, Access::ReadOnly);
     SettlementEngine engine;
     openSettlement(engine, *connection, selection);
     // Without --pdf-dir the PDF folder of TOVIK.INI ([PDF] BackupDir) is used.
@@ -53,16 +54,17 @@ int runStatements(const QStringList &commandArguments)
 
     QTextStream out(stdout);
     int status = 0;
-    printer.setStatementDone([&](const QString &address, const GridOutputResult &result, const QStringList &files) {
+    printer.setStatementDone([&](const QString &storedAddress, const GridOutputResult &result, const QStringList &files) {
+        const QString address = plainLine(storedAddress);
         if (result.code == GridOutputNothing) {
             out << address << ": keine Provisionen\n";
         }
         for (const QString &file : {result.pdfFile, result.csvFile}) {
             if (!file.isEmpty())
-                out << address << ": " << file << '\n';
+                out << address << ": " << plainLine(file) << '\n';
         }
         for (const QString &file : files)
-            out << address << ": " << file << '\n';
+            out << address << ": " << plainLine(file) << '\n';
         if (!result.error.isEmpty()) {
             QTextStream(stderr) << address << ": Fehler: " << result.error << '\n';
             status = 1;

@@ -43,6 +43,8 @@ static void printHelp(QTextStream &out)
         << "Befehle:\n";
     for (const Command &command : commands())
         out << "  " << command.name << ' ' << command.synopsis << '\n';
+    out << "\nExit-Code: 0 erledigt, 1 Fehler, 2 falscher Aufruf, " << PassedOverExitCode
+        << " erledigt, aber unlesbare Aufträge übergangen.\n";
 }
 
 } // namespace prov::cli

@@ -4,6 +4,7 @@
 #include "cli/orderrecordoutput.h"
 
 #include "calc/adressexinfo.h"
+#include "cli/plainline.h"
 #include "util/numberformat.h"
 
 #include <QJsonArray>
@@ -26,15 +27,15 @@ void printOrderCommission(QTextStream &out, const TAdressExInfo &info, bool json
         out << QJsonDocument(object).toJson(QJsonDocument::Indented);
         return;
     }
-    out << "Vertreter: " << info.Vertreter << '\n'
+    out << "Vertreter: " << plainLine(info.Vertreter) << '\n'
         << "VertreterID: " << info.VertreterID << '\n'
         << "Vertreter_DirectProvsion: " << FloatToText(info.Vertreter_DirectProvsion) << '\n'
         << "Vertreter_Provision: " << FloatToText(info.Vertreter_Provision) << '\n'
         << "Vertreter_Provision_IsClose: " << (info.Vertreter_Provision_IsClose ? "ja" : "nein") << '\n'
-        << "ProvisionsPayInfo: " << info.ProvisionsPayInfo << '\n'
+        << "ProvisionsPayInfo: " << plainLine(info.ProvisionsPayInfo) << '\n'
         << "ProvisionsInfo:\n";
     for (const QString &line : info.ProvisionsInfo)
-        out << "  " << line << '\n';
+        out << "  " << plainLine(line) << '\n';
 }
 
 } // namespace prov::cli

@@ -106,9 +106,9 @@ QString takeLocation(QStringList &arguments, const QString &usage)
     return arguments.takeFirst();
 }
 
-std::unique_ptr<Connection> openSettlementConnection(const QString &location)
+std::unique_ptr<Connection> openSettlementConnection(const QString &location, Access access)
 {
-    std::unique_ptr<Connection> connection = Connection::openLocation(location);
+    std::unique_ptr<Connection> connection = Connection::openLocation(location, access);
     loadSettingsFromConnection(*connection);
     return connection;
 }

@@ -11,8 +11,9 @@
 #include <memory>
 #include <optional>
 
+#include "store/connection.h"
+
 namespace prov {
-class Connection;
 class SettlementEngine;
 } // namespace prov
 
@@ -44,7 +45,7 @@ SettlementSelection takeSelectionOptions(QStringList &arguments, bool withAddres
 int periodIndexFromOption(const QString &text);
 
 /// Opens the data directory (or server) and loads the settings.
-std::unique_ptr<Connection> openSettlementConnection(const QString &location);
+std::unique_ptr<Connection> openSettlementConnection(const QString &location, Access access);
 /// Opens \p engine on \p connection (which must outlive it) with the selection; raises prov::Error
 /// for an address that is not in the address list.
 void openSettlement(SettlementEngine &engine, Connection &connection, const SettlementSelection &selection);

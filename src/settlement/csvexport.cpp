@@ -32,7 +32,9 @@ static QString csvLine(const QStringList &values)
 static bool writeCsv(const std::function<void(const QByteArray &)> &writeLine, DataSet &dataSet,
                      const GridColumns &columns, GridTextLayout &layout, const CancelCheck &cancelled)
 {
-    static const QRegularExpression lineBreak(QStringLiteral("\r\n|\r|\n"));
+    // Line breaks and the other control characters (a tab aside) become a space: a NUL or an ESC
+    // in a name must not reach the spreadsheet.
+    static const QRegularExpression controlCharacters(QStringLiteral("\r\n|[\\x00-\\x08\\x0a-\\x1f\\x7f\\x{2028}\\x{2029}]"));
     const GridColumns visible = VisibleColumns(columns);
     QStringList titles;
     for (const GridColumn &column : visible)
@@ -52,7 +54,7 @@ static bool writeCsv(const std::function<void(const QByteArray &)> &writeLine, D
         values.reserve(visible.size());
         for (const GridColumn &column : visible) {
             QString text = WithoutCurrencyTexts(layout.DisplayText(dataSet, column.field, false));
-            text.replace(lineBreak, QStringLiteral(" "));
+            text.replace(controlCharacters, QStringLiteral(" "));
             values.append(text);
         }
         write(values);

@@ -206,26 +206,52 @@ void SettlementEngine::runOrders(const QString &selectionInfo, int selection)
         taxIndexOf.insert(m_entitledAdressIDs.at(i), m_entitledTaxIndexes.value(i, st_none));
     m_addressCache.clear();
 
+    const auto listed = [&](const TAdressExInfo &record) {
+        const int v = record.VertreterID;
+        const bool qualifies = v > 0 && ((selection == -1 && !taxIndexOf.contains(v)) || selection == 0 || selection == v);
+        return qualifies
+            && (m_payoutFilter == PayoutFilter::All
+                || (m_payoutFilter == PayoutFilter::Open && !record.Vertreter_Provision_IsClose)
+                || (m_payoutFilter == PayoutFilter::Paid && record.Vertreter_Provision_IsClose));
+    };
     int position = 0;
+    int passedOver = 0;
     m_workTable.Refill([&](TableAppender &appender) {
         for (m_orders.first(); !m_orders.eof() && !m_cancelRequested; m_orders.next()) {
-            ReadOrderExInfo(m_orders, m_orderRecord);
-            const int v = m_orderRecord.VertreterID;
-            const bool qualifies = v > 0
-                && ((selection == -1 && !taxIndexOf.contains(v)) || selection == 0 || selection == v);
-            const bool listed = qualifies
-                && (m_payoutFilter == PayoutFilter::All
-                    || (m_payoutFilter == PayoutFilter::Open && !m_orderRecord.Vertreter_Provision_IsClose)
-                    || (m_payoutFilter == PayoutFilter::Paid && m_orderRecord.Vertreter_Provision_IsClose));
-            if (listed)
-                listCurrentOrder(appender, taxIndexOf.value(v, st_none), sums);
+            // Whose record cannot be read cannot be told apart from an order without commission:
+            // it is counted, so that the sums are not taken for complete.
+            if (!ReadOrderExInfo(m_orders, m_orderRecord))
+                ++passedOver;
+            else if (listed(m_orderRecord))
+                listCurrentOrder(appender, taxIndexOf.value(m_orderRecord.VertreterID, st_none), sums);
             Q_EMIT progress(++position, count);
         }
     });
+    if (!period.ignored)
+        passedOver += countUndatedOrders(listed);
     // Only a complete run changes what is shown: a failed one leaves list, header and sums as they were.
     m_headerText = SettlementHeaderText(selectionInfo, m_onlyPaidInvoices, SettlementPeriodText(period), m_payoutFilter);
     m_sums = sums;
     m_sumLines = SettlementSumLines(sums.paidNet, sums.paidGross, sums.openNet, sums.openGross);
+    m_passedOverOrders = passedOver;
+}
+
+int SettlementEngine::countUndatedOrders(const std::function<bool(const TAdressExInfo &)> &listed)
+{
+    // No date, or a stored text that is none (it sorts before the first or after the last day).
+    Table undated(m_connection);
+    undated.setTableName(QStringLiteral("Auftraege"));
+    undated.open();
+    undated.setFilter(SettlementStatusCondition(m_onlyPaidInvoices)
+                      + QStringLiteral(" AND (DATE = NULL OR DATE < \"01.01.0001\" OR DATE >= \"01.01.9999\")"));
+    undated.setFiltered(true);
+    int count = 0;
+    TAdressExInfo record;
+    for (undated.first(); !undated.eof(); undated.next()) {
+        if (!ReadOrderExInfo(undated, record) || listed(record))
+            ++count;
+    }
+    return count;
 }
 
 const SettlementEngine::AddressTexts *SettlementEngine::addressTexts(int adressId)

@@ -12,6 +12,7 @@
 #include <QHash>
 #include <QObject>
 #include <QStringList>
+#include <functional>
 #include <memory>
 
 namespace prov {
@@ -97,6 +98,9 @@ public:
     /// The sums box: "Summen" before the first run, then the run's or the payout marking's lines.
     QStringList sumLines() const { return m_sumLines; }
     SettlementSums sums() const { return m_sums; }
+    /// Orders of the last run's selection that were passed over because their commission record or
+    /// (with a period chosen) their date cannot be read; they are neither listed nor paid out.
+    int passedOverOrders() const { return m_passedOverOrders; }
     /// Auftraege.ID of every listed row, in the order the run listed them.
     QList<int> ListedOrderIDs();
 
@@ -125,6 +129,8 @@ private:
     struct FieldMap;
     void fillAddressList();
     void runOrders(const QString &selectionInfo, int selection);
+    /// Orders of the status selection without a readable date that the run would have listed.
+    int countUndatedOrders(const std::function<bool(const TAdressExInfo &)> &listed);
     const AddressTexts *addressTexts(int adressId);
     /// Appends the row of the current order and adds its commission to \p sums.
     void listCurrentOrder(TableAppender &work, int taxIndex, SettlementSums &sums);
@@ -157,6 +163,7 @@ private:
     QString m_headerText;
     QStringList m_sumLines{QStringLiteral("Summen")};
     SettlementSums m_sums;
+    int m_passedOverOrders = 0;
 };
 
 } // namespace prov

@@ -113,6 +113,16 @@ QStringList PayoutSumLines(double paidNet, double openNet)
             QStringLiteral("Summe Netto - Offen:   ") + FormatAmountWithCurrency(openNet)};
 }
 
+QString PassedOverOrdersText(int count)
+{
+    if (count == 1)
+        return QStringLiteral("1 Auftrag wurde übergangen: seine Provisionsdaten oder sein Datum können nicht gelesen "
+                              "werden. Er bleibt unverändert.");
+    return QStringLiteral("%1 Aufträge wurden übergangen: ihre Provisionsdaten oder ihr Datum können nicht gelesen "
+                          "werden. Sie bleiben unverändert.")
+        .arg(count);
+}
+
 QString PayoutButtonCaption(bool paidOut)
 {
     return paidOut ? QStringLiteral("Auszahlung löschen") : QStringLiteral("Auszahlen");

@@ -35,6 +35,8 @@ QString SettlementHeaderText(const QString &addressInfo, bool onlyPaidInvoices, 
 QStringList SettlementSumLines(double paidNet, double paidGross, double openNet, double openGross);
 /// The payout marking's two sum lines, net only.
 QStringList PayoutSumLines(double paidNet, double openNet);
+/// The note on \p count orders a run passed over (their commission record or date cannot be read).
+QString PassedOverOrdersText(int count);
 
 /// The caption of the single-row payout button for a row that is (not) paid out.
 QString PayoutButtonCaption(bool paidOut);

@@ -10,9 +10,14 @@
 
 #include <QAtomicInt>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QUrl>
+#include <cerrno>
+#include <cstring>
+#include <unistd.h>
 
 namespace prov {
 
@@ -26,6 +31,36 @@ QString localDatabaseFile(const QString &directory)
     return QDir(directory).filePath(QStringLiteral("zontu.db"));
 }
 
+// Why \p directory (which is no folder) cannot be used: a file in its place or on its way says more
+// than "missing".
+QString missingDirectoryMessage(const QString &directory)
+{
+    if (QFileInfo::exists(directory))
+        return QStringLiteral("Das Datenverzeichnis %1 ist kein Ordner.").arg(directory);
+    for (QString level = QFileInfo(directory).absolutePath(); !level.isEmpty(); ) {
+        const QFileInfo info(level);
+        if (info.exists()) {
+            if (!info.isDir())
+                return QStringLiteral("Das Datenverzeichnis %1 ist nicht vorhanden: %2 ist kein Ordner.").arg(directory, level);
+            break;
+        }
+        const QString parent = info.absolutePath();
+        if (parent == level)
+            break;
+        level = parent;
+    }
+    return QStringLiteral("Das Datenverzeichnis %1 ist nicht vorhanden.").arg(directory);
+}
+
+// The reason \p path may not be written (read-only file system, missing rights); empty when it may.
+QString writeRefusal(const QString &path)
+{
+    if (::access(QFile::encodeName(path).constData(), W_OK) == 0 || errno == ENOENT)
+        return QString();
+    return QString::fromLocal8Bit(std::strerror(errno));
+}
+
+
 } // namespace
 
 struct Connection::Private
@@ -33,6 +68,7 @@ struct Connection::Private
     QString connectionName = QStringLiteral("prov_connection_%1").arg(connectionCounter.fetchAndAddOrdered(1));
     QString connectPath;
     ServerType serverType = ServerType::Local;
+    Access access = Access::ReadWrite;
     std::unique_ptr<Dialect> dialect;
     std::unique_ptr<TableLocker> locker;
     QHash<QString, TableSchema> schemas;
@@ -56,15 +92,37 @@ void Connection::Private::openLocal(QSqlDatabase &db)
     // A mistyped path must not leave an empty data directory behind; the database file itself is
     // created in an existing directory.
     if (!QFileInfo(directory).isDir())
-        throw Error(QStringLiteral("Das Datenverzeichnis %1 ist nicht vorhanden.").arg(directory));
+        throw Error(missingDirectoryMessage(directory));
     const QString file = localDatabaseFile(directory);
+    const bool readOnly = access == Access::ReadOnly;
+    if (readOnly && !QFileInfo::exists(file))
+        throw Error(QStringLiteral("Im Datenverzeichnis %1 gibt es keine Datenbank (zontu.db).").arg(directory));
+    if (!readOnly) {
+        for (const QString &path : {directory, file}) {
+            const QString reason = writeRefusal(path);
+            if (!reason.isEmpty())
+                throw Error(QStringLiteral("Die Datenbank %1 ist schreibgeschützt (%2); Änderungen sind nicht möglich.")
+                                .arg(file, reason));
+        }
+    }
     db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName);
-    db.setDatabaseName(file);
-    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
+    // A reader of a write-ahead log needs its index file beside the database. In a folder it may
+    // not write, with no writer at work (no log file), the file is read as one that cannot change.
+    const bool immutable = readOnly && !QFileInfo::exists(file + QStringLiteral("-wal")) && !writeRefusal(directory).isEmpty();
+    if (immutable) {
+        db.setDatabaseName(QUrl::fromLocalFile(file).toString(QUrl::FullyEncoded) + QStringLiteral("?immutable=1"));
+        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000;QSQLITE_OPEN_READONLY;QSQLITE_OPEN_URI"));
+    } else {
+        db.setDatabaseName(file);
+        db.setConnectOptions(readOnly ? QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000;QSQLITE_OPEN_READONLY")
+                                      : QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
+    }
     if (!db.open())
         throw Error(QStringLiteral("Die Datenbank %1 kann nicht geöffnet werden: %2").arg(file, engineMessage(db.lastError())));
-    // Suite, module instances and the command line work on the file at the same time.
-    for (const char *pragma : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=NORMAL"}) {
+    // Suite, module instances and the command line work on the file at the same time; a reading
+    // connection takes the journal mode the writers set.
+    const QList<const char *> pragmas = readOnly ? QList<const char *>{} : QList<const char *>{"PRAGMA journal_mode=WAL", "PRAGMA synchronous=NORMAL"};
+    for (const char *pragma : pragmas) {
         QSqlQuery query(db);
         if (!query.exec(QLatin1String(pragma)))
             throw Error(QStringLiteral("Die Datenbank %1 kann nicht geöffnet werden: %2").arg(file, engineMessage(query.lastError())));
@@ -91,7 +149,7 @@ void Connection::Private::openRemote(QSqlDatabase &db)
     db.setConnectOptions(address->options.join(QLatin1Char(';')));
     if (!db.open())
         throw Error(QStringLiteral("Keine Verbindung zum Datenbankserver %1: %2")
-                        .arg(locationWithoutPassword(connectPath), engineMessage(db.lastError())));
+                        .arg(locationWithoutPassword(connectPath), serverConnectFailure(engineMessage(db.lastError()))));
     dialect = createPostgresDialect();
     dialect->initializeSession(db);
 }
@@ -139,6 +197,16 @@ void Connection::setServerType(ServerType type)
 ServerType Connection::serverType() const
 {
     return d->serverType;
+}
+
+void Connection::setAccess(Access access)
+{
+    d->access = access;
+}
+
+Access Connection::access() const
+{
+    return d->access;
 }
 
 void Connection::connect()
@@ -224,10 +292,11 @@ void Connection::forgetSchema(const QString &tableName)
     d->schemas.remove(bareTableName(tableName).toLower());
 }
 
-std::unique_ptr<Connection> Connection::openLocation(const QString &location)
+std::unique_ptr<Connection> Connection::openLocation(const QString &location, Access access)
 {
     auto connection = std::make_unique<Connection>();
     connection->setConnectPath(location);
+    connection->setAccess(access);
     connection->setServerType(looksLikeServerAddress(location) ? ServerType::Remote : ServerType::Local);
     connection->connect();
     return connection;

@@ -23,6 +23,10 @@ enum class ServerType { Remote, Local };
 /// The program's rule for argument 2: exactly "1" is the local server, anything else the remote one.
 ServerType ServerTypeFromArgument(const QString &argument);
 
+/// Whether a connection may write. A reading connection opens the embedded engine read-only, so that
+/// it works on a data directory the user may only read and never creates anything there.
+enum class Access { ReadWrite, ReadOnly };
+
 /// The one database connection of a process (the module may open more, e.g. in tests).
 class Connection
 {
@@ -36,6 +40,8 @@ public:
     QString connectPath() const;
     void setServerType(ServerType type);
     ServerType serverType() const;
+    void setAccess(Access access);
+    Access access() const;
 
     /// Raises prov::Error with the engine's message when the database cannot be opened.
     void connect();
@@ -51,7 +57,7 @@ public:
     void forgetSchema(const QString &tableName);
 
     /// A data directory opens the local engine, a "postgresql://" URI or a key=value string the server.
-    static std::unique_ptr<Connection> openLocation(const QString &location);
+    static std::unique_ptr<Connection> openLocation(const QString &location, Access access = Access::ReadWrite);
 
     /// The connect path fit to be shown: a password in it is left out.
     QString displayPath() const;

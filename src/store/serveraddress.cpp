@@ -150,4 +150,35 @@ QString locationWithoutPassword(const QString &location)
     return shown;
 }
 
+QString serverConnectFailure(const QString &engineText)
+{
+    struct Known
+    {
+        const char *pattern;
+        const char *text;
+    };
+    // The driver's texts; each names its cause in a line of its own among the hints around it.
+    static const Known known[] = {
+        {R"x(Connection refused|No such file or directory|timeout expired|Connection timed out|No route to host)x",
+         "Der Server läuft nicht oder nimmt keine Verbindungen an."},
+        {R"x(could not translate host name)x", "Der Rechnername des Servers ist unbekannt."},
+        {R"x(password authentication failed|role ".*" does not exist|no password supplied|no pg_hba.conf entry)x",
+         "Der Server hat die Anmeldung abgelehnt (Benutzer oder Passwort)."},
+        {R"x(database "(.*)" does not exist)x", "Die Datenbank \"%1\" gibt es auf dem Server nicht."},
+        {R"x(the database system is (starting up|shutting down))x", "Der Server startet gerade oder fährt herunter."},
+    };
+    for (const Known &entry : known) {
+        const QRegularExpressionMatch match = QRegularExpression(QString::fromLatin1(entry.pattern)).match(engineText);
+        if (match.hasMatch()) {
+            const QString text = QString::fromUtf8(entry.text);
+            return match.lastCapturedIndex() >= 1 && text.contains(QLatin1String("%1")) ? text.arg(match.captured(1)) : text;
+        }
+    }
+    // Otherwise the driver's own cause, without the attempt's prefix and the hints after it.
+    QString cause = engineText.section(QLatin1Char('\n'), 0, 0).trimmed();
+    cause.remove(QRegularExpression(QStringLiteral(R"(^connection to server .*? failed:\s*)")));
+    cause.remove(QRegularExpression(QStringLiteral(R"(^(FATAL|ERROR):\s*)")));
+    return cause.isEmpty() ? QStringLiteral("Der Server antwortet nicht.") : cause;
+}
+
 } // namespace prov

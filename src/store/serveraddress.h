@@ -25,5 +25,8 @@ bool looksLikeServerAddress(const QString &location);
 std::optional<ServerAddress> parseServerAddress(const QString &location);
 /// The location with any password left out, fit for messages.
 QString locationWithoutPassword(const QString &location);
+/// Why a connection to the server failed, as one German sentence, from the client library's
+/// (English, several lines long) message.
+QString serverConnectFailure(const QString &engineText);
 
 } // namespace prov

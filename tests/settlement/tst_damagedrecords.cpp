@@ -10,6 +10,9 @@
 #include "suite/suiteschema.h"
 #include "util/inifile.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QtTest>
 
 using namespace prov;
@@ -166,6 +169,88 @@ private Q_SLOTS:
         QCOMPARE(result.exitCode, 1);
         QVERIFY2(result.err.contains(QStringLiteral("kein Feld EXTB")), qPrintable(result.err));
         QVERIFY(!result.out.contains(QStringLiteral("gebucht")));
+    }
+
+    // Orders whose record or (with a period chosen) date cannot be read are counted, never listed,
+    // never paid out and never changed; a payout of everything that passed over some is no success.
+    void passedOverOrders_data()
+    {
+        QTest::addColumn<QString>("damage");
+        QTest::addColumn<QStringList>("selection");
+        QTest::addColumn<int>("passedOver");
+        QTest::addColumn<int>("listed");
+        const QStringList year{QStringLiteral("--year"), QStringLiteral("2010")};
+        QTest::newRow("damaged record") << QStringLiteral("record") << QStringList() << 1 << 1;
+        QTest::newRow("damaged record, year chosen") << QStringLiteral("record") << year << 1 << 1;
+        QTest::newRow("packed bomb") << QStringLiteral("bomb") << year << 1 << 1;
+        QTest::newRow("no date, year chosen") << QStringLiteral("no date") << year << 1 << 1;
+        QTest::newRow("no date, year ignored: listed") << QStringLiteral("no date") << QStringList() << 0 << 2;
+        QTest::newRow("text for a date, year chosen") << QStringLiteral("text date") << year << 1 << 1;
+        QTest::newRow("no date, other address") << QStringLiteral("no date, other address") << year << 0 << 1;
+        QTest::newRow("nothing damaged") << QString() << year << 0 << 2;
+    }
+
+    void passedOverOrders()
+    {
+        QFETCH(QString, damage);
+        QFETCH(QStringList, selection);
+        QFETCH(int, passedOver);
+        QFETCH(int, listed);
+        SettlementFixture f;
+        PROV_REQUIRE_DATABASE(f.database);
+        addOrder(f, 7101, 12.5);
+        const int damaged = addOrder(f, 7102, 4.0);
+        if (damage == QLatin1String("record")) {
+            storeRaw(*f.connection, damaged, QByteArray("\x78\x01 kein Datensatz"));
+        } else if (damage == QLatin1String("bomb")) {
+            TAdressExInfo record;
+            record.VertreterID = m_anna;
+            storeRaw(*f.connection, damaged, deflateForStorage(record.SaveToStream(true) + QByteArray(MaxInflatedBlobSize, '\0')));
+        } else if (damage.startsWith(QLatin1String("no date"))) {
+            f.connection->execute(QStringLiteral("UPDATE Auftraege SET DATE = NULL WHERE ID = ?"), {damaged});
+        } else if (damage == QLatin1String("text date")) {
+            f.connection->execute(QStringLiteral("UPDATE Auftraege SET DATE = 'kaputt' WHERE ID = ?"), {damaged});
+        }
+        if (damage.endsWith(QLatin1String("other address"))) {
+            // Listed for Anna only, so the order of Bert does not count.
+            const int bert = f.addAddress(QStringLiteral("Bert"), QStringLiteral("Beta"));
+            f.addEntitled(bert, QStringLiteral("Bert Beta"), st_none);
+            TAdressExInfo record = f.orderRecord(damaged);
+            record.VertreterID = bert;
+            Table orders(f.connection.get());
+            orders.setTableName(QStringLiteral("Auftraege"));
+            orders.open();
+            orders.setIndexName(QStringLiteral("ID"));
+            QVERIFY(SeekKey(orders, QString::number(damaged), true));
+            orders.edit();
+            WriteOrderExInfo(orders, record);
+            orders.post();
+            selection << QStringLiteral("--address") << QString::number(m_anna);
+        }
+        const QByteArray storedBefore = f.storedRecords().value(damaged);
+        const QString dir = f.database.location();
+        f.connection.reset();
+        const int expectedCode = passedOver > 0 ? 3 : 0;
+        const QString note = passedOver > 0 ? QStringLiteral("1 Auftrag wurde übergangen: ") : QString();
+
+        CliResult result = runCli(QStringList{QStringLiteral("settle"), dir, QStringLiteral("--json")} + selection);
+        QCOMPARE(result.exitCode, expectedCode);
+        const QJsonObject json = QJsonDocument::fromJson(result.out.toUtf8()).object();
+        QCOMPARE(json.value(QStringLiteral("rows")).toArray().size(), listed);
+        QCOMPARE(json.value(QStringLiteral("sums")).toObject().value(QStringLiteral("passed_over")).toInt(-1), passedOver);
+        QCOMPARE(result.err.contains(note), true);
+
+        result = runCli(QStringList{QStringLiteral("settle"), dir} + selection);
+        QCOMPARE(result.exitCode, expectedCode);
+        QCOMPARE(result.out.contains(QStringLiteral("übergangen")), passedOver > 0);
+
+        result = runCli(QStringList{QStringLiteral("payout"), dir, QStringLiteral("--all")} + selection);
+        QCOMPARE(result.exitCode, expectedCode);
+        QVERIFY2(result.err.contains(note), qPrintable(result.err));
+        f.connection = f.database.connect();
+        QVERIFY(f.orderRecord(f.storedRecords().firstKey()).Vertreter_Provision_IsClose);
+        if (passedOver > 0)
+            QCOMPARE(f.storedRecords().value(damaged), storedBefore);
     }
 
     // A stored record that cannot be read is not replaced by a booking unless asked for.

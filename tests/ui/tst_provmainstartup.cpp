@@ -7,6 +7,7 @@
 #include "rules/classregistry.h"
 #include "ui/style/colorwrapper.h"
 #include "util/inifile.h"
+#include "util/messages.h"
 
 #include <QAbstractButton>
 #include <QDir>
@@ -117,7 +118,13 @@ void TestProvMainStartUp::refusals_data()
     QTest::newRow("data directory missing") << QStringList{"DIR/fehlt", "1", "12340"} << noDatabase;
     QTest::newRow("\" 1\" is the server, a folder is no server address") << QStringList{"DIR", " 1", "12340"} << noDatabase;
     QTest::newRow("\"01\" is the server") << QStringList{"DIR", "01", "12340"} << noDatabase;
-    QTest::newRow("server refuses") << QStringList{"postgresql://nobody:geheim@127.0.0.1:1/keine", "0", "12340"} << noDatabase;
+    QTest::newRow("server refuses") << QStringList{"postgresql://nobody:geheim@127.0.0.1:1/keine", "0", "12340"}
+                                    << noDatabase + QStringLiteral("<BR><BR>") + prov::PossibleErrorPrefix()
+                                           + QStringLiteral("Keine Verbindung zum Datenbankserver postgresql://nobody@127.0.0.1:1/keine: "
+                                                            "Der Server l\u00E4uft nicht oder nimmt keine Verbindungen an.");
+    QTest::newRow("data directory is a file") << QStringList{"DIR/zontu.db", "1", "12340"}
+                                              << noDatabase + QStringLiteral("<BR><BR>") + prov::PossibleErrorPrefix()
+                                                     + QStringLiteral("Das Datenverzeichnis DIR/zontu.db ist kein Ordner.");
 }
 
 void TestProvMainStartUp::refusals()
@@ -131,6 +138,7 @@ void TestProvMainStartUp::refusals()
     QVERIFY(fixture.start(full));
     QVERIFY(!fixture.connected());
     QCOMPARE(fixture.messages.shown.size(), 1);
+    message.replace(QStringLiteral("DIR"), fixture.database.dataDir());
     QVERIFY2(fixture.messages.shown.first().startsWith(message), qPrintable(fixture.messages.shown.first()));
     QVERIFY2(!fixture.messages.shown.first().contains(QLatin1String("geheim")), "a password is never shown");
     QTRY_VERIFY(!fixture.window->isVisible());
