@@ -121,6 +121,8 @@ CommissionChartView::CommissionChartView(QWidget *parent) : QChartView(parent)
 {
     setObjectName(QStringLiteral("ProvChart"));
     setAccessibleName(QStringLiteral("Provisionen je Monat"));
+    // The drawing area takes the focus in its own right.
+    viewport()->setAccessibleName(accessibleName());
     setRenderHint(QPainter::Antialiasing);
     setMinimumSize(240, 160);
     setData({});

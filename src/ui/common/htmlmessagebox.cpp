@@ -96,6 +96,7 @@ HtmlMessageBox::HtmlMessageBox(QWidget *parent) : QDialog(parent)
     m_textArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_textArea->setWidget(m_text);
     m_textArea->setFixedWidth(kClientWidth - 2 * kMargin);
+    m_textArea->setAccessibleName(QStringLiteral("Meldungstext"));
     layout->addWidget(m_textArea);
 
     m_inputPanel = buttonPanel(QStringLiteral("Pinput"), kInputPanelHeight);
@@ -200,6 +201,9 @@ void HtmlMessageBox::prepareInput(const QString &value, const QString &text, con
         m_input->lineEdit()->setFocusProxy(nullptr);
     }
     m_input->setEditable(!m_pickList);
+    // An editable combo makes a new line edit, which a screen reader reaches on its own.
+    if (m_input->lineEdit())
+        m_input->lineEdit()->setAccessibleName(m_input->accessibleName());
     m_input->addItems(items);
     if (m_pickList) {
         m_input->setCurrentIndex(items.indexOf(value));

@@ -144,6 +144,7 @@ void TFArtFinder::buildControls()
     m_search->setObjectName(QStringLiteral("DCCfullS"));
     m_search->setAccessibleName(QStringLiteral("Suchbegriff"));
     m_search->setEditable(true);
+    m_search->lineEdit()->setAccessibleName(m_search->accessibleName());
     m_search->setInsertPolicy(QComboBox::NoInsert);
     m_search->lineEdit()->setPlaceholderText(QStringLiteral("Suchbegriff eingeben/wählen"));
     m_search->setMinimumWidth(170);

@@ -1,0 +1,245 @@
+// SPDX-FileCopyrightText: 2026 Provisions-Abrechnung developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+// What a screen reader finds: every window of the program is opened and its accessible tree walked;
+// every control that can take the focus must carry a name.
+
+#include "outputtesting.h"
+#include "shellfixture.h"
+
+#include "store/table.h"
+#include "ui/common/htmlmessagebox.h"
+#include "ui/finders/tfartfinder.h"
+#include "ui/finders/tfexadressfinder.h"
+#include "ui/rules/fsimpleadressprovisions.h"
+#include "ui/settlement/tfprov4.h"
+
+#include <QAbstractItemView>
+#include <QAccessible>
+#include <QLineEdit>
+#include <QtTest>
+
+using namespace prov;
+using namespace prov::ui;
+
+namespace {
+
+QString describe(QAccessibleInterface *iface)
+{
+    QObject *object = iface->object();
+    QString text = QStringLiteral("role %1").arg(int(iface->role()));
+    if (object) {
+        text += QLatin1Char(' ') + QString::fromLatin1(object->metaObject()->className());
+        if (!object->objectName().isEmpty())
+            text += QLatin1Char(' ') + object->objectName();
+        else if (object->parent())
+            text += QStringLiteral(" in ") + QString::fromLatin1(object->parent()->metaObject()->className()) + QLatin1Char(' ')
+                + object->parent()->objectName();
+    }
+    return text;
+}
+
+// The cells and column titles of a grid are its content, named by their text; the grid itself must
+// carry a name.
+bool isItemViewPart(QAccessibleInterface *iface)
+{
+    switch (iface->role()) {
+    case QAccessible::Cell:
+    case QAccessible::ColumnHeader:
+    case QAccessible::RowHeader:
+    case QAccessible::ListItem:
+    case QAccessible::TreeItem:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void collectUnnamed(QAccessibleInterface *iface, QStringList &unnamed, QSet<QAccessibleInterface *> &seen)
+{
+    if (!iface || !iface->isValid() || seen.contains(iface))
+        return;
+    seen.insert(iface);
+    const QAccessible::State state = iface->state();
+    if (state.invisible)
+        return;
+    if (state.focusable && !isItemViewPart(iface) && iface->text(QAccessible::Name).trimmed().isEmpty())
+        unnamed.append(describe(iface));
+    if (qobject_cast<QAbstractItemView *>(iface->object()))
+        return;
+    for (int i = 0; i < iface->childCount(); ++i)
+        collectUnnamed(iface->child(i), unnamed, seen);
+}
+
+/// The focusable controls of \p window without an accessible name; also how many controls were seen,
+/// so that a walk that finds nothing cannot pass unnoticed.
+QStringList unnamedControls(QWidget *window, int *focusable = nullptr)
+{
+    QStringList unnamed;
+    QSet<QAccessibleInterface *> seen;
+    collectUnnamed(QAccessible::queryAccessibleInterface(window), unnamed, seen);
+    if (focusable) {
+        *focusable = 0;
+        for (QAccessibleInterface *iface : std::as_const(seen)) {
+            if (iface->state().focusable && !iface->state().invisible)
+                ++*focusable;
+        }
+    }
+    return unnamed;
+}
+
+#define VERIFY_ALL_NAMED(window)                                                                    \
+    do {                                                                                            \
+        int focusable = 0;                                                                          \
+        const QStringList unnamed = unnamedControls(window, &focusable);                            \
+        QVERIFY2(focusable > 0, "the walk found no control");                                       \
+        QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(QStringLiteral("; "))));                \
+    } while (false)
+
+} // namespace
+
+class TestAccessibleNames : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { QAccessible::setActive(true); }
+
+    // The walk itself finds an unnamed control.
+    void walkFindsAnUnnamedControl()
+    {
+        QWidget window;
+        auto *named = new QPushButton(QStringLiteral("Weiter"), &window);
+        auto *unnamed = new QLineEdit(&window);
+        unnamed->setObjectName(QStringLiteral("ohneNamen"));
+        named->move(0, 0);
+        unnamed->move(0, 40);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const QStringList found = unnamedControls(&window);
+        QCOMPARE(found.size(), 1);
+        QVERIFY2(found.first().endsWith(QLatin1String("QLineEdit ohneNamen")), qPrintable(found.first()));
+        unnamed->setAccessibleName(QStringLiteral("Suchtext"));
+        QCOMPARE(unnamedControls(&window), QStringList());
+    }
+
+    void mainWindowWithEachScreen_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::newRow("Adressen") << int(ScreenKind::Adressen);
+        QTest::newRow("Artikel") << int(ScreenKind::Artikel);
+        QTest::newRow("Artikelgruppen") << int(ScreenKind::Artikelgruppen);
+        QTest::newRow("Provisionen") << int(ScreenKind::Provisionen);
+        QTest::newRow("Vorgaben") << int(ScreenKind::Vorgaben);
+    }
+
+    void mainWindowWithEachScreen()
+    {
+        QFETCH(int, kind);
+        test::ShellFixture fixture;
+        PROV_REQUIRE_DATABASE(fixture.database);
+        QVERIFY(fixture.start(fixture.arguments()));
+        QVERIFY(fixture.connected());
+        VERIFY_ALL_NAMED(fixture.window.get());
+
+        fixture.window->navigationButton(ScreenKind(kind))->click();
+        QTRY_VERIFY(fixture.window->currentScreen() && fixture.window->currentScreen()->isVisible());
+        VERIFY_ALL_NAMED(fixture.window.get());
+        if (ScreenKind(kind) == ScreenKind::Provisionen) {
+            // "Weiter" leads from the choice of the period to the list with its payout bar.
+            auto *screen = qobject_cast<TFProv4 *>(fixture.window->currentScreen());
+            QVERIFY(screen);
+            auto *next = screen->findChild<QAbstractButton *>(QStringLiteral("ButtonNext"));
+            QVERIFY(next);
+            QSignalSpy runs(screen, &TFProv4::runFinished);
+            QTest::mouseClick(next, Qt::LeftButton);
+            QTRY_COMPARE(runs.count(), 1);
+            QVERIFY(!next->isVisible());
+            VERIFY_ALL_NAMED(fixture.window.get());
+        }
+        QVERIFY2(fixture.messages.shown.isEmpty(), qPrintable(fixture.messages.shown.join(QLatin1Char('\n'))));
+    }
+
+    void addressCommissionDialog()
+    {
+        test::RecordingMessageHandler messages;
+        TFSimpleAdressProvisionsClass dialog;
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        VERIFY_ALL_NAMED(&dialog);
+    }
+
+    void outputDialogs()
+    {
+        test::ScriptedOutputDialogs dialogs;
+        TFGridPrinterClass output(0x01D6, SettlementGridColumns(), nullptr);
+        output.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&output));
+        VERIFY_ALL_NAMED(&output);
+
+        GridColumnsDialog columns(SettlementGridColumns());
+        columns.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&columns));
+        VERIFY_ALL_NAMED(&columns);
+    }
+
+    void finders()
+    {
+        test::TestDatabase database;
+        PROV_REQUIRE_DATABASE(database);
+        const std::unique_ptr<Connection> connection = database.connect();
+        createSuiteTables(*connection);
+        Table articles(connection.get());
+        articles.setTableName(QStringLiteral("ArtikelMain"));
+        articles.open();
+
+        TFArtFinder articleFinder;
+        articleFinder.setArticleTable(&articles);
+        articleFinder.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&articleFinder));
+        VERIFY_ALL_NAMED(&articleFinder);
+
+        TFExAdressFinderClass addressFinder;
+        addressFinder.SourceComponent = prov::SourceComponent(connection.get());
+        addressFinder.show();
+        addressFinder.setUp();
+        QVERIFY(QTest::qWaitForWindowExposed(&addressFinder));
+        VERIFY_ALL_NAMED(&addressFinder);
+    }
+
+    void messageBox_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::newRow("message") << int(HtmlMessageBox::Mode::Message);
+        QTest::newRow("question") << int(HtmlMessageBox::Mode::Question);
+        QTest::newRow("input") << int(HtmlMessageBox::Mode::Input);
+        QTest::newRow("pick list") << -1;
+    }
+
+    void messageBox()
+    {
+        QFETCH(int, mode);
+        HtmlMessageBox box;
+        const QString text = QStringLiteral("<B>Wirklich alles auf bezahlt setzen?");
+        const QString help = QStringLiteral("Hilfe zum Auszahlen");
+        switch (mode) {
+        case int(HtmlMessageBox::Mode::Message):
+            box.prepareMessage(text, help, QString());
+            break;
+        case int(HtmlMessageBox::Mode::Question):
+            box.prepareQuestion(text, help, QString());
+            break;
+        case int(HtmlMessageBox::Mode::Input):
+            box.prepareInput(QStringLiteral("12"), text, help, {}, false, false);
+            break;
+        default:
+            box.prepareInput(QString(), text, help, {QStringLiteral("Alle"), QStringLiteral("Keine")}, true, false);
+        }
+        box.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&box));
+        VERIFY_ALL_NAMED(&box);
+    }
+};
+
+QTEST_MAIN(TestAccessibleNames)
+#include "tst_accessiblenames.moc"
