@@ -9,6 +9,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QLocale>
+#include <cmath>
 
 namespace prov {
 
@@ -272,9 +273,14 @@ private:
         case FieldType::AutoInc:
         case FieldType::Integer:
         case FieldType::Smallint:
+            // No stored integer reaches it, and a server refuses to compare with it.
+            if (std::abs(number) >= 2147483648.0)
+                Lexer::fail(position, QStringLiteral("%1 ist zu groß für Feld \"%2\"").arg(text, field.name));
+            [[fallthrough]];
         case FieldType::Float:
         case FieldType::Currency:
-            if (number == double(qint64(number)) && std::abs(number) < 2147483648.0)
+            // The range first: converting a double beyond every integer is undefined.
+            if (std::abs(number) < 2147483648.0 && number == std::trunc(number))
                 node.value = int(number);
             else
                 node.value = number;

@@ -201,14 +201,16 @@ private Q_SLOTS:
         addOrder(f, 7101, 12.5);
         const int damaged = addOrder(f, 7102, 4.0);
         if (damage == QLatin1String("record")) {
-            storeRaw(*f.connection, damaged, QByteArray("\x78\x01 kein Datensatz"));
+            f.storeRawRecord(damaged, QByteArray("\x78\x01 kein Datensatz"));
         } else if (damage == QLatin1String("bomb")) {
             TAdressExInfo record;
             record.VertreterID = m_anna;
-            storeRaw(*f.connection, damaged, deflateForStorage(record.SaveToStream(true) + QByteArray(MaxInflatedBlobSize, '\0')));
+            f.storeRawRecord(damaged, deflateForStorage(record.SaveToStream(true) + QByteArray(MaxInflatedBlobSize, '\0')));
         } else if (damage.startsWith(QLatin1String("no date"))) {
             f.connection->execute(QStringLiteral("UPDATE Auftraege SET DATE = NULL WHERE ID = ?"), {damaged});
         } else if (damage == QLatin1String("text date")) {
+            if (f.database.isPostgres())
+                QSKIP("a timestamp column holds no text");
             f.connection->execute(QStringLiteral("UPDATE Auftraege SET DATE = 'kaputt' WHERE ID = ?"), {damaged});
         }
         if (damage.endsWith(QLatin1String("other address"))) {

@@ -279,6 +279,7 @@ private Q_SLOTS:
         QTest::newRow("integer") << "NUM=2" << QList<int>{4, 5};
         QTest::newRow("blanks and case") << "num >= 2 and Num<=10" << QList<int>{1, 4, 5};
         QTest::newRow("negative") << "NUM>-1" << QList<int>{1, 2, 4, 5, 8};
+        QTest::newRow("number beyond every integer") << "AMOUNT<88888888888888888888888888888888 OR NUM=2" << QList<int>{4, 5};
         QTest::newRow("not equal") << "NUM<>2" << QList<int>{1, 2, 7, 8};
         QTest::newRow("NULL") << "NUM=NULL" << QList<int>{3, 6};
         QTest::newRow("not NULL") << "NUM<>NULL" << QList<int>{1, 2, 4, 5, 7, 8};
@@ -338,6 +339,8 @@ private Q_SLOTS:
         QTest::newRow("quote breaking out") << "NAME=\"x\" OR 1=1";
         QTest::newRow("unclosed quote") << "NAME=\"x";
         QTest::newRow("subquery") << "NUM=(SELECT 1)";
+        QTest::newRow("integer beyond its range") << "NUM<88888888888888888888888888888888";
+        QTest::newRow("negative integer beyond its range") << "NUM>-3000000000";
         QTest::newRow("text for a number") << "NUM=\"zwei\"";
         QTest::newRow("bad date") << "DATE=\"32.13.2008\"";
         QTest::newRow("unbalanced parenthesis") << "(NUM=1";
