@@ -6,6 +6,7 @@
 #include <QRegularExpression>
 #include <QUrl>
 #include <QUrlQuery>
+#include <algorithm>
 
 namespace prov {
 
@@ -96,8 +97,20 @@ bool looksLikeServerAddress(const QString &location)
     const QString text = location.trimmed();
     if (isUri(text))
         return true;
-    // A key=value string names no path; a directory name may well contain '='.
-    return text.contains(QLatin1Char('=')) && !text.contains(QLatin1Char('/')) && !text.contains(QLatin1Char('\\'));
+    if (!text.contains(QLatin1Char('=')))
+        return false;
+    // A key=value string names no path; a directory name may well contain '='. A server's socket
+    // folder ("host=/run/postgresql") has a path, but then every key is one of the client's.
+    if (!text.contains(QLatin1Char('/')) && !text.contains(QLatin1Char('\\')))
+        return true;
+    static const QStringList clientKeys = {
+        QStringLiteral("host"), QStringLiteral("hostaddr"), QStringLiteral("port"), QStringLiteral("dbname"),
+        QStringLiteral("user"), QStringLiteral("password"), QStringLiteral("passfile"), QStringLiteral("connect_timeout"),
+        QStringLiteral("sslmode"), QStringLiteral("sslcert"), QStringLiteral("sslkey"), QStringLiteral("sslrootcert"),
+        QStringLiteral("sslcrl"), QStringLiteral("application_name"), QStringLiteral("options"), QStringLiteral("service"),
+        QStringLiteral("target_session_attrs"), QStringLiteral("client_encoding"), QStringLiteral("gssencmode")};
+    const auto pairs = splitKeyValues(text);
+    return pairs && std::all_of(pairs->cbegin(), pairs->cend(), [](const auto &pair) { return clientKeys.contains(pair.first); });
 }
 
 std::optional<ServerAddress> parseServerAddress(const QString &location)

@@ -208,25 +208,35 @@ private Q_SLOTS:
     void stoppedServer_data()
     {
         QTest::addColumn<QString>("command");
-        QTest::newRow("settle") << QStringLiteral("settle DIR");
-        QTest::newRow("payout") << QStringLiteral("payout DIR --all");
-        QTest::newRow("settings") << QStringLiteral("settings DIR");
-        QTest::newRow("book") << QStringLiteral("book DIR --order 1");
+        QTest::addColumn<QString>("location"); // PORT: a port where nothing listens
+        QTest::addColumn<QString>("shown");
+        const QString uri = QStringLiteral("postgresql://prov:geheim@127.0.0.1:PORT/provisionen");
+        const QString uriShown = QStringLiteral("postgresql://prov@127.0.0.1:PORT/provisionen");
+        QTest::newRow("settle") << QStringLiteral("settle DIR") << uri << uriShown;
+        QTest::newRow("payout") << QStringLiteral("payout DIR --all") << uri << uriShown;
+        QTest::newRow("settings") << QStringLiteral("settings DIR") << uri << uriShown;
+        QTest::newRow("book") << QStringLiteral("book DIR --order 1") << uri << uriShown;
+        // A socket folder is a path, yet the text is no data directory.
+        QTest::newRow("socket folder") << QStringLiteral("settings DIR")
+                                       << QStringLiteral("host=/tmp/prov-kein-server port=PORT dbname=prov password=geheim")
+                                       << QStringLiteral("host=/tmp/prov-kein-server port=PORT dbname=prov password=***");
     }
 
     void stoppedServer()
     {
         QFETCH(QString, command);
+        QFETCH(QString, location);
+        QFETCH(QString, shown);
         const quint16 port = closedPort();
         QVERIFY(port != 0);
-        const QString server = QStringLiteral("127.0.0.1:%1").arg(port);
-        const CliResult result = runCli(withLocation(command.split(QLatin1Char(' ')),
-                                                     QStringLiteral("postgresql://prov:geheim@%1/provisionen").arg(server)));
+        location.replace(QStringLiteral("PORT"), QString::number(port));
+        shown.replace(QStringLiteral("PORT"), QString::number(port));
+        const CliResult result = runCli(withLocation(command.split(QLatin1Char(' ')), location));
         QCOMPARE(result.exitCode, 1);
         QCOMPARE(result.err,
-                 QStringLiteral("Fehler: Keine Verbindung zum Datenbankserver postgresql://prov@%1/provisionen: "
-                                "Der Server läuft nicht oder nimmt keine Verbindungen an.\n")
-                     .arg(server));
+                 QStringLiteral("Fehler: Keine Verbindung zum Datenbankserver %1: Der Server läuft nicht oder nimmt keine "
+                                "Verbindungen an.\n")
+                     .arg(shown));
         QVERIFY(result.out.isEmpty());
     }
 

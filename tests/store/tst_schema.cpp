@@ -178,6 +178,8 @@ private Q_SLOTS:
         QTest::newRow("uri") << "postgresql://u@h/db" << true;
         QTest::newRow("short uri") << "postgres://h/db" << true;
         QTest::newRow("key=value") << "host=h dbname=db" << true;
+        QTest::newRow("key=value with a socket folder") << "host=/run/postgresql dbname=db password=geheim" << true;
+        QTest::newRow("directory with = after a slash") << "/data/host=h dbname=db" << false;
     }
     void openLocationChoosesEngine()
     {
