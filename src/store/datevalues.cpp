@@ -23,6 +23,9 @@ struct Moment
 // Negative day numbers count days before 1899-12-30 with the time as a positive fraction.
 Moment momentOf(double dayNumber)
 {
+    // Far beyond every calendar (a damaged value): no day, and no undefined conversion.
+    if (!(std::fabs(dayNumber) < 1e9))
+        return {};
     double days = std::trunc(dayNumber);
     qint64 ms = std::llround(std::fabs(dayNumber - days) * kMsPerDay);
     if (ms >= kMsPerDay) {

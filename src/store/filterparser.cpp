@@ -16,6 +16,8 @@ namespace prov {
 namespace {
 
 constexpr int kMaxDepth = 64;
+// Day numbers of dates reach from the year 1 to the year 9999, about 2.96 million days either way.
+constexpr double kMaxDayNumber = 3e6;
 
 struct Token
 {
@@ -298,6 +300,8 @@ private:
                 node.valueKind = Node::ValueKind::Null;
                 return;
             }
+            if (!(std::abs(number) < kMaxDayNumber))
+                Lexer::fail(position, QStringLiteral("%1 ist als Datum zu groß für Feld \"%2\"").arg(text, field.name));
             node.value = number;
             return;
         case FieldType::String:

@@ -341,6 +341,7 @@ private Q_SLOTS:
         QTest::newRow("subquery") << "NUM=(SELECT 1)";
         QTest::newRow("integer beyond its range") << "NUM<88888888888888888888888888888888";
         QTest::newRow("negative integer beyond its range") << "NUM>-3000000000";
+        QTest::newRow("day number beyond every calendar") << "DATE>555555555555555555555555555555555555";
         QTest::newRow("text for a number") << "NUM=\"zwei\"";
         QTest::newRow("bad date") << "DATE=\"32.13.2008\"";
         QTest::newRow("unbalanced parenthesis") << "(NUM=1";
