@@ -77,6 +77,41 @@ private Q_SLOTS:
     }
 
     // While a dataset is worked on (its notifications held back) the model reads nothing new.
+    void amountsAlignRight_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<bool>("right");
+        QTest::newRow("Float") << QStringLiteral("AMOUNT") << true;
+        QTest::newRow("Currency") << QStringLiteral("PRICE") << true;
+        QTest::newRow("Integer") << QStringLiteral("ID") << false;
+        QTest::newRow("String") << QStringLiteral("NAME") << false;
+        QTest::newRow("DateTime") << QStringLiteral("DAY") << false;
+        QTest::newRow("missing field") << QStringLiteral("NOSUCHFIELD") << false;
+    }
+
+    void amountsAlignRight()
+    {
+        QFETCH(QString, field);
+        QFETCH(bool, right);
+        MemTable table({{QStringLiteral("ID"), FieldType::Integer, 0},
+                        {QStringLiteral("NAME"), FieldType::String, 20},
+                        {QStringLiteral("AMOUNT"), FieldType::Float, 0},
+                        {QStringLiteral("PRICE"), FieldType::Currency, 0},
+                        {QStringLiteral("DAY"), FieldType::DateTime, 0}});
+        table.open();
+        table.append();
+        table.fieldByName(QStringLiteral("AMOUNT")).setValue(12.5);
+        table.post();
+        DataSetModel model(&table, {{QStringLiteral("NAME"), QStringLiteral("Name"), 0}, {field, QStringLiteral("Feld"), 0}});
+        const QVariant alignment = model.data(model.index(0, 1), Qt::TextAlignmentRole);
+        if (right)
+            QCOMPARE(alignment.value<Qt::Alignment>(), Qt::Alignment(Qt::AlignRight | Qt::AlignVCenter));
+        else
+            QVERIFY2(!alignment.isValid(), qPrintable(alignment.toString()));
+        // The first column is text in every case.
+        QVERIFY(!model.data(model.index(0, 0), Qt::TextAlignmentRole).isValid());
+    }
+
     void readsNothingWhileHeldBack()
     {
         CountingDataSet dataSet;
