@@ -7,8 +7,6 @@
 #include "util/dates.h"
 
 #include <QDateTime>
-#include <QHash>
-#include <QMap>
 #include <numeric>
 
 namespace prov {
@@ -47,51 +45,44 @@ double CommissionChartData::openTotal() const
     return total;
 }
 
-CommissionChartData CommissionChartOfList(DataSet &workTable)
+CommissionChartBuilder::CommissionChartBuilder(const DataSet &workTable)
+    : m_vertreter(workTable.fieldIndex(QStringLiteral("Vertreter"))),
+      m_date(workTable.fieldIndex(QStringLiteral("DATE"))),
+      m_provision(workTable.fieldIndex(QStringLiteral("Vertreter_Provision"))),
+      m_isClose(workTable.fieldIndex(QStringLiteral("Vertreter_Provision_IsClose"))),
+      m_status(workTable.fieldIndex(QStringLiteral("ORGSTATUS")))
 {
-    const int vertreter = workTable.fieldIndex(QStringLiteral("Vertreter"));
-    const int date = workTable.fieldIndex(QStringLiteral("DATE"));
-    const int provision = workTable.fieldIndex(QStringLiteral("Vertreter_Provision"));
-    const int isClose = workTable.fieldIndex(QStringLiteral("Vertreter_Provision_IsClose"));
-    const int status = workTable.fieldIndex(QStringLiteral("ORGSTATUS"));
+}
 
-    struct Amounts
-    {
-        double paid = 0;
-        double open = 0;
-    };
-    QStringList names;
-    QHash<QString, QMap<QDate, Amounts>> byName;
-    QDate first, last;
-
-    if (workTable.isEmpty())
-        return {};
-    const Bookmark remembered = workTable.bookmark();
-    for (workTable.first(); !workTable.eof(); workTable.next()) {
-        const QDate month = monthOf(workTable.value(date));
+void CommissionChartBuilder::add(const QList<QVariantList> &rows)
+{
+    for (const QVariantList &row : rows) {
+        const QDate month = monthOf(row.value(m_date));
         if (!month.isValid())
             continue;
-        const QString name = workTable.value(vertreter).toString();
-        double net = workTable.value(provision).toDouble();
-        if (workTable.value(status).toInt() == StatusCancelled)
+        const QString name = row.value(m_vertreter).toString();
+        double net = row.value(m_provision).toDouble();
+        if (row.value(m_status).toInt() == StatusCancelled)
             net = -net;
-        if (!byName.contains(name))
-            names.append(name);
-        Amounts &amounts = byName[name][month];
-        (workTable.value(isClose).toBool() ? amounts.paid : amounts.open) += net;
-        if (!first.isValid() || month < first)
-            first = month;
-        if (!last.isValid() || month > last)
-            last = month;
+        if (!m_byName.contains(name))
+            m_names.append(name);
+        Amounts &amounts = m_byName[name][month];
+        (row.value(m_isClose).toBool() ? amounts.paid : amounts.open) += net;
+        if (!m_first.isValid() || month < m_first)
+            m_first = month;
+        if (!m_last.isValid() || month > m_last)
+            m_last = month;
     }
-    workTable.gotoBookmark(remembered);
+}
 
+CommissionChartData CommissionChartBuilder::result() const
+{
     CommissionChartData chart;
-    for (QDate month = first; month.isValid() && month <= last; month = month.addMonths(1))
+    for (QDate month = m_first; month.isValid() && month <= m_last; month = month.addMonths(1))
         chart.months.append(month);
-    for (const QString &name : std::as_const(names)) {
+    for (const QString &name : m_names) {
         CommissionChartData::Series series{.name = name};
-        const QMap<QDate, Amounts> &amounts = byName[name];
+        const QMap<QDate, Amounts> amounts = m_byName.value(name);
         for (const QDate &month : std::as_const(chart.months)) {
             const Amounts a = amounts.value(month);
             series.paid.append(a.paid);
@@ -100,6 +91,20 @@ CommissionChartData CommissionChartOfList(DataSet &workTable)
         chart.series.append(series);
     }
     return chart;
+}
+
+CommissionChartData CommissionChartOfList(DataSet &workTable)
+{
+    constexpr int PageRows = 2000;
+    CommissionChartBuilder builder(workTable);
+    // Pages are read without moving the current record.
+    for (int first = 0;; first += PageRows) {
+        const QList<QVariantList> rows = workTable.fetchRows(first, PageRows);
+        builder.add(rows);
+        if (rows.size() < PageRows)
+            break;
+    }
+    return builder.result();
 }
 
 } // namespace prov

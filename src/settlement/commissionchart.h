@@ -3,8 +3,11 @@
 #pragma once
 
 #include <QDate>
+#include <QHash>
 #include <QList>
+#include <QMap>
 #include <QStringList>
+#include <QVariantList>
 
 namespace prov {
 
@@ -29,8 +32,37 @@ struct CommissionChartData
     bool isEmpty() const { return months.isEmpty(); }
 };
 
-/// Walks the working table \p workTable (PROVTEMP1) and sums its rows per representative and month.
-/// The table's current record is the same afterwards.
+/// Sums the rows of a working table (PROVTEMP1) per representative and month a page at a time, as
+/// DataSet::fetchRows hands them over, so that a long list can be summed between other work.
+class CommissionChartBuilder
+{
+public:
+    /// Takes the field positions of \p workTable; its rows come through add().
+    explicit CommissionChartBuilder(const DataSet &workTable);
+    /// Rows of the working table with all fields in field order.
+    void add(const QList<QVariantList> &rows);
+    CommissionChartData result() const;
+
+private:
+    struct Amounts
+    {
+        double paid = 0;
+        double open = 0;
+    };
+
+    int m_vertreter;
+    int m_date;
+    int m_provision;
+    int m_isClose;
+    int m_status;
+    QStringList m_names; ///< in order of their first row
+    QHash<QString, QMap<QDate, Amounts>> m_byName;
+    QDate m_first;
+    QDate m_last;
+};
+
+/// Sums all rows of the working table \p workTable (PROVTEMP1) per representative and month. The
+/// table's current record stays where it is.
 CommissionChartData CommissionChartOfList(DataSet &workTable);
 
 } // namespace prov

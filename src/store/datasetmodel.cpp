@@ -97,8 +97,14 @@ QVariant DataSetModel::data(const QModelIndex &index, int role) const
 {
     if (!index.isValid() || index.column() >= m_columns.size())
         return {};
-    if (role == Qt::TextAlignmentRole)
-        return alignment(index.column());
+    if (role == Qt::TextAlignmentRole) {
+        // Amounts line up at the decimal point; everything else keeps the view's default.
+        const int field = m_fieldOfColumn.at(index.column());
+        const FieldType type = field >= 0 ? m_fields.at(field).type : FieldType::String;
+        if (type == FieldType::Float || type == FieldType::Currency)
+            return QVariant::fromValue(Qt::Alignment(Qt::AlignRight | Qt::AlignVCenter));
+        return {};
+    }
     if (role != Qt::DisplayRole && role != Qt::EditRole && role != Qt::UserRole)
         return {};
     const QVariantList values = record(index.row());
@@ -111,18 +117,6 @@ QVariant DataSetModel::data(const QModelIndex &index, int role) const
         return field >= 0 ? fieldValueText(m_fields.at(field), values.value(field)) : QString();
     }
     return field >= 0 ? values.value(field) : QVariant();
-}
-
-QVariant DataSetModel::alignment(int column) const
-{
-    // Amounts line up at the decimal point; everything else keeps the view's default.
-    const int field = m_fieldOfColumn.at(column);
-    if (field < 0)
-        return {};
-    const FieldType type = m_fields.at(field).type;
-    if (type == FieldType::Float || type == FieldType::Currency)
-        return QVariant::fromValue(Qt::Alignment(Qt::AlignRight | Qt::AlignVCenter));
-    return {};
 }
 
 QVariant DataSetModel::headerData(int section, Qt::Orientation orientation, int role) const

@@ -39,8 +39,7 @@ public:
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     int columnCount(const QModelIndex &parent = QModelIndex()) const override;
-    /// DisplayRole: the text; EditRole and UserRole: the field's value; TextAlignmentRole: right
-    /// for amounts (Float and Currency fields).
+    /// DisplayRole: the text; EditRole and UserRole: the field's value.
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
@@ -54,7 +53,6 @@ private:
     static constexpr int kPagesKept = 16;
 
     const QList<QVariantList> &page(int number) const;
-    QVariant alignment(int column) const;
     void resolveFields();
 
     QPointer<DataSet> m_dataSet;

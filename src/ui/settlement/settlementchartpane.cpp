@@ -16,7 +16,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
-#include <QSignalBlocker>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace prov::ui {
@@ -49,12 +49,7 @@ QString withPngSuffix(const QString &fileName)
 CommissionChartData ChartOfWorkingList(SettlementEngine &engine)
 {
     DataSet &list = engine.workTable();
-    if (!list.isActive())
-        return {};
-    // The walk ends on the record it started from: the grid and the payout bar need not follow it
-    // row by row.
-    const QSignalBlocker quiet(&list);
-    return CommissionChartOfList(list);
+    return list.isActive() ? CommissionChartOfList(list) : CommissionChartData();
 }
 
 SettlementChartPane::SettlementChartPane(SettlementEngine &engine, QWidget *parent)
@@ -98,11 +93,41 @@ void SettlementChartPane::showLegend()
 
 void SettlementChartPane::updateChart()
 {
+    m_builder.reset();
     // A chart pushed out of sight costs no walk over the list; it is drawn when it shows again.
     m_stale = width() == 0;
     if (m_stale)
         return;
-    m_view->setData(ChartOfWorkingList(m_engine));
+    DataSet &list = m_engine.workTable();
+    if (!list.isActive()) {
+        showChart({});
+        return;
+    }
+    m_builder = std::make_unique<CommissionChartBuilder>(list);
+    m_summedRows = 0;
+    addPage();
+}
+
+void SettlementChartPane::addPage()
+{
+    // A run that started meanwhile shows its own list when it ends.
+    if (!m_builder || m_engine.isRunning())
+        return;
+    const QList<QVariantList> rows = m_engine.workTable().fetchRows(m_summedRows, PageRows);
+    m_builder->add(rows);
+    m_summedRows += int(rows.size());
+    if (rows.size() < PageRows) {
+        showChart(m_builder->result());
+        m_builder.reset();
+        return;
+    }
+    // A long list is summed a page at a time between turns of the event loop.
+    QTimer::singleShot(0, this, &SettlementChartPane::addPage);
+}
+
+void SettlementChartPane::showChart(const CommissionChartData &data)
+{
+    m_view->setData(data);
     showLegend();
 }
 

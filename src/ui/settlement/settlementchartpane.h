@@ -5,6 +5,7 @@
 #include "settlement/commissionchart.h"
 
 #include <QWidget>
+#include <memory>
 
 class QLabel;
 class QPushButton;
@@ -29,8 +30,11 @@ class SettlementChartPane : public QWidget
 public:
     explicit SettlementChartPane(SettlementEngine &engine, QWidget *parent = nullptr);
 
-    /// Shows the working list as it is now (once the pane has a width, when it has none).
+    /// Shows the working list as it is now: a short list at once, a long one a page at a time
+    /// while the window goes on; a pane without width waits until it has one.
     void updateChart();
+    /// True while a long list is being summed.
+    bool isUpdating() const { return m_builder != nullptr; }
     /// Asks for a file name and writes the chart there; a write error is shown naming the file.
     void saveChart();
 
@@ -43,12 +47,19 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    /// Rows summed per turn of the event loop.
+    static constexpr int PageRows = 2000;
+
+    void addPage();
+    void showChart(const CommissionChartData &data);
     void showLegend();
 
     SettlementEngine &m_engine;
     CommissionChartView *m_view;
     QLabel *m_legend;
     bool m_stale = false;
+    std::unique_ptr<CommissionChartBuilder> m_builder;
+    int m_summedRows = 0;
     QPushButton *m_save;
 };
 
