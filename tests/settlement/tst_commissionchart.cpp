@@ -40,9 +40,12 @@ private Q_SLOTS:
         QTest::addColumn<QString>("year");
         QTest::addColumn<int>("period");
         QTest::addColumn<PayoutFilter>("payout");
-        QTest::newRow("all years, all states") << QStringLiteral("Ignorieren") << 0 << PayoutFilter::All;
-        QTest::newRow("one year, open") << QStringLiteral("2024") << 0 << PayoutFilter::Open;
-        QTest::newRow("a quarter, paid") << QStringLiteral("2024") << 2 << PayoutFilter::Paid;
+        QTest::addColumn<int>("orders");
+        QTest::newRow("all years, all states") << QStringLiteral("Ignorieren") << 0 << PayoutFilter::All << 600;
+        QTest::newRow("one year, open") << QStringLiteral("2024") << 0 << PayoutFilter::Open << 600;
+        QTest::newRow("a quarter, paid") << QStringLiteral("2024") << 2 << PayoutFilter::Paid << 600;
+        // More rows than one page of the table.
+        QTest::newRow("many pages") << QStringLiteral("Ignorieren") << 0 << PayoutFilter::All << 5000;
     }
 
     void sumsEqualTheSettlement()
@@ -50,10 +53,11 @@ private Q_SLOTS:
         QFETCH(QString, year);
         QFETCH(int, period);
         QFETCH(PayoutFilter, payout);
+        QFETCH(int, orders);
         test::TestDatabase database;
         PROV_REQUIRE_DATABASE(database);
         const auto connection = database.connect();
-        GenerateDemoData(*connection, {600, 11});
+        GenerateDemoData(*connection, {orders, 11});
 
         SettlementEngine engine;
         engine.open(*connection);
@@ -63,6 +67,7 @@ private Q_SLOTS:
         QVERIFY(engine.selectAddress(0));
         QVERIFY(engine.run());
         QVERIFY(engine.workTable().recordCount() > 0);
+        QVERIFY(orders < 5000 || engine.workTable().recordCount() > 2000);
 
         const CommissionChartData all = CommissionChartOfList(engine.workTable());
         QVERIFY(qAbs(all.paidTotal() - engine.sums().paidNet) < 1e-6);

@@ -6,6 +6,9 @@
 #include "settlementscreenfixture.h"
 #include "ui/chart/commissionchart.h"
 #include "ui/settlement/settlementchartpane.h"
+#include "rules/provisionsget.h"
+#include "store/settings.h"
+#include "suite/demogenerator.h"
 #include "util/clock.h"
 
 #include <QBarSet>
@@ -338,6 +341,36 @@ private Q_SLOTS:
         dialogs.csvPath.clear();
         QTest::mouseClick(screen.chartPane()->saveButton(), Qt::LeftButton);
         QVERIFY(messages.shown.isEmpty());
+    }
+
+    // A long list is summed a page at a time while the window goes on, to the settlement's sums.
+    void longListIsSummedBetweenTurns()
+    {
+        test::TestDatabase database;
+        PROV_REQUIRE_DATABASE(database);
+        const auto connection = database.connect();
+        registerRuleClasses();
+        GenerateDemoData(*connection, {5000, 11});
+        RecordingMessageHandler messages;
+        TFProv4 screen;
+        screen.setConnection(connection.get());
+        screen.resize(1000, 600);
+        screen.show();
+        QSignalSpy runs(&screen, &TFProv4::runFinished);
+        screen.findChild<ui::SettlementPeriodPage *>()->yearList()->setCurrentText(QStringLiteral("Ignorieren"));
+        screen.findChild<QAbstractButton *>(QStringLiteral("FP_all"))->setChecked(true);
+        QTest::mouseClick(screen.findChild<QAbstractButton *>(QStringLiteral("ButtonNext")), Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(runs.count(), 1, 60000);
+        QVERIFY(screen.commissionGrid()->dataSetModel()->rowCount() > 2000);
+        QVERIFY(screen.chartPane()->isUpdating());
+        QTRY_VERIFY_WITH_TIMEOUT(!screen.chartPane()->isUpdating(), 60000);
+
+        const CommissionChartData &data = chartOf(screen);
+        QVERIFY(data.series.size() > 1);
+        QVERIFY(qAbs(data.paidTotal() - screen.engine().sums().paidNet) < 1e-6);
+        QVERIFY(qAbs(data.openTotal() - screen.engine().sums().openNet) < 1e-6);
+        QVERIFY2(messages.shown.isEmpty(), qPrintable(messages.shown.join(QLatin1Char('\n'))));
+        ReleaseGlobalSettings();
     }
 
     // The chart can be pushed out of sight; the screen opens again as it was left, and a chart out
