@@ -142,7 +142,7 @@ void TProvisionsTempInfo::Refill(const std::function<void(TableAppender &)> &fil
             TableAppender appender(*m_connection, name);
             fill(appender);
         }
-        CreateTableIfMissing(*m_connection, name, Fields(), Indexes());
+        CreateTableIfMissing(*m_connection, name, Fields(), indexesFor({QStringLiteral("ID"), listOrder}));
         transaction.commit();
     } catch (...) {
         m_connection->forgetSchema(name);
@@ -155,6 +155,29 @@ void TProvisionsTempInfo::Refill(const std::function<void(TableAppender &)> &fil
     }
     m_connection->forgetSchema(name);
     reopen();
+}
+
+IndexList TProvisionsTempInfo::indexesFor(const QStringList &tags)
+{
+    IndexList chosen;
+    for (const IndexDefinition &index : Indexes()) {
+        if (tags.contains(index.name, Qt::CaseInsensitive))
+            chosen.append(index);
+    }
+    return chosen;
+}
+
+void TProvisionsTempInfo::setListOrder(const QString &tag)
+{
+    if (!m_table.isActive() || !m_connection)
+        throw Error(QStringLiteral("Die Tabelle PROVTEMP1 ist nicht geöffnet."));
+    const IndexList index = indexesFor({tag});
+    if (!index.isEmpty()) {
+        Transaction transaction(*m_connection, Transaction::Scope::PrivateTables);
+        CreateTableIfMissing(*m_connection, QString::fromLatin1(TableName), Fields(), index);
+        transaction.commit();
+    }
+    m_table.setIndexName(tag);
 }
 
 } // namespace prov

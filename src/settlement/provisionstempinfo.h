@@ -45,11 +45,17 @@ public:
 
     /// Replaces all rows of the open table by those \p fill appends, in one transaction: the
     /// rows are written first and the indexes built afterwards, which costs far less than keeping
-    /// seven indexes up to date row by row. The table is closed meanwhile and afterwards open again
-    /// on its index of before, on the first row; when \p fill raises, the old rows stay.
+    /// them up to date row by row. Only the indexes "ID" and the one of the current order are built
+    /// then; the others follow when the list is first sorted by them (setListOrder), since most
+    /// lists are never sorted by most of them. The table is closed meanwhile and afterwards open
+    /// again on its index of before, on the first row; when \p fill raises, the old rows stay.
     void Refill(const std::function<void(TableAppender &)> &fill);
+    /// Sorts the open table by index \p tag (a field name); builds the index first when the
+    /// last Refill left it out. Raises prov::Error.
+    void setListOrder(const QString &tag);
 
 private:
+    static IndexList indexesFor(const QStringList &tags);
     Table m_table;
     Connection *m_connection = nullptr;
 };

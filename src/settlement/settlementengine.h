@@ -58,6 +58,8 @@ public:
 
     /// PROVTEMP1, the list of the last run (its index "ID" unless the screen sorts it otherwise).
     Table &workTable() { return m_workTable.table(); }
+    /// Sorts the working table by the field \p field (a title click), building its index when needed.
+    void setListOrder(const QString &field) { m_workTable.setListOrder(field); }
     /// KMAdress: ADRESS_ID, INFO, STEUERINDEX; "Alle" (0), "Spezielle Provisionen" (-1), then every
     /// entitled address (PROVITEMS rows with ADRESS_ID > 0, in "INFO" order).
     MemTable &addressList() { return m_addressList; }

@@ -165,6 +165,16 @@ public:
         return QStringLiteral("TEXT");
     }
 
+    QString createTableStatement(const QString &storedTable, const FieldList &fields, bool temporary) const override
+    {
+        QString statement = Dialect::createTableStatement(storedTable, fields, temporary);
+        // A private table lives for one list and is filled anew: IDs unique across deletions are
+        // not needed there, and AUTOINCREMENT costs a write of its counter for every row.
+        if (temporary)
+            statement.replace(QLatin1String(" PRIMARY KEY AUTOINCREMENT"), QLatin1String(" PRIMARY KEY"));
+        return statement;
+    }
+
     std::optional<TableSchema> readSchema(QSqlDatabase &db, const QString &tableName) const override
     {
         TableSchema schema;

@@ -5,6 +5,7 @@
 
 #include "store/connection.h"
 #include "store/dialect.h"
+#include "store/sqliterowstatement.h"
 #include "store/statement.h"
 #include "util/error.h"
 
@@ -35,10 +36,19 @@ TableAppender::TableAppender(Connection &connection, const QString &tableName)
     const QString sql = QLatin1String("INSERT INTO ") + prefix + m_dialect.quoteName(m_schema.name) + QLatin1String(" (")
         + columns.join(QLatin1String(", ")) + QLatin1String(") VALUES (") + m_placeholders.join(QLatin1String(", "))
         + QLatin1Char(')');
+    try {
+        m_native = SqliteRowStatement::prepare(connection.database(), sql);
+    } catch (const Error &error) {
+        throw Error(QStringLiteral("Tabelle %1 kann nicht geschrieben werden: %2").arg(m_schema.name, error.message()));
+    }
+    if (m_native)
+        return;
     m_insert.setForwardOnly(true);
     if (!m_insert.prepare(sql))
         throw Error(QStringLiteral("Tabelle %1 kann nicht geschrieben werden: %2").arg(m_schema.name, engineMessage(m_insert.lastError())));
 }
+
+TableAppender::~TableAppender() = default;
 
 int TableAppender::fieldIndex(const QString &name) const
 {
@@ -65,10 +75,22 @@ void TableAppender::append()
         QVariant &last = m_lastValues[i];
         if (m_boundOnce && last == value && last.isNull() == value.isNull())
             continue;
-        m_insert.bindValue(m_placeholders.at(i), m_dialect.toEngineValue(m_schema.fields.at(field), value));
+        const QVariant engineValue = m_dialect.toEngineValue(m_schema.fields.at(field), value);
+        if (m_native)
+            m_native->bind(int(i), engineValue);
+        else
+            m_insert.bindValue(m_placeholders.at(i), engineValue);
         last = std::move(value);
     }
     m_boundOnce = true;
+    if (m_native) {
+        try {
+            m_native->run();
+        } catch (const Error &error) {
+            throw Error(QStringLiteral("Tabelle %1 kann nicht geschrieben werden: %2").arg(m_schema.name, error.message()));
+        }
+        return;
+    }
     if (!m_insert.exec())
         throw Error(QStringLiteral("Tabelle %1 kann nicht geschrieben werden: %2").arg(m_schema.name, engineMessage(m_insert.lastError())));
     m_insert.finish();

@@ -6,11 +6,13 @@
 
 #include <QSqlQuery>
 #include <QVariantList>
+#include <memory>
 
 namespace prov {
 
 class Connection;
 class Dialect;
+class SqliteRowStatement;
 
 /// Appends rows to a table with one prepared INSERT that reads nothing back: filling a working
 /// table with many rows, where Table::post (which reads every row back as the current record)
@@ -22,6 +24,7 @@ class TableAppender
 public:
     /// Raises prov::Error when the table does not exist or another connection holds its lock.
     TableAppender(Connection &connection, const QString &tableName);
+    ~TableAppender();
 
     /// Without regard to case; raises prov::Error naming a missing field.
     int fieldIndex(const QString &name) const;
@@ -39,6 +42,7 @@ private:
     QVariantList m_lastValues; ///< the values bound now, by column
     bool m_boundOnce = false;
     QSqlQuery m_insert;
+    std::unique_ptr<SqliteRowStatement> m_native; ///< instead of m_insert on SQLite
 };
 
 } // namespace prov

@@ -111,6 +111,46 @@ private Q_SLOTS:
         QCOMPARE(again.table().recordCount(), 0);
     }
 
+    void sortingBuildsTheIndexItNeeds()
+    {
+        SettlementFixture f;
+        PROV_REQUIRE_DATABASE(f.database);
+        RunData data(f);
+        SettlementEngine engine;
+        QVERIFY(f.runSettlement(engine));
+        const QString name = QString::fromLatin1(TProvisionsTempInfo::TableName);
+        auto hasIndex = [&](const QString &tag) {
+            f.connection->forgetSchema(name);
+            const TableSchema *schema = f.connection->schema(name);
+            return schema && schema->index(tag);
+        };
+        // A run builds the index of the list's order only.
+        QVERIFY(hasIndex(QStringLiteral("ID")));
+        QVERIFY(!hasIndex(QStringLiteral("Vertreter")));
+        for (const IndexDefinition &index : TProvisionsTempInfo::Indexes()) {
+            engine.setListOrder(index.name);
+            QVERIFY2(hasIndex(index.name), qPrintable(index.name));
+            Table &rows = engine.workTable();
+            QCOMPARE(rows.indexName(), index.name);
+            QVariantList values;
+            for (rows.first(); !rows.eof(); rows.next())
+                values.append(rows.fieldByName(index.name).value());
+            QCOMPARE(values.size(), 5);
+            for (qsizetype i = 1; i < values.size(); ++i) {
+                const QVariant &a = values.at(i - 1);
+                const QVariant &b = values.at(i);
+                const bool descending = a.typeId() == QMetaType::QString ? b.toString() < a.toString() : b.toDouble() < a.toDouble();
+                QVERIFY2(!descending, qPrintable(index.name + QLatin1String(": ") + a.toString() + QLatin1String(" > ") + b.toString()));
+            }
+        }
+        // The next run keeps the order and builds its index again, and only that one.
+        QVERIFY(engine.run());
+        QCOMPARE(engine.workTable().indexName(), QStringLiteral("OrderAdress"));
+        QVERIFY(hasIndex(QStringLiteral("OrderAdress")));
+        QVERIFY(!hasIndex(QStringLiteral("Vertreter")));
+        QCOMPARE(listedNumbers(engine).size(), 5);
+    }
+
     void addressList()
     {
         SettlementFixture f;

@@ -446,7 +446,7 @@ void TFProv4::sortByTitle(const QString &field)
 {
     if (isBusy() || !IsSortableCommissionField(field))
         return;
-    ShowingErrors(QStringLiteral("Sortieren"), [this, &field] { m_engine->workTable().setIndexName(field); });
+    ShowingErrors(QStringLiteral("Sortieren"), [this, &field] { m_engine->setListOrder(field); });
 }
 
 void TFProv4::requestCloseDuringRun(bool wholeWindow)

@@ -1,0 +1,98 @@
+// SPDX-FileCopyrightText: 2026 Provisions-Abrechnung developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "store/sqliterowstatement.h"
+
+#include "util/error.h"
+
+#include <QSqlDriver>
+#include <sqlite3.h>
+
+namespace prov {
+
+namespace {
+
+QString sqliteMessage(sqlite3_stmt *statement)
+{
+    return QString::fromUtf8(sqlite3_errmsg(sqlite3_db_handle(statement)));
+}
+
+} // namespace
+
+std::unique_ptr<SqliteRowStatement> SqliteRowStatement::prepare(const QSqlDatabase &db, const QString &sql)
+{
+    const QVariant handle = db.driver() ? db.driver()->handle() : QVariant();
+    if (qstrcmp(handle.typeName(), "sqlite3*") != 0)
+        return nullptr;
+    sqlite3 *connection = *static_cast<sqlite3 *const *>(handle.constData());
+    if (!connection)
+        return nullptr;
+    sqlite3_stmt *statement = nullptr;
+    if (sqlite3_prepare16_v2(connection, sql.utf16(), int(sql.size() * sizeof(QChar)), &statement, nullptr) != SQLITE_OK) {
+        const QString message = QString::fromUtf8(sqlite3_errmsg(connection));
+        sqlite3_finalize(statement);
+        throw Error(message);
+    }
+    return std::unique_ptr<SqliteRowStatement>(new SqliteRowStatement(statement));
+}
+
+SqliteRowStatement::SqliteRowStatement(sqlite3_stmt *statement)
+    : m_statement(statement), m_bound(sqlite3_bind_parameter_count(statement))
+{
+}
+
+SqliteRowStatement::~SqliteRowStatement()
+{
+    sqlite3_finalize(m_statement);
+}
+
+void SqliteRowStatement::bind(int position, const QVariant &value)
+{
+    const int index = position + 1;
+    if (position < 0 || position >= m_bound.size())
+        throw Error(QStringLiteral("Parameter %1 fehlt in der Anweisung.").arg(index));
+    QVariant &bound = m_bound[position];
+    int result = SQLITE_OK;
+    if (!value.isValid() || value.isNull()) {
+        result = sqlite3_bind_null(m_statement, index);
+    } else {
+        switch (value.typeId()) {
+        case QMetaType::QByteArray: {
+            bound = value;
+            const QByteArray *bytes = static_cast<const QByteArray *>(bound.constData());
+            result = sqlite3_bind_blob(m_statement, index, bytes->constData(), int(bytes->size()), SQLITE_STATIC);
+            break;
+        }
+        case QMetaType::Int:
+        case QMetaType::Bool:
+            result = sqlite3_bind_int(m_statement, index, value.toInt());
+            break;
+        case QMetaType::Double:
+            result = sqlite3_bind_double(m_statement, index, value.toDouble());
+            break;
+        case QMetaType::UInt:
+        case QMetaType::LongLong:
+        case QMetaType::ULongLong:
+            result = sqlite3_bind_int64(m_statement, index, value.toLongLong());
+            break;
+        default: {
+            bound = value.typeId() == QMetaType::QString ? value : QVariant(value.toString());
+            const QString *text = static_cast<const QString *>(bound.constData());
+            result = sqlite3_bind_text16(m_statement, index, text->constData(), int(text->size() * sizeof(QChar)), SQLITE_STATIC);
+            break;
+        }
+        }
+    }
+    if (result != SQLITE_OK)
+        throw Error(sqliteMessage(m_statement));
+}
+
+void SqliteRowStatement::run()
+{
+    const int result = sqlite3_step(m_statement);
+    sqlite3_reset(m_statement);
+    if (result != SQLITE_DONE && result != SQLITE_ROW)
+        throw Error(sqliteMessage(m_statement));
+}
+
+} // namespace prov
