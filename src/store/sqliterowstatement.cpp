@@ -12,6 +12,18 @@ namespace prov {
 
 namespace {
 
+// NULL as Qt's drivers see it: also a null text or null bytes.
+bool isNullValue(const QVariant &value)
+{
+    if (!value.isValid() || value.isNull())
+        return true;
+    if (value.typeId() == QMetaType::QString)
+        return static_cast<const QString *>(value.constData())->isNull();
+    if (value.typeId() == QMetaType::QByteArray)
+        return static_cast<const QByteArray *>(value.constData())->isNull();
+    return false;
+}
+
 QString sqliteMessage(sqlite3_stmt *statement)
 {
     return QString::fromUtf8(sqlite3_errmsg(sqlite3_db_handle(statement)));
@@ -53,7 +65,8 @@ void SqliteRowStatement::bind(int position, const QVariant &value)
         throw Error(QStringLiteral("Parameter %1 fehlt in der Anweisung.").arg(index));
     QVariant &bound = m_bound[position];
     int result = SQLITE_OK;
-    if (!value.isValid() || value.isNull()) {
+    if (isNullValue(value)) {
+        bound = QVariant();
         result = sqlite3_bind_null(m_statement, index);
     } else {
         switch (value.typeId()) {
@@ -76,9 +89,11 @@ void SqliteRowStatement::bind(int position, const QVariant &value)
             result = sqlite3_bind_int64(m_statement, index, value.toLongLong());
             break;
         default: {
-            bound = value.typeId() == QMetaType::QString ? value : QVariant(value.toString());
-            const QString *text = static_cast<const QString *>(bound.constData());
-            result = sqlite3_bind_text16(m_statement, index, text->constData(), int(text->size() * sizeof(QChar)), SQLITE_STATIC);
+            // Converted here rather than by SQLite, whose conversion of UTF-16 is much slower.
+            const QString text = value.toString();
+            bound = QVariant(text.isEmpty() ? QByteArray("") : text.toUtf8());
+            const QByteArray *bytes = static_cast<const QByteArray *>(bound.constData());
+            result = sqlite3_bind_text(m_statement, index, bytes->constData(), int(bytes->size()), SQLITE_STATIC);
             break;
         }
         }
