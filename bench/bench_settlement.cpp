@@ -196,7 +196,7 @@ int parent(const QStringList &arguments)
     out() << "Abrechnungslauf (" << run.listed << " Zeilen): ";
     line(run);
     out() << "Verhältnis Lauf/Grundlinie (CPU): " << (baseline.cpuSeconds > 0 ? run.cpuSeconds / baseline.cpuSeconds : 0.0)
-          << ", verstrichene Zeit: " << (baseline.seconds > 0 ? run.seconds / baseline.seconds : 0.0) << " (Ziel: <= 2)\n"
+          << ", verstrichene Zeit: " << (baseline.seconds > 0 ? run.seconds / baseline.seconds : 0.0) << " (Ziel: <= 1.5)\n"
           << "Speicher des Laufs über der Grundlinie: " << (run.peakKiB - baseline.peakKiB) << " KiB\n";
     return run.documents == baseline.documents ? 0 : 1;
 }

@@ -7,6 +7,7 @@
 
 #include "store/connection.h"
 #include "store/dialect.h"
+#include "store/serveraddress.h"
 #include "store/table.h"
 #include "util/error.h"
 
@@ -135,7 +136,9 @@ int main(int argc, char **argv)
     QTemporaryDir temporary;
     const QString dir = parser.isSet(QStringLiteral("dir")) ? parser.value(QStringLiteral("dir")) : temporary.path();
     try {
-        QDir().mkpath(dir);
+        // A server address names an existing database; a folder is made when missing.
+        if (!looksLikeServerAddress(dir))
+            QDir().mkpath(dir);
         auto connection = Connection::openLocation(dir);
         if (existingRows(*connection) != rows) {
             std::printf("generating %d orders in %s ...\n", rows, qPrintable(dir));

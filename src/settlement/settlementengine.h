@@ -140,7 +140,11 @@ private:
     struct PayoutRow;
     PayoutRow currentPayoutRow();
     void markAllRows(bool value, PayoutWriters &writers);
-    bool markRow(const PayoutRow &row, bool value, bool allRows, PayoutWriters &writers);
+    /// The packed records of \p batch's orders that the list's filter still finds, by ID.
+    QHash<int, QByteArray> readRecords(const QList<PayoutRow> &batch);
+    /// Takes the order's record from \p records when given, else reads it.
+    bool markRow(const PayoutRow &row, bool value, bool allRows, PayoutWriters &writers,
+                 const QHash<int, QByteArray> *records = nullptr);
     SettlementSums recomputeNetSums();
 
     Connection *m_connection = nullptr;

@@ -22,6 +22,18 @@ constexpr int StatusCancelled = 6;
 constexpr int OrdersPerTransaction = 64;
 // A booking that keeps changing the same order wins; the payout then stops with a message.
 constexpr int WriteAttempts = 3;
+
+// A stored commission record unpacked; false when it is damaged or missing.
+bool recordFromStored(const QByteArray &stored, TAdressExInfo &record)
+{
+    record.Clear();
+    try {
+        return record.LoadFromStream(inflateStoredBytes(stored));
+    } catch (...) {
+        return false;
+    }
+}
+
 } // namespace
 
 // The order's record and the list row, written without reading them back. The list rows of a
@@ -128,8 +140,9 @@ void SettlementEngine::markAllRows(bool value, PayoutWriters &writers)
         qsizetype marked = 0;
         try {
             Transaction transaction(*m_connection);
+            const QHash<int, QByteArray> records = readRecords(batch);
             for (; marked < batch.size(); ++marked)
-                markRow(batch.at(marked), value, true, writers);
+                markRow(batch.at(marked), value, true, writers, &records);
             writers.writeRowMarks();
             transaction.commit();
         } catch (const Error &) {
@@ -147,19 +160,49 @@ void SettlementEngine::markAllRows(bool value, PayoutWriters &writers)
     }
 }
 
-bool SettlementEngine::markRow(const PayoutRow &row, bool value, bool allRows, PayoutWriters &writers)
+QHash<int, QByteArray> SettlementEngine::readRecords(const QList<PayoutRow> &batch)
+{
+    QStringList ids;
+    for (const PayoutRow &row : batch)
+        ids.append(QStringLiteral("ID=%1").arg(row.orgId));
+    // The orders as the list's own filter finds them, as one by one.
+    const QString listed = m_orders.filtered() ? m_orders.filter() : QString();
+    Table orders(m_connection);
+    orders.setTableName(m_orders.tableName());
+    orders.setFilter(listed.isEmpty() ? ids.join(QLatin1String(" OR "))
+                                      : QStringLiteral("(%1) AND (%2)").arg(listed, ids.join(QLatin1String(" OR "))));
+    orders.setFiltered(true);
+    orders.open();
+    const int id = orders.fieldIndex(QStringLiteral("ID"));
+    const int stored = orders.fieldIndex(QStringLiteral("EXTB"));
+    QHash<int, QByteArray> records;
+    for (orders.first(); !orders.eof(); orders.next())
+        records.insert(orders.value(id).toInt(), orders.value(stored).toByteArray());
+    return records;
+}
+
+bool SettlementEngine::markRow(const PayoutRow &row, bool value, bool allRows, PayoutWriters &writers,
+                               const QHash<int, QByteArray> *records)
 {
     if (allRows && m_payOnlyPaidInvoices && row.orgStatus != StatusPaid)
         return false;
-    const FieldMap &f = *m_fields;
     TAdressExInfo record;
     // The record is written only while the order still holds the one read, so that a change the
     // suite makes to the same order in between is never overwritten with an older record: the
     // order is then read again.
     for (int attempt = 1;; ++attempt) {
-        if (!SeekKey(m_orders, QString::number(row.orgId), true))
-            return false;
-        if (!ReadOrderExInfo(m_orders, record)) {
+        QByteArray stored;
+        if (records && attempt == 1) {
+            const auto found = records->constFind(row.orgId);
+            if (found == records->constEnd())
+                return false;
+            stored = *found;
+        } else {
+            if (!SeekKey(m_orders, QString::number(row.orgId), true))
+                return false;
+            stored = m_orders.value(m_orders.fieldIndex(QStringLiteral("EXTB"))).toByteArray();
+        }
+        if (!recordFromStored(stored, record)) {
             throw Error(QStringLiteral("Die Provisionsdaten des Auftrags %1 können nicht gelesen werden; der Auftrag wird "
                                        "nicht geändert.")
                             .arg(row.idOrder));
@@ -168,10 +211,9 @@ bool SettlementEngine::markRow(const PayoutRow &row, bool value, bool allRows, P
         // paid out already keeps its mark and note, and the row shows them as the order holds them.
         if (allRows && value && record.Vertreter_Provision_IsClose)
             break;
-        const QVariant stored = m_orders.value(m_orders.fieldIndex(QStringLiteral("EXTB")));
         record.ProvisionsPayInfo = PayoutNote(value, record.Vertreter_Provision_IsClose, Clock::now().date());
         record.Vertreter_Provision_IsClose = value;
-        if (writers.orders.update(m_orders.value(f.orderId), {deflateForStorage(record.SaveToStream(true))}, stored))
+        if (writers.orders.update(row.orgId, {deflateForStorage(record.SaveToStream(true))}, stored))
             break;
         if (attempt == WriteAttempts) {
             throw Error(QStringLiteral("Der Auftrag %1 wird gerade von einem anderen Benutzer geändert; bitte noch einmal "

@@ -212,12 +212,23 @@ private Q_SLOTS:
                                                  QStringLiteral("Summe Netto - Offen:   15,00 €")}));
     }
 
+    void orderGoneIsSkipped_data()
+    {
+        QTest::addColumn<bool>("allRows");
+        QTest::newRow("its row") << false;
+        QTest::newRow("every row") << true;
+    }
+
     void orderGoneIsSkipped()
     {
+        QFETCH(bool, allRows);
         SettlementFixture f;
         PROV_REQUIRE_DATABASE(f.database);
         PayoutData data(f);
+        RecordingMessageHandler messages;
+        messages.questionAnswers = {true};
         SettlementEngine engine;
+        engine.setPayOnlyPaidInvoices(false);
         QVERIFY(f.runSettlement(engine, {.payout = PayoutFilter::All}));
         {
             Table orders(f.connection.get());
@@ -228,8 +239,11 @@ private Q_SLOTS:
             orders.remove();
         }
         QVERIFY(engine.workTable().locate(QStringLiteral("ID_ORDER"), 101, DataSet::LocateOption::Exact));
-        engine.SetPaidOut(true, false);
+        engine.SetPaidOut(true, allRows);
         QVERIFY(!rowPaidOut(engine, 101));
+        // The others are marked all the same.
+        QCOMPARE(rowPaidOut(engine, 102), allRows);
+        QCOMPARE(f.orderRecord(data.credit).Vertreter_Provision_IsClose, allRows);
     }
 
     void twoInstancesDoNotMeet()
