@@ -172,11 +172,11 @@ QHash<int, QByteArray> SettlementEngine::readRecords(const QList<PayoutRow> &bat
     orders.setFilter(listed.isEmpty() ? ids.join(QLatin1String(" OR "))
                                       : QStringLiteral("(%1) AND (%2)").arg(listed, ids.join(QLatin1String(" OR "))));
     orders.setFiltered(true);
-    orders.open();
+    orders.open(); // on the first row
     const int id = orders.fieldIndex(QStringLiteral("ID"));
     const int stored = orders.fieldIndex(QStringLiteral("EXTB"));
     QHash<int, QByteArray> records;
-    for (orders.first(); !orders.eof(); orders.next())
+    for (; !orders.eof(); orders.next())
         records.insert(orders.value(id).toInt(), orders.value(stored).toByteArray());
     return records;
 }
