@@ -141,6 +141,7 @@ void TProvisionsTempInfo::Refill(const std::function<void(TableAppender &)> &fil
         {
             TableAppender appender(*m_connection, name);
             fill(appender);
+            appender.finish();
         }
         CreateTableIfMissing(*m_connection, name, Fields(), indexesFor({QStringLiteral("ID"), listOrder}));
         transaction.commit();

@@ -13,6 +13,11 @@
 
 namespace prov {
 
+namespace {
+// Rows per INSERT on a server: the round trip of a statement is paid once for them.
+constexpr int RowsPerServerStatement = 64;
+} // namespace
+
 TableAppender::TableAppender(Connection &connection, const QString &tableName)
     : m_connection(connection), m_dialect(connection.dialect()), m_insert(connection.database())
 {
@@ -33,23 +38,28 @@ TableAppender::TableAppender(Connection &connection, const QString &tableName)
     m_values.resize(m_schema.fields.size());
     m_lastValues.resize(m_columns.size());
     const QString prefix = m_schema.temporary ? m_dialect.temporarySchema() + QLatin1Char('.') : QString();
-    const QString sql = QLatin1String("INSERT INTO ") + prefix + m_dialect.quoteName(m_schema.name) + QLatin1String(" (")
-        + columns.join(QLatin1String(", ")) + QLatin1String(") VALUES (") + m_placeholders.join(QLatin1String(", "))
-        + QLatin1Char(')');
+    m_insertStart = QLatin1String("INSERT INTO ") + prefix + m_dialect.quoteName(m_schema.name) + QLatin1String(" (")
+        + columns.join(QLatin1String(", ")) + QLatin1String(") VALUES ");
     try {
-        m_native = SqliteRowStatement::prepare(connection.database(), sql);
+        m_native = SqliteRowStatement::prepare(connection.database(),
+                                               m_insertStart + QLatin1Char('(') + m_placeholders.join(QLatin1String(", ")) + QLatin1Char(')'));
     } catch (const Error &error) {
         throw Error(QStringLiteral("Tabelle %1 kann nicht geschrieben werden: %2").arg(m_schema.name, error.message()));
     }
     if (m_native)
         return;
-    m_insert.setForwardOnly(true);
-    if (!m_insert.prepare(sql))
-        throw Error(QStringLiteral("Tabelle %1 kann nicht geschrieben werden: %2").arg(m_schema.name, engineMessage(m_insert.lastError())));
+    const int perRow = int(qMax<qsizetype>(m_columns.size(), 1));
+    m_rowsPerStatement = qBound(1, m_dialect.maxParameters() / perRow, RowsPerServerStatement);
+    m_pending.reserve(m_rowsPerStatement * perRow);
 }
 
 TableAppender::~TableAppender() = default;
 
+QString TableAppender::insertStatement(int rows) const
+{
+    const QString row = QLatin1Char('(') + QStringList(m_columns.size(), QStringLiteral("?")).join(QLatin1String(", ")) + QLatin1Char(')');
+    return m_insertStart + QStringList(rows, row).join(QLatin1String(", "));
+}
 int TableAppender::fieldIndex(const QString &name) const
 {
     const int index = m_schema.fieldIndex(name);
@@ -66,34 +76,62 @@ void TableAppender::setValue(int field, const QVariant &value)
 
 void TableAppender::append()
 {
-    // A prepared query keeps its bound values between runs, and the rows of a list repeat many of
-    // their values: only what changed is converted and bound again. Named placeholders, because
-    // Qt's positional binding spells the position as a text for every single value.
+    if (!m_native) {
+        // A server gets the rows in statements of many rows.
+        for (const int field : std::as_const(m_columns))
+            m_pending.append(m_dialect.toEngineValue(m_schema.fields.at(field), std::exchange(m_values[field], QVariant())));
+        if (++m_pendingRows == m_rowsPerStatement)
+            flush();
+        return;
+    }
+    // A prepared statement keeps its bound values between runs, and the rows of a list repeat many
+    // of their values: only what changed is converted and bound again.
     for (qsizetype i = 0; i < m_columns.size(); ++i) {
         const int field = m_columns.at(i);
         QVariant value = std::exchange(m_values[field], QVariant());
         QVariant &last = m_lastValues[i];
         if (m_boundOnce && last == value && last.isNull() == value.isNull())
             continue;
-        const QVariant engineValue = m_dialect.toEngineValue(m_schema.fields.at(field), value);
-        if (m_native)
-            m_native->bind(int(i), engineValue);
-        else
-            m_insert.bindValue(m_placeholders.at(i), engineValue);
+        m_native->bind(int(i), m_dialect.toEngineValue(m_schema.fields.at(field), value));
         last = std::move(value);
     }
     m_boundOnce = true;
-    if (m_native) {
-        try {
-            m_native->run();
-        } catch (const Error &error) {
-            throw Error(QStringLiteral("Tabelle %1 kann nicht geschrieben werden: %2").arg(m_schema.name, error.message()));
-        }
-        return;
+    try {
+        m_native->run();
+    } catch (const Error &error) {
+        throw Error(QStringLiteral("Tabelle %1 kann nicht geschrieben werden: %2").arg(m_schema.name, error.message()));
     }
-    if (!m_insert.exec())
-        throw Error(QStringLiteral("Tabelle %1 kann nicht geschrieben werden: %2").arg(m_schema.name, engineMessage(m_insert.lastError())));
-    m_insert.finish();
+}
+
+void TableAppender::flush()
+{
+    if (m_pendingRows == 0)
+        return;
+    try {
+        if (m_pendingRows == m_rowsPerStatement) {
+            if (!m_insertPrepared) {
+                m_insert.setForwardOnly(true);
+                if (!m_insert.prepare(insertStatement(m_rowsPerStatement)))
+                    throw Error(engineMessage(m_insert.lastError()));
+                m_insertPrepared = true;
+            }
+            runPrepared(m_insert, m_pending);
+            m_insert.finish();
+        } else {
+            runStatement(m_connection.database(), insertStatement(m_pendingRows), m_pending);
+        }
+    } catch (const Error &error) {
+        m_pending.clear();
+        m_pendingRows = 0;
+        throw Error(QStringLiteral("Tabelle %1 kann nicht geschrieben werden: %2").arg(m_schema.name, error.message()));
+    }
+    m_pending.clear();
+    m_pendingRows = 0;
+}
+
+void TableAppender::finish()
+{
+    flush();
 }
 
 } // namespace prov

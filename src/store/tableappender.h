@@ -14,11 +14,13 @@ class Connection;
 class Dialect;
 class SqliteRowStatement;
 
-/// Appends rows to a table with one prepared INSERT that reads nothing back: filling a working
-/// table with many rows, where Table::post (which reads every row back as the current record)
-/// costs several times more. Values are given as the dataset interface takes them; fields left
-/// unset are NULL, the AutoInc ID is assigned by the engine. Run it inside a Transaction; open
-/// Table objects on the same table see the rows when they next move.
+/// Appends rows to a table with prepared INSERTs that read nothing back: filling a working table
+/// with many rows, where Table::post (which reads every row back as the current record) costs
+/// several times more. On SQLite every row is one run of one statement; a server gets many rows
+/// per statement, so rows may wait in the appender until finish(). Values are given as the dataset
+/// interface takes them; fields left unset are NULL, the AutoInc ID is assigned by the engine. Run
+/// it inside a Transaction and call finish() before it ends; open Table objects on the same table
+/// see the rows when they next move.
 class TableAppender
 {
 public:
@@ -29,19 +31,31 @@ public:
     /// Without regard to case; raises prov::Error naming a missing field.
     int fieldIndex(const QString &name) const;
     void setValue(int field, const QVariant &value);
-    /// Writes the row and starts an empty one; raises prov::Error with the engine's message.
+    /// Writes the row (on a server perhaps with later ones) and starts an empty one; raises
+    /// prov::Error with the engine's message.
     void append();
+    /// Writes the rows still waiting; raises prov::Error with the engine's message. Rows not written
+    /// by it are dropped with the appender.
+    void finish();
 
 private:
+    QString insertStatement(int rows) const;
+    void flush();
+
     Connection &m_connection;
     const Dialect &m_dialect;
     TableSchema m_schema;
     QList<int> m_columns; ///< fields written: all but AutoInc
-    QStringList m_placeholders; ///< by column
+    QStringList m_placeholders; ///< by column, on SQLite
     QVariantList m_values;
     QVariantList m_lastValues; ///< the values bound now, by column
     bool m_boundOnce = false;
-    QSqlQuery m_insert;
+    QString m_insertStart; ///< "INSERT INTO t (columns) VALUES "
+    QSqlQuery m_insert;    ///< on a server: the statement of a full batch
+    bool m_insertPrepared = false;
+    int m_rowsPerStatement = 1;
+    QVariantList m_pending;
+    int m_pendingRows = 0;
     std::unique_ptr<SqliteRowStatement> m_native; ///< instead of m_insert on SQLite
 };
 

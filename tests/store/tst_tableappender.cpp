@@ -91,6 +91,7 @@ private Q_SLOTS:
                     appender.setValue(info, row.info);
                 appender.append();
             }
+            appender.finish();
             transaction.commit();
         }
 
@@ -115,6 +116,40 @@ private Q_SLOTS:
             QCOMPARE(table.fieldByName(QStringLiteral("INFO")).asString(), row.info.toString());
         }
         QCOMPARE(i, rows.size());
+    }
+
+    void appendsMoreRowsThanOneStatementTakes()
+    {
+        test::TestDatabase database;
+        PROV_REQUIRE_DATABASE(database);
+        std::unique_ptr<Connection> connection = database.connect();
+        CreateTemporaryTable(*connection, QStringLiteral("LISTE"), listFields(), listIndexes());
+        const int count = 2 * 64 + 3;
+        {
+            Transaction transaction(*connection);
+            TableAppender appender(*connection, QStringLiteral("LISTE"));
+            for (int i = 1; i <= count; ++i) {
+                appender.setValue(1, i);
+                if (i % 3 != 0)
+                    appender.setValue(2, QStringLiteral("Zeile %1").arg(i));
+                appender.append();
+            }
+            appender.finish();
+            transaction.commit();
+        }
+        Table table(connection.get());
+        table.setTableName(QStringLiteral("LISTE"));
+        table.open();
+        table.setIndexName(QStringLiteral("ID"));
+        int expected = 0;
+        for (table.first(); !table.eof(); table.next()) {
+            ++expected;
+            QCOMPARE(table.fieldByName(QStringLiteral("NUMMER")).asInteger(), expected);
+            QCOMPARE(table.fieldByName(QStringLiteral("NAME")).isNull(), expected % 3 == 0);
+            if (expected % 3 != 0)
+                QCOMPARE(table.fieldByName(QStringLiteral("NAME")).asString(), QStringLiteral("Zeile %1").arg(expected));
+        }
+        QCOMPARE(expected, count);
     }
 
     void refusesWhatIsNotThere()
@@ -144,6 +179,7 @@ private Q_SLOTS:
         TableAppender appender(*connection, QStringLiteral("LISTE"));
         appender.setValue(appender.fieldIndex(QStringLiteral("NUMMER")), 1);
         appender.append();
+        appender.finish();
     }
 };
 

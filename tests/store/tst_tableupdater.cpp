@@ -42,6 +42,7 @@ void fill(Connection &connection, bool temporary, int count)
         appender.setValue(3, QByteArray("alt ") + QByteArray::number(i));
         appender.append();
     }
+    appender.finish();
     transaction.commit();
 }
 
