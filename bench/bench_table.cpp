@@ -68,7 +68,7 @@ void generate(Connection &connection, int rows)
         insert.bindValue(3, int(random() % 7));
         insert.bindValue(4, int(random() % 5000));
         insert.bindValue(5, QStringLiteral("Kunde %1").arg(random() % 5000));
-        insert.bindValue(6, 0);
+        insert.bindValue(6, dialect.toEngineBoolean(false));
         insert.bindValue(7, extb);
         if (!insert.exec())
             throw Error(QStringLiteral("Einfügen fehlgeschlagen"));
