@@ -3,8 +3,8 @@
 
 // The settlement screen over a big demo directory: a year's run for "Alle" through the screen
 // against the engine's own run in the same process, the longest time the event loop was blocked
-// during the screen's run, a title-click sort of the full list, the grid's first rows and its last
-// rows, and the peak memory.
+// during the screen's run, the chart beside the list after the run, a title-click sort of the full
+// list, the grid's first rows and its last rows, and the peak memory.
 //
 //   bench_settlement_screen [--orders N] [--dir DIR] [--year YYYY] [--period 0..16] [--repeat R]
 //
@@ -19,6 +19,7 @@
 #include "store/connection.h"
 #include "store/settings.h"
 #include "suite/demogenerator.h"
+#include "ui/settlement/settlementchartpane.h"
 #include "ui/settlement/settlementperiodpage.h"
 #include "ui/settlement/tfprov4.h"
 #include "ui/widgets/datagrid.h"
@@ -92,6 +93,8 @@ struct ScreenResult
     double firstRows = 0;  ///< the grid painted with its first rows after the run
     double lastRows = 0;   ///< scrolled to the end and painted
     double sort = 0;       ///< title click on "Provision" until the grid is painted in the new order
+    double chart = 0;      ///< the end of the run until the chart beside the list shows it
+    double chartGap = 0;   ///< longest time between two turns of the event loop meanwhile
     int listed = 0;
 };
 
@@ -119,8 +122,9 @@ ScreenResult screenRun(Connection &connection, const QString &year, int period)
     QElapsedTimer sinceTurn;
     QTimer ticker;
     ticker.setInterval(0);
+    double *gap = &result.longestGap;
     QObject::connect(&ticker, &QTimer::timeout, [&] {
-        result.longestGap = std::max(result.longestGap, seconds(sinceTurn));
+        *gap = std::max(*gap, seconds(sinceTurn));
         sinceTurn.start();
     });
     QElapsedTimer timer;
@@ -134,6 +138,15 @@ ScreenResult screenRun(Connection &connection, const QString &year, int period)
     result.run = seconds(timer);
     // The stretch from the last turn to the end of the run counts as well.
     result.longestGap = std::max(result.longestGap, seconds(sinceTurn));
+
+    // The chart sums the long list a page at a time after the run.
+    gap = &result.chartGap;
+    timer.start();
+    sinceTurn.start();
+    while (screen.chartPane()->isUpdating())
+        QApplication::processEvents();
+    result.chart = seconds(timer);
+    result.chartGap = std::max(result.chartGap, seconds(sinceTurn));
     ticker.stop();
 
     ui::DataGrid *grid = screen.commissionGrid();
@@ -197,6 +210,8 @@ int main(int argc, char *argv[])
               << "Erste Zeilen gezeichnet:     " << best.firstRows * 1000 << " ms\n"
               << "Letzte Zeilen gezeichnet:    " << best.lastRows * 1000 << " ms\n"
               << "Sortieren per Titelklick:    " << best.sort * 1000 << " ms\n"
+              << "Diagramm nach dem Lauf:      " << best.chart * 1000 << " ms, längste Blockade dabei " << best.chartGap * 1000
+              << " ms\n"
               << "Spitzenspeicher:             " << peakMemoryKiB() << " KiB\n";
         return best.listed == engine.listed ? 0 : 1;
     } catch (const Error &error) {

@@ -16,6 +16,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -104,7 +105,7 @@ void SettlementChartPane::updateChart()
         return;
     }
     m_builder = std::make_unique<CommissionChartBuilder>(list);
-    m_summedRows = 0;
+    m_resumeAt = {};
     addPage();
 }
 
@@ -113,10 +114,30 @@ void SettlementChartPane::addPage()
     // A run that started meanwhile shows its own list when it ends.
     if (!m_builder || m_engine.isRunning())
         return;
-    const QList<QVariantList> rows = m_engine.workTable().fetchRows(m_summedRows, PageRows);
+    DataSet &list = m_engine.workTable();
+    const int fieldCount = int(list.fieldDefinitions().size());
+    QList<QVariantList> rows;
+    {
+        // Walked from where the last page ended (reading pages by position would cost more the
+        // further down they lie); the user's row is current again afterwards, so nobody need follow.
+        const QSignalBlocker quiet(&list);
+        const Bookmark usersRow = list.bookmark();
+        if (m_resumeAt.isValid())
+            list.gotoBookmark(m_resumeAt);
+        else
+            list.first();
+        for (; !list.eof() && rows.size() < PageRows; list.next()) {
+            QVariantList row(fieldCount);
+            for (int field = 0; field < fieldCount; ++field)
+                row[field] = list.value(field);
+            rows.append(row);
+        }
+        m_resumeAt = list.eof() ? Bookmark() : list.bookmark();
+        if (usersRow.isValid())
+            list.gotoBookmark(usersRow);
+    }
     m_builder->add(rows);
-    m_summedRows += int(rows.size());
-    if (rows.size() < PageRows) {
+    if (!m_resumeAt.isValid()) {
         showChart(m_builder->result());
         m_builder.reset();
         return;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "settlement/commissionchart.h"
+#include "store/dataset.h"
 
 #include <QWidget>
 #include <memory>
@@ -59,7 +60,7 @@ private:
     QLabel *m_legend;
     bool m_stale = false;
     std::unique_ptr<CommissionChartBuilder> m_builder;
-    int m_summedRows = 0;
+    Bookmark m_resumeAt; ///< the first row of the next page
     QPushButton *m_save;
 };
 
