@@ -95,15 +95,19 @@ CommissionChartData CommissionChartBuilder::result() const
 
 CommissionChartData CommissionChartOfList(DataSet &workTable)
 {
-    constexpr int PageRows = 2000;
     CommissionChartBuilder builder(workTable);
-    // Pages are read without moving the current record.
-    for (int first = 0;; first += PageRows) {
-        const QList<QVariantList> rows = workTable.fetchRows(first, PageRows);
-        builder.add(rows);
-        if (rows.size() < PageRows)
-            break;
+    if (workTable.isEmpty())
+        return builder.result();
+    // Walked record by record: reading by position would cost more the further down a row lies.
+    const int fieldCount = int(workTable.fieldDefinitions().size());
+    const Bookmark remembered = workTable.bookmark();
+    for (workTable.first(); !workTable.eof(); workTable.next()) {
+        QVariantList row(fieldCount);
+        for (int field = 0; field < fieldCount; ++field)
+            row[field] = workTable.value(field);
+        builder.add({row});
     }
+    workTable.gotoBookmark(remembered);
     return builder.result();
 }
 

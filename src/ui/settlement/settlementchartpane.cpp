@@ -50,7 +50,11 @@ QString withPngSuffix(const QString &fileName)
 CommissionChartData ChartOfWorkingList(SettlementEngine &engine)
 {
     DataSet &list = engine.workTable();
-    return list.isActive() ? CommissionChartOfList(list) : CommissionChartData();
+    if (!list.isActive())
+        return {};
+    // The walk ends on the row it started from: the grid and the payout bar need not follow it.
+    const QSignalBlocker quiet(&list);
+    return CommissionChartOfList(list);
 }
 
 SettlementChartPane::SettlementChartPane(SettlementEngine &engine, QWidget *parent)
