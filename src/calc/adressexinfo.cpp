@@ -5,6 +5,7 @@
 
 #include "calc/extracalcprovider.h"
 #include "store/blob.h"
+#include "store/blobpacker.h"
 #include "store/dataset.h"
 #include "util/amounts.h"
 #include "util/moneysettings.h"
@@ -449,23 +450,50 @@ bool TAdressExInfo2::LoadFromStream(const QByteArray &stream)
 
 // --- order table ---------------------------------------------------------------------------------
 
-bool ReadOrderExInfo(DataSet &table, TAdressExInfo &exInfo)
+namespace {
+
+bool loadOrderExInfo(const QByteArray &contents, TAdressExInfo &exInfo)
 {
     exInfo.Clear();
     try {
-        return exInfo.LoadFromStream(ReadCompressedBlob(table, QStringLiteral("EXTB")));
+        return exInfo.LoadFromStream(contents);
     } catch (...) {
         // A damaged or missing record reads as the cleared one.
         return false;
     }
 }
 
-void WriteOrderExInfo(DataSet &table, const TAdressExInfo &exInfo)
+} // namespace
+
+bool ReadOrderExInfo(DataSet &table, TAdressExInfo &exInfo)
+{
+    return loadOrderExInfo(ReadCompressedBlob(table, QStringLiteral("EXTB")), exInfo);
+}
+
+bool ReadStoredOrderExInfo(const QByteArray &stored, TAdressExInfo &exInfo)
+{
+    return loadOrderExInfo(inflateStoredBytes(stored), exInfo);
+}
+
+std::optional<QByteArray> PackOrderExInfo(const TAdressExInfo &exInfo, BlobPacker &packer)
 {
     try {
-        WriteCompressedBlob(table, exInfo.SaveToStream(true), QStringLiteral("EXTB"));
+        return packer.pack(exInfo.SaveToStream(true));
     } catch (...) {
-        // The caller posts the row with the old record.
+        return std::nullopt;
+    }
+}
+
+void WriteOrderExInfo(DataSet &table, const TAdressExInfo &exInfo)
+{
+    BlobPacker packer;
+    const std::optional<QByteArray> packed = PackOrderExInfo(exInfo, packer);
+    if (!packed)
+        return; // the caller posts the row with the old record
+    try {
+        table.fieldByName(QStringLiteral("EXTB")).setBytes(*packed);
+    } catch (...) {
+        // A table without the field keeps nothing to write.
     }
 }
 

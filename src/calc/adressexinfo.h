@@ -9,8 +9,11 @@
 #include <QString>
 #include <QStringList>
 #include <memory>
+#include <optional>
 
 namespace prov {
+
+class BlobPacker;
 
 class DataSet;
 
@@ -141,8 +144,13 @@ protected:
 /// values or what was read so far. False when a stored record is there but cannot be read (damaged,
 /// or unpacking past the size limit): then it must not be written back.
 bool ReadOrderExInfo(DataSet &table, TAdressExInfo &exInfo);
+/// As ReadOrderExInfo, from the stored (packed) contents of an order row's "EXTB".
+bool ReadStoredOrderExInfo(const QByteArray &stored, TAdressExInfo &exInfo);
 /// Writes \p exInfo packed into "EXTB" of the current order row (insert or edit state; the caller
 /// posts). Failures are swallowed.
 void WriteOrderExInfo(DataSet &table, const TAdressExInfo &exInfo);
+/// \p exInfo packed by \p packer as "EXTB" stores it; std::nullopt when it cannot be written (the
+/// row then keeps its record, as with WriteOrderExInfo).
+std::optional<QByteArray> PackOrderExInfo(const TAdressExInfo &exInfo, BlobPacker &packer);
 
 } // namespace prov

@@ -187,27 +187,12 @@ QString Field::asString() const
 
 int Field::asInteger() const
 {
-    const QVariant v = value();
-    switch (type()) {
-    case FieldType::Float:
-    case FieldType::Currency:
-    case FieldType::DateTime:
-        return int(std::lround(v.toDouble()));
-    case FieldType::String:
-    case FieldType::Memo: {
-        const QVariant typed = valueFromText(FieldDefinition{name(), FieldType::Integer, 0}, asString());
-        return typed.toInt();
-    }
-    default:
-        return v.toInt();
-    }
+    return integerOfValue(definitionOf(m_dataSet, m_index), value());
 }
 
 double Field::asFloat() const
 {
-    if (type() == FieldType::String || type() == FieldType::Memo)
-        return valueFromText(FieldDefinition{name(), FieldType::Float, 0}, asString()).toDouble();
-    return value().toDouble();
+    return floatOfValue(definitionOf(m_dataSet, m_index), value());
 }
 
 DateTime Field::asDateTime() const
@@ -219,9 +204,7 @@ DateTime Field::asDateTime() const
 
 bool Field::asBoolean() const
 {
-    if (type() == FieldType::String || type() == FieldType::Memo)
-        return valueFromText(FieldDefinition{name(), FieldType::Boolean, 0}, asString()).toBool();
-    return value().toBool();
+    return booleanOfValue(definitionOf(m_dataSet, m_index), value());
 }
 
 QStringList Field::asLines() const
@@ -231,10 +214,7 @@ QStringList Field::asLines() const
 
 QByteArray Field::asBytes() const
 {
-    const QVariant v = value();
-    if (v.typeId() == QMetaType::QByteArray)
-        return v.toByteArray();
-    return toCp1252(asString());
+    return bytesOfValue(definitionOf(m_dataSet, m_index), value());
 }
 
 void Field::setValue(const QVariant &value)
@@ -257,10 +237,7 @@ void Field::setInteger(int value)
 
 void Field::setFloat(double value)
 {
-    if (type() == FieldType::String || type() == FieldType::Memo)
-        m_dataSet->setValue(m_index, fieldValueText(FieldDefinition{QString(), FieldType::Float, 0}, value));
-    else
-        m_dataSet->setValue(m_index, value);
+    m_dataSet->setValue(m_index, valueOfFloat(definitionOf(m_dataSet, m_index), value));
 }
 
 void Field::setDateTime(DateTime value)
@@ -292,6 +269,49 @@ void Field::setBytes(const QByteArray &bytes)
 void Field::clear()
 {
     m_dataSet->setValue(m_index, QVariant());
+}
+
+int integerOfValue(const FieldDefinition &field, const QVariant &value)
+{
+    switch (field.type) {
+    case FieldType::Float:
+    case FieldType::Currency:
+    case FieldType::DateTime:
+        return int(std::lround(value.toDouble()));
+    case FieldType::String:
+    case FieldType::Memo:
+        return valueFromText(FieldDefinition{field.name, FieldType::Integer, 0}, fieldValueText(field, value)).toInt();
+    default:
+        return value.toInt();
+    }
+}
+
+double floatOfValue(const FieldDefinition &field, const QVariant &value)
+{
+    if (field.type == FieldType::String || field.type == FieldType::Memo)
+        return valueFromText(FieldDefinition{field.name, FieldType::Float, 0}, fieldValueText(field, value)).toDouble();
+    return value.toDouble();
+}
+
+bool booleanOfValue(const FieldDefinition &field, const QVariant &value)
+{
+    if (field.type == FieldType::String || field.type == FieldType::Memo)
+        return valueFromText(FieldDefinition{field.name, FieldType::Boolean, 0}, fieldValueText(field, value)).toBool();
+    return value.toBool();
+}
+
+QByteArray bytesOfValue(const FieldDefinition &field, const QVariant &value)
+{
+    if (value.typeId() == QMetaType::QByteArray)
+        return value.toByteArray();
+    return toCp1252(fieldValueText(field, value));
+}
+
+QVariant valueOfFloat(const FieldDefinition &field, double value)
+{
+    if (field.type == FieldType::String || field.type == FieldType::Memo)
+        return fieldValueText(FieldDefinition{QString(), FieldType::Float, 0}, value);
+    return value;
 }
 
 // SeekKey ------------------------------------------------------------------------------------------

@@ -7,6 +7,7 @@
 #include "calc/provisionsrulecache.h"
 #include "store/connection.h"
 #include "store/table.h"
+#include "suite/bookingstatements.h"
 #include "suite/ordermodule.h"
 #include "suite/suiteschema.h"
 #include "util/amounts.h"
@@ -26,7 +27,7 @@ struct Document
     int id = 0;
     int pot = PotInvoice;
     bool secondCurrency = false;
-    Bookmark bookmark;
+    QVariant rowKey; ///< the order row's ID as the engine gives it
     OrderTotals totals; ///< as stored
     TAdressExInfo record;
     QList<OrderLine> lines;
@@ -106,9 +107,9 @@ RebookSummary RebookPeriod(Connection &connection, const RebookSelection &select
     positions.setTableName(QString::fromLatin1(AuftragsPositionenTableName));
     positions.open();
     positions.setIndexName(QStringLiteral("AUFTRAG_ID"));
-    Table writer(&connection);
-    writer.setTableName(QString::fromLatin1(AuftraegeTableName));
-    writer.open();
+    BookingStatements &statements = BookingStatements::of(connection);
+    if (!selection.dryRun)
+        statements.requireBookingFields();
 
     RebookSummary summary;
     int done = 0;
@@ -133,7 +134,7 @@ RebookSummary RebookPeriod(Connection &connection, const RebookSelection &select
             document.id = orders.value(idField).toInt();
             document.pot = orders.value(potField).toInt();
             document.secondCurrency = orders.value(currencyField).toBool();
-            document.bookmark = orders.bookmark();
+            document.rowKey = orders.bookmark().key;
             document.totals = {orders.value(netField).toDouble(), orders.value(taxField).toDouble(),
                                orders.value(grossField).toDouble()};
             documents.append(std::move(document));
@@ -161,13 +162,7 @@ RebookSummary RebookPeriod(Connection &connection, const RebookSelection &select
             ++summary.changed;
             if (selection.dryRun)
                 continue;
-            writer.gotoBookmark(document.bookmark);
-            writer.edit();
-            WriteOrderExInfo(writer, recomputed);
-            writer.fieldByName(QStringLiteral("WW_NETTO")).setFloat(totals.Net);
-            writer.fieldByName(QStringLiteral("MWST_BETRAG")).setFloat(totals.Tax);
-            writer.fieldByName(QStringLiteral("BRUTTO")).setFloat(totals.Gross);
-            writer.post();
+            statements.writeBooking(document.rowKey, PackOrderExInfo(recomputed, statements.packer()), totals);
         }
         // A dry run's transaction rolls back: nothing was written anyway.
         if (!selection.dryRun)

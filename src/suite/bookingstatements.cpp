@@ -1,0 +1,204 @@
+// SPDX-FileCopyrightText: 2026 Provisions-Abrechnung developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "suite/bookingstatements.h"
+
+#include "store/connection.h"
+#include "store/dataset.h"
+#include "store/dialect.h"
+#include "suite/ordermodule.h"
+#include "suite/suiteschema.h"
+#include "util/error.h"
+
+namespace prov {
+
+namespace {
+
+const QString SessionKey = QStringLiteral("prov.bookingstatements");
+
+/// A table as the catalog has it, with the fields a statement names looked up there: names in
+/// SQL come from the catalog only.
+class CatalogTable
+{
+public:
+    CatalogTable(Connection &connection, const char *name) : m_name(QString::fromLatin1(name)), m_dialect(connection.dialect())
+    {
+        m_schema = connection.schema(m_name);
+        if (!m_schema)
+            throw Error(QStringLiteral("Die Tabelle %1 ist nicht vorhanden.").arg(m_name));
+    }
+
+    const FieldDefinition &field(const char *name) const
+    {
+        const int index = m_schema->fieldIndex(QString::fromLatin1(name));
+        if (index < 0)
+            throw Error(QStringLiteral("Die Tabelle %1 hat kein Feld %2.").arg(m_name, QString::fromLatin1(name)));
+        return m_schema->fields.at(index);
+    }
+    QString column(const char *name) const { return m_dialect.quoteName(field(name).name); }
+    QString selected(const char *name) const { return m_dialect.selectExpression(field(name)); }
+    QString table() const { return m_dialect.quoteName(m_schema->name); }
+    const QString &storedName() const { return m_schema->name; }
+
+    /// The value of the column \p column of \p query as the dataset interface gives field \p name.
+    QVariant value(const QSqlQuery &query, int column, const char *name) const
+    {
+        return m_dialect.fromEngineValue(field(name), query.value(column));
+    }
+    int integer(const QSqlQuery &query, int column, const char *name) const
+    {
+        return integerOfValue(field(name), value(query, column, name));
+    }
+    double number(const QSqlQuery &query, int column, const char *name) const
+    {
+        return floatOfValue(field(name), value(query, column, name));
+    }
+    QVariant bound(const char *name, const QVariant &value) const { return m_dialect.toEngineValue(field(name), value); }
+    QVariant boundFloat(const char *name, double value) const { return bound(name, valueOfFloat(field(name), value)); }
+
+private:
+    QString m_name;
+    const Dialect &m_dialect;
+    const TableSchema *m_schema = nullptr;
+};
+
+/// Ends the statement's result on every way out: SQLite holds a read snapshot while one is open.
+class FinishedAfterUse
+{
+public:
+    explicit FinishedAfterUse(QSqlQuery &query) : m_query(query) {}
+    ~FinishedAfterUse() { m_query.finish(); }
+    FinishedAfterUse(const FinishedAfterUse &) = delete;
+    FinishedAfterUse &operator=(const FinishedAfterUse &) = delete;
+
+private:
+    QSqlQuery &m_query;
+};
+
+} // namespace
+
+BookingStatements &BookingStatements::of(Connection &connection)
+{
+    auto statements = std::static_pointer_cast<BookingStatements>(connection.sessionObject(SessionKey));
+    if (!statements) {
+        statements = std::make_shared<BookingStatements>(connection);
+        connection.setSessionObject(SessionKey, statements);
+    }
+    return *statements;
+}
+
+BookingStatements::BookingStatements(Connection &connection) : m_connection(connection) {}
+
+BookableOrder BookingStatements::readOrder(int idOrder)
+{
+    const CatalogTable orders(m_connection, AuftraegeTableName);
+    // Only an invoice's or credit note's record is read: other kinds may carry large ones.
+    const QString sql = QStringLiteral("SELECT %1, %2, %3, CASE WHEN %4 = ? OR %4 = ? THEN %5 END FROM %6 WHERE %7 = ? ORDER BY %8")
+                            .arg(orders.selected("ID"), orders.selected("POT"), orders.selected("DataGrid_DM"),
+                                 orders.column("POT"), orders.selected("EXTB"), orders.table(), orders.column("ID_ORDER"),
+                                 orders.column("ID"));
+    QSqlQuery &query = m_statements.prepared(m_connection.database(), sql, true);
+    const FinishedAfterUse finished(query);
+    runPrepared(query, {orders.bound("POT", PotInvoice), orders.bound("POT", PotCreditNote), orders.bound("ID_ORDER", idOrder)});
+    bool numbered = false;
+    QList<BookableOrder> bookable;
+    while (query.next()) {
+        numbered = true;
+        const int pot = orders.integer(query, 1, "POT");
+        if (pot != PotInvoice && pot != PotCreditNote)
+            continue;
+        BookableOrder order;
+        order.rowKey = query.value(0);
+        order.id = orders.integer(query, 0, "ID");
+        order.pot = pot;
+        order.secondCurrency = booleanOfValue(orders.field("DataGrid_DM"), orders.value(query, 2, "DataGrid_DM"));
+        order.storedRecord = bytesOfValue(orders.field("EXTB"), orders.value(query, 3, "EXTB"));
+        bookable.append(order);
+    }
+    if (!numbered)
+        throw Error(QStringLiteral("<B>Der Auftrag %1 ist nicht vorhanden.</B>").arg(idOrder));
+    if (bookable.isEmpty()) {
+        throw Error(QStringLiteral("<B>Der Auftrag %1 wird nicht gebucht:</B><BR>Nur Rechnungen und Gutschriften "
+                                   "tragen eine Provision.")
+                        .arg(idOrder));
+    }
+    if (bookable.size() > 1) {
+        throw Error(QStringLiteral("<B>Die Nummer %1 tragen mehrere Rechnungen oder Gutschriften;</B><BR>es wird "
+                                   "nichts gebucht.")
+                        .arg(idOrder));
+    }
+    return bookable.first();
+}
+
+QList<OrderLine> BookingStatements::readLines(int orderID)
+{
+    const CatalogTable positions(m_connection, AuftragsPositionenTableName);
+    const CatalogTable articles(m_connection, ArtikelMainTableName);
+    // The article's ID tells that it exists, also when its group is empty.
+    const QString article = QStringLiteral("(SELECT a.%1 FROM %2 a WHERE a.%3 = p.%4 LIMIT 1)");
+    const QString sql = QStringLiteral("SELECT %1, %2, %3, %4, %5, %6, %7, %8 FROM %9 p WHERE p.%10 = ? ORDER BY p.%11")
+                            .arg(positions.selected("POS"), positions.selected("ART_ID"), positions.selected("MENGE"),
+                                 positions.selected("PREIS"), positions.selected("EK"), positions.selected("MWST"),
+                                 article.arg(articles.column("ID"), articles.table(), articles.column("ID"), positions.column("ART_ID")),
+                                 article.arg(articles.selected("GRUP"), articles.table(), articles.column("ID"), positions.column("ART_ID")),
+                                 positions.table())
+                            .arg(positions.column("AUFTRAG_ID"), positions.column("ID"));
+    QSqlQuery &query = m_statements.prepared(m_connection.database(), sql, true);
+    const FinishedAfterUse finished(query);
+    runPrepared(query, {positions.bound("AUFTRAG_ID", orderID)});
+    QList<NumberedLine> numbered;
+    while (query.next()) {
+        NumberedLine entry;
+        entry.position = positions.integer(query, 0, "POS");
+        OrderLine &line = entry.line;
+        line.ArticleID = positions.integer(query, 1, "ART_ID");
+        line.Quantity = positions.number(query, 2, "MENGE");
+        line.Price = positions.number(query, 3, "PREIS");
+        line.PurchasePrice = positions.number(query, 4, "EK");
+        line.TaxPercent = positions.number(query, 5, "MWST");
+        line.ArticleFound = line.ArticleID > 0 && !query.value(6).isNull();
+        line.GroupNo = line.ArticleFound ? articles.integer(query, 7, "GRUP") : 0;
+        numbered.append(entry);
+    }
+    return InLineOrder(std::move(numbered));
+}
+
+void BookingStatements::requireBookingFields()
+{
+    const CatalogTable orders(m_connection, AuftraegeTableName);
+    for (const char *name : {"EXTB", "WW_NETTO", "MWST_BETRAG", "BRUTTO"})
+        orders.field(name);
+}
+
+void BookingStatements::writeBooking(const QVariant &rowKey, const std::optional<QByteArray> &packedRecord,
+                                     const OrderTotals &totals)
+{
+    const CatalogTable orders(m_connection, AuftraegeTableName);
+    QString assignments = QStringLiteral("%1 = ?, %2 = ?, %3 = ?")
+                              .arg(orders.column("WW_NETTO"), orders.column("MWST_BETRAG"), orders.column("BRUTTO"));
+    QVariantList values{orders.boundFloat("WW_NETTO", totals.Net), orders.boundFloat("MWST_BETRAG", totals.Tax),
+                        orders.boundFloat("BRUTTO", totals.Gross)};
+    if (packedRecord) {
+        assignments += QStringLiteral(", %1 = ?").arg(orders.column("EXTB"));
+        values.append(orders.bound("EXTB", *packedRecord));
+    }
+    values.append(rowKey);
+    const QString sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?").arg(orders.table(), assignments, orders.column("ID"));
+
+    Transaction transaction(m_connection);
+    m_connection.checkTableWritable(orders.storedName());
+    QSqlQuery &query = m_statements.prepared(m_connection.database(), sql, true);
+    const FinishedAfterUse finished(query);
+    try {
+        runPrepared(query, values);
+    } catch (const Error &error) {
+        throw Error(QStringLiteral("Tabelle %1 kann nicht geschrieben werden: %2").arg(orders.storedName(), error.message()));
+    }
+    if (query.numRowsAffected() != 1) {
+        throw Error(QStringLiteral("Der Datensatz der Tabelle %1 wurde inzwischen von einem anderen Benutzer gelöscht.")
+                        .arg(orders.storedName()));
+    }
+    transaction.commit();
+}
+
+} // namespace prov

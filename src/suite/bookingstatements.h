@@ -1,0 +1,65 @@
+// SPDX-FileCopyrightText: 2026 Provisions-Abrechnung developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "store/blobpacker.h"
+#include "store/statement.h"
+#include "suite/ordercalculation.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QVariant>
+#include <optional>
+
+namespace prov {
+
+class Connection;
+
+/// The invoice or credit note a booking works on, as its order row stores it.
+struct BookableOrder
+{
+    QVariant rowKey;          ///< the row's ID as the engine gives it, bound again by the write
+    int id = 0;               ///< ID: the lines' AUFTRAG_ID
+    int pot = 0;              ///< POT
+    bool secondCurrency = false; ///< DataGrid_DM
+    QByteArray storedRecord;  ///< EXTB packed, as stored
+};
+
+/// The rows a booking reads and writes, each with one statement that is prepared once per
+/// connection and bound per booking: a booking costs a few index lookups and a constant number of
+/// round trips to the server, and reads no blob but its own order's. One object per connection
+/// (of()), gone when the connection closes.
+class BookingStatements
+{
+public:
+    static BookingStatements &of(Connection &connection);
+
+    explicit BookingStatements(Connection &connection);
+    BookingStatements(const BookingStatements &) = delete;
+    BookingStatements &operator=(const BookingStatements &) = delete;
+
+    /// The one invoice or credit note numbered \p idOrder (ID_ORDER; other document kinds may carry
+    /// the same number). Raises prov::Error when there is none, when only other kinds carry the
+    /// number, when several invoices or credit notes do, or when the table lacks a field.
+    BookableOrder readOrder(int idOrder);
+    /// The lines of the document with the identity \p orderID (AUFTRAG_ID) in line order, with the
+    /// group of every article found in the article table.
+    QList<OrderLine> readLines(int orderID);
+    /// Raises "Die Tabelle … hat kein Feld …" when the order table lacks a field writeBooking writes.
+    void requireBookingFields();
+    /// Stores \p packedRecord in EXTB (left as it is when std::nullopt) and \p totals in WW_NETTO,
+    /// MWST_BETRAG and BRUTTO of the order row \p rowKey, inside a transaction (joining the
+    /// caller's). Raises prov::Error when the table is locked by another user, the row is gone or
+    /// the engine refuses.
+    void writeBooking(const QVariant &rowKey, const std::optional<QByteArray> &packedRecord, const OrderTotals &totals);
+
+    /// Packs the records this connection writes; kept, since setting zlib up costs more than packing.
+    BlobPacker &packer() { return m_packer; }
+
+private:
+    Connection &m_connection;
+    StatementCache m_statements{8};
+    BlobPacker m_packer;
+};
+
+} // namespace prov
