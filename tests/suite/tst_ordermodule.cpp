@@ -281,6 +281,61 @@ private Q_SLOTS:
         QVERIFY_THROWS_EXCEPTION(Error, ReadOrderRecord(*m_connection, 701));
     }
 
+    void bookingWaitsForAnotherUsersTableLock()
+    {
+        const int id = addOrder(750, PotInvoice, false, representativeRecord(), MixedLines);
+        const QByteArray before = orderField(id, QStringLiteral("EXTB")).toByteArray();
+        const std::unique_ptr<Connection> other = m_db->connect();
+        Table theirs(other.get());
+        theirs.setTableName(QString::fromLatin1(AuftraegeTableName));
+        theirs.open();
+        QVERIFY(LockTable(theirs));
+        try {
+            bookOrder(*m_connection, 750, false);
+            QFAIL("an order was booked into a table another user has locked");
+        } catch (const Error &error) {
+            QCOMPARE(error.code(), 5035);
+        }
+        QCOMPARE(orderField(id, QStringLiteral("EXTB")).toByteArray(), before);
+        QCOMPARE(orderField(id, QStringLiteral("WW_NETTO")), QVariant());
+
+        UnlockTable(theirs);
+        QCOMPARE(bookOrder(*m_connection, 750, false).Vertreter_Provision, 8.7);
+        QCOMPARE(orderField(id, QStringLiteral("WW_NETTO")).toDouble(), 118.0);
+    }
+
+    void bookingsOfOneConnectionFollowEachOther()
+    {
+        // Statements kept between bookings must not carry one order's rows into the next one.
+        const int first = addOrder(760, PotInvoice, false, representativeRecord(), MixedLines);
+        const int second = addOrder(761, PotCreditNote, false, representativeRecord(), {{2, 2, 30, 20}});
+        QCOMPARE(bookOrder(*m_connection, 760, false).Vertreter_Provision, 8.7);
+        // 10 % of 2 x (30 - 20), negative for a credit note; article 2 has no entry.
+        QCOMPARE(bookOrder(*m_connection, 761, false).Vertreter_Provision, -2.0);
+        QCOMPARE(orderField(first, QStringLiteral("WW_NETTO")).toDouble(), 118.0);
+        QCOMPARE(orderField(second, QStringLiteral("WW_NETTO")).toDouble(), 60.0);
+        QCOMPARE(ReadOrderRecord(*m_connection, 760).Vertreter_Provision, 8.7);
+    }
+
+    void articleWithoutGroupIsFound()
+    {
+        Table articles(m_connection.get());
+        articles.setTableName(QString::fromLatin1(ArtikelMainTableName));
+        articles.open();
+        articles.append();
+        articles.fieldByName(QStringLiteral("BZK")).setString(QStringLiteral("ohne Gruppe"));
+        articles.post();
+        const int article = articles.fieldByName(QStringLiteral("ID")).asInteger();
+        const int id = addOrder(950, PotInvoice, false, representativeRecord(), {{article, 1, 10, 5}, {1, 1, 15, 10}});
+        const QList<OrderLine> lines = ReadOrderLines(*m_connection, id);
+        QCOMPARE(lines.size(), 2);
+        QCOMPARE(lines[0].ArticleID, article);
+        QCOMPARE(lines[0].ArticleFound, true);
+        QCOMPARE(lines[0].GroupNo, 0);
+        QCOMPARE(lines[1].ArticleFound, true);
+        QCOMPARE(lines[1].GroupNo, 2);
+    }
+
     void orderWithoutRepresentative()
     {
         TAdressExInfo info;
