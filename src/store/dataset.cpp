@@ -237,7 +237,10 @@ void Field::setInteger(int value)
 
 void Field::setFloat(double value)
 {
-    m_dataSet->setValue(m_index, valueOfFloat(definitionOf(m_dataSet, m_index), value));
+    if (type() == FieldType::String || type() == FieldType::Memo)
+        m_dataSet->setValue(m_index, fieldValueText(FieldDefinition{QString(), FieldType::Float, 0}, value));
+    else
+        m_dataSet->setValue(m_index, value);
 }
 
 void Field::setDateTime(DateTime value)
@@ -305,13 +308,6 @@ QByteArray bytesOfValue(const FieldDefinition &field, const QVariant &value)
     if (value.typeId() == QMetaType::QByteArray)
         return value.toByteArray();
     return toCp1252(fieldValueText(field, value));
-}
-
-QVariant valueOfFloat(const FieldDefinition &field, double value)
-{
-    if (field.type == FieldType::String || field.type == FieldType::Memo)
-        return fieldValueText(FieldDefinition{QString(), FieldType::Float, 0}, value);
-    return value;
 }
 
 // SeekKey ------------------------------------------------------------------------------------------

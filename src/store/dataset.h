@@ -188,8 +188,6 @@ int integerOfValue(const FieldDefinition &field, const QVariant &value);
 double floatOfValue(const FieldDefinition &field, const QVariant &value);
 bool booleanOfValue(const FieldDefinition &field, const QVariant &value);
 QByteArray bytesOfValue(const FieldDefinition &field, const QVariant &value);
-/// The value Field::setFloat hands to the dataset for \p field (a text for a text field).
-QVariant valueOfFloat(const FieldDefinition &field, double value);
 
 /// Exact or soft key seek on the active index. A pending insert or edit is ended first.
 /// Exact: true when an equal key was found, and that record is current. Soft: positioned on the

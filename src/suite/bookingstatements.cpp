@@ -54,7 +54,6 @@ public:
         return floatOfValue(field(name), value(query, column, name));
     }
     QVariant bound(const char *name, const QVariant &value) const { return m_dialect.toEngineValue(field(name), value); }
-    QVariant boundFloat(const char *name, double value) const { return bound(name, valueOfFloat(field(name), value)); }
 
 private:
     QString m_name;
@@ -108,11 +107,14 @@ BookableOrder BookingStatements::readOrder(int idOrder)
         if (pot != PotInvoice && pot != PotCreditNote)
             continue;
         BookableOrder order;
+        order.number = idOrder;
         order.rowKey = query.value(0);
         order.id = orders.integer(query, 0, "ID");
         order.pot = pot;
         order.secondCurrency = booleanOfValue(orders.field("DataGrid_DM"), orders.value(query, 2, "DataGrid_DM"));
-        order.storedRecord = bytesOfValue(orders.field("EXTB"), orders.value(query, 3, "EXTB"));
+        const QVariant record = orders.value(query, 3, "EXTB");
+        order.storedRecord = bytesOfValue(orders.field("EXTB"), record);
+        order.recordStored = !record.isNull();
         bookable.append(order);
     }
     if (!numbered)
@@ -165,40 +167,27 @@ QList<OrderLine> BookingStatements::readLines(int orderID)
 
 void BookingStatements::requireBookingFields()
 {
-    const CatalogTable orders(m_connection, AuftraegeTableName);
-    for (const char *name : {"EXTB", "WW_NETTO", "MWST_BETRAG", "BRUTTO"})
-        orders.field(name);
+    if (m_writer)
+        return;
+    const QStringList fields{QStringLiteral("EXTB"), QStringLiteral("WW_NETTO"), QStringLiteral("MWST_BETRAG"), QStringLiteral("BRUTTO")};
+    const QString table = QString::fromLatin1(AuftraegeTableName);
+    m_guardedWriter = std::make_unique<TableUpdater>(m_connection, table, fields, QStringLiteral("EXTB"));
+    m_writer = std::make_unique<TableUpdater>(m_connection, table, fields);
 }
 
-void BookingStatements::writeBooking(const QVariant &rowKey, const std::optional<QByteArray> &packedRecord,
+void BookingStatements::writeBooking(const BookableOrder &order, const std::optional<QByteArray> &packedRecord,
                                      const OrderTotals &totals)
 {
-    const CatalogTable orders(m_connection, AuftraegeTableName);
-    QString assignments = QStringLiteral("%1 = ?, %2 = ?, %3 = ?")
-                              .arg(orders.column("WW_NETTO"), orders.column("MWST_BETRAG"), orders.column("BRUTTO"));
-    QVariantList values{orders.boundFloat("WW_NETTO", totals.Net), orders.boundFloat("MWST_BETRAG", totals.Tax),
-                        orders.boundFloat("BRUTTO", totals.Gross)};
-    if (packedRecord) {
-        assignments += QStringLiteral(", %1 = ?").arg(orders.column("EXTB"));
-        values.append(orders.bound("EXTB", *packedRecord));
+    requireBookingFields();
+    // A record that cannot be packed stays as it is.
+    const QVariantList values{packedRecord ? *packedRecord : order.storedRecord, totals.Net, totals.Tax, totals.Gross};
+    const bool written = order.recordStored ? m_guardedWriter->update(order.rowKey, values, order.storedRecord)
+                                            : m_writer->update(order.rowKey, values);
+    if (!written) {
+        throw Error(QStringLiteral("<B>Der Auftrag %1 wurde inzwischen von einem anderen Benutzer geändert oder gelöscht."
+                                   "</B><BR>Es wurde nichts gebucht; bitte buchen Sie ihn erneut.")
+                        .arg(order.number));
     }
-    values.append(rowKey);
-    const QString sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?").arg(orders.table(), assignments, orders.column("ID"));
-
-    Transaction transaction(m_connection);
-    m_connection.checkTableWritable(orders.storedName());
-    QSqlQuery &query = m_statements.prepared(m_connection.database(), sql, true);
-    const FinishedAfterUse finished(query);
-    try {
-        runPrepared(query, values);
-    } catch (const Error &error) {
-        throw Error(QStringLiteral("Tabelle %1 kann nicht geschrieben werden: %2").arg(orders.storedName(), error.message()));
-    }
-    if (query.numRowsAffected() != 1) {
-        throw Error(QStringLiteral("Der Datensatz der Tabelle %1 wurde inzwischen von einem anderen Benutzer gelöscht.")
-                        .arg(orders.storedName()));
-    }
-    transaction.commit();
 }
 
 } // namespace prov

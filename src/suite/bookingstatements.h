@@ -4,11 +4,13 @@
 
 #include "store/blobpacker.h"
 #include "store/statement.h"
+#include "store/tableupdater.h"
 #include "suite/ordercalculation.h"
 
 #include <QByteArray>
 #include <QList>
 #include <QVariant>
+#include <memory>
 #include <optional>
 
 namespace prov {
@@ -18,11 +20,13 @@ class Connection;
 /// The invoice or credit note a booking works on, as its order row stores it.
 struct BookableOrder
 {
+    int number = 0;           ///< ID_ORDER
     QVariant rowKey;          ///< the row's ID as the engine gives it, bound again by the write
     int id = 0;               ///< ID: the lines' AUFTRAG_ID
     int pot = 0;              ///< POT
     bool secondCurrency = false; ///< DataGrid_DM
     QByteArray storedRecord;  ///< EXTB packed, as stored
+    bool recordStored = false; ///< EXTB is not NULL
 };
 
 /// The rows a booking reads and writes, each with one statement that is prepared once per
@@ -45,13 +49,16 @@ public:
     /// The lines of the document with the identity \p orderID (AUFTRAG_ID) in line order, with the
     /// group of every article found in the article table.
     QList<OrderLine> readLines(int orderID);
-    /// Raises "Die Tabelle … hat kein Feld …" when the order table lacks a field writeBooking writes.
+    /// Raises "Die Tabelle … hat kein Feld …" when the order table lacks a field writeBooking writes;
+    /// prepares the writes once per connection.
     void requireBookingFields();
     /// Stores \p packedRecord in EXTB (left as it is when std::nullopt) and \p totals in WW_NETTO,
-    /// MWST_BETRAG and BRUTTO of the order row \p rowKey, inside a transaction (joining the
-    /// caller's). Raises prov::Error when the table is locked by another user, the row is gone or
-    /// the engine refuses.
-    void writeBooking(const QVariant &rowKey, const std::optional<QByteArray> &packedRecord, const OrderTotals &totals);
+    /// MWST_BETRAG and BRUTTO of \p order's row, inside a transaction (joining the caller's), unless
+    /// another connection changed its record since readOrder: a payout marked meanwhile is never
+    /// overwritten. Raises prov::Error then, when the row is gone, when the table is locked by
+    /// another user or when the engine refuses.
+    void writeBooking(const BookableOrder &order, const std::optional<QByteArray> &packedRecord,
+                      const OrderTotals &totals);
 
     /// Packs the records this connection writes; kept, since setting zlib up costs more than packing.
     BlobPacker &packer() { return m_packer; }
@@ -60,6 +67,8 @@ private:
     Connection &m_connection;
     StatementCache m_statements{8};
     BlobPacker m_packer;
+    std::unique_ptr<TableUpdater> m_guardedWriter; ///< a row whose record is stored
+    std::unique_ptr<TableUpdater> m_writer;        ///< a row without one
 };
 
 } // namespace prov

@@ -94,7 +94,7 @@ TAdressExInfo bookOrder(Connection &connection, int idOrder, bool force)
             DateToDisplayText(toDateTime(Clock::now().date())) + QStringLiteral(" ausgezahlt zurückgenommen");
     }
 
-    statements.writeBooking(order.rowKey, PackOrderExInfo(info, statements.packer()), totals);
+    statements.writeBooking(order, PackOrderExInfo(info, statements.packer()), totals);
     transaction.commit();
     return info;
 }

@@ -24,10 +24,7 @@ constexpr int ChunkSize = 500;
 
 struct Document
 {
-    int id = 0;
-    int pot = PotInvoice;
-    bool secondCurrency = false;
-    QVariant rowKey; ///< the order row's ID as the engine gives it
+    BookableOrder order;
     OrderTotals totals; ///< as stored
     TAdressExInfo record;
     QList<OrderLine> lines;
@@ -53,9 +50,9 @@ void readLines(Table &positions, const QHash<int, int> &groups, QList<Document> 
         return;
     QHash<int, Document *> byId;
     for (Document &document : documents)
-        byId.insert(document.id, &document);
+        byId.insert(document.order.id, &document);
     QHash<int, QList<NumberedLine>> lines;
-    positions.setFilter(QStringLiteral("AUFTRAG_ID>=%1 AND AUFTRAG_ID<=%2").arg(documents.first().id).arg(documents.last().id));
+    positions.setFilter(QStringLiteral("AUFTRAG_ID>=%1 AND AUFTRAG_ID<=%2").arg(documents.first().order.id).arg(documents.last().order.id));
     positions.setFiltered(true);
     const int orderField = positions.fieldIndex(QStringLiteral("AUFTRAG_ID"));
     for (positions.first(); !positions.eof(); positions.next()) {
@@ -97,6 +94,8 @@ RebookSummary RebookPeriod(Connection &connection, const RebookSelection &select
     orders.setFiltered(true);
     const int total = orders.recordCount();
     const int idField = orders.fieldIndex(QStringLiteral("ID"));
+    const int numberField = orders.fieldIndex(QStringLiteral("ID_ORDER"));
+    const int recordField = orders.fieldIndex(QStringLiteral("EXTB"));
     const int potField = orders.fieldIndex(QStringLiteral("POT"));
     const int currencyField = orders.fieldIndex(QStringLiteral("DataGrid_DM"));
     const int netField = orders.fieldIndex(QStringLiteral("WW_NETTO"));
@@ -117,13 +116,17 @@ RebookSummary RebookPeriod(Connection &connection, const RebookSelection &select
         progress(0, total);
     orders.first();
     while (!orders.eof()) {
-        // Read, computed and written in one transaction: a document paid out meanwhile is not overwritten.
+        // Read, computed and written in one transaction; a document paid out meanwhile is not overwritten.
         Transaction transaction(connection);
         QList<Document> documents;
         for (int n = 0; n < ChunkSize && !orders.eof(); ++n, orders.next()) {
             ++done;
             Document document;
-            ReadOrderExInfo(orders, document.record);
+            BookableOrder &order = document.order;
+            const QVariant record = orders.value(recordField);
+            order.recordStored = !record.isNull();
+            order.storedRecord = orders.fieldByName(QStringLiteral("EXTB")).asBytes();
+            ReadStoredOrderExInfo(order.storedRecord, document.record);
             const int representative = document.record.VertreterID;
             if (representative <= 0 || (selection.adressId != 0 && representative != selection.adressId))
                 continue;
@@ -131,10 +134,11 @@ RebookSummary RebookPeriod(Connection &connection, const RebookSelection &select
                 ++summary.skippedPaidOut;
                 continue;
             }
-            document.id = orders.value(idField).toInt();
-            document.pot = orders.value(potField).toInt();
-            document.secondCurrency = orders.value(currencyField).toBool();
-            document.rowKey = orders.bookmark().key;
+            order.number = orders.value(numberField).toInt();
+            order.id = orders.value(idField).toInt();
+            order.pot = orders.value(potField).toInt();
+            order.secondCurrency = orders.value(currencyField).toBool();
+            order.rowKey = orders.bookmark().key;
             document.totals = {orders.value(netField).toDouble(), orders.value(taxField).toDouble(),
                                orders.value(grossField).toDouble()};
             documents.append(std::move(document));
@@ -145,12 +149,12 @@ RebookSummary RebookPeriod(Connection &connection, const RebookSelection &select
             : CurrentRules(connection);
         for (Document &document : documents) {
             TAdressExInfo recomputed = document.record;
-            const OrderTotals totals = CalculateOrderCommission(*rules, recomputed, document.pot, document.secondCurrency,
+            const OrderTotals totals = CalculateOrderCommission(*rules, recomputed, document.order.pot, document.order.secondCurrency,
                                                                 document.lines);
             RebookSums &sums = summary.byRepresentative[document.record.VertreterID];
             sums.name = document.record.Vertreter;
-            sums.before += mainCurrency(document.record.Vertreter_Provision, document.secondCurrency);
-            sums.after += mainCurrency(recomputed.Vertreter_Provision, document.secondCurrency);
+            sums.before += mainCurrency(document.record.Vertreter_Provision, document.order.secondCurrency);
+            sums.after += mainCurrency(recomputed.Vertreter_Provision, document.order.secondCurrency);
             ++summary.recomputed;
             const bool same = recomputed.Vertreter_Provision == document.record.Vertreter_Provision
                 && recomputed.ProvisionsInfo == document.record.ProvisionsInfo && totals.Net == document.totals.Net
@@ -162,7 +166,7 @@ RebookSummary RebookPeriod(Connection &connection, const RebookSelection &select
             ++summary.changed;
             if (selection.dryRun)
                 continue;
-            statements.writeBooking(document.rowKey, PackOrderExInfo(recomputed, statements.packer()), totals);
+            statements.writeBooking(document.order, PackOrderExInfo(recomputed, statements.packer()), totals);
         }
         // A dry run's transaction rolls back: nothing was written anyway.
         if (!selection.dryRun)

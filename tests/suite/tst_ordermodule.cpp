@@ -11,6 +11,7 @@
 #include "store/blob.h"
 #include "store/settings.h"
 #include "store/table.h"
+#include "suite/bookingstatements.h"
 #include "suite/ordermodule.h"
 #include "suite/suiteschema.h"
 #include "util/clock.h"
@@ -302,6 +303,55 @@ private Q_SLOTS:
         UnlockTable(theirs);
         QCOMPARE(bookOrder(*m_connection, 750, false).Vertreter_Provision, 8.7);
         QCOMPARE(orderField(id, QStringLiteral("WW_NETTO")).toDouble(), 118.0);
+    }
+
+    void recordChangedSinceReadIsNotOverwritten()
+    {
+        // Another workstation marks the payout between the booking's read and its write.
+        const int id = addOrder(770, PotInvoice, false, representativeRecord(), MixedLines);
+        BookingStatements &statements = BookingStatements::of(*m_connection);
+        const BookableOrder order = statements.readOrder(770);
+        TAdressExInfo paidOut = representativeRecord();
+        paidOut.Vertreter_Provision_IsClose = true;
+        paidOut.ProvisionsPayInfo = QStringLiteral("05.03.2024 ausgezahlt");
+        const std::unique_ptr<Connection> other = m_db->connect();
+        Table theirs(other.get());
+        theirs.setTableName(QString::fromLatin1(AuftraegeTableName));
+        theirs.open();
+        theirs.setIndexName(QStringLiteral("ID"));
+        QVERIFY(SeekKey(theirs, QString::number(id), true));
+        theirs.edit();
+        WriteOrderExInfo(theirs, paidOut);
+        theirs.post();
+        const QByteArray marked = orderField(id, QStringLiteral("EXTB")).toByteArray();
+
+        try {
+            statements.writeBooking(order, statements.packer().pack(representativeRecord().SaveToStream(true)), {1, 2, 3});
+            QFAIL("a payout marked meanwhile was overwritten");
+        } catch (const Error &error) {
+            QVERIFY(error.message().contains(QStringLiteral("inzwischen von einem anderen Benutzer")));
+        }
+        QCOMPARE(orderField(id, QStringLiteral("EXTB")).toByteArray(), marked);
+        QCOMPARE(orderField(id, QStringLiteral("WW_NETTO")), QVariant());
+        QVERIFY(ReadOrderRecord(*m_connection, 770).Vertreter_Provision_IsClose);
+    }
+
+    void orderWithoutStoredRecordIsBooked()
+    {
+        const int id = addOrder(780, PotInvoice, false, representativeRecord(), MixedLines);
+        {
+            const std::unique_ptr<Table> orders = openTable(AuftraegeTableName);
+            orders->setIndexName(QStringLiteral("ID"));
+            QVERIFY(SeekKey(*orders, QString::number(id), true));
+            orders->edit();
+            orders->fieldByName(QStringLiteral("EXTB")).clear();
+            orders->post();
+        }
+        QVERIFY(orderField(id, QStringLiteral("EXTB")).isNull());
+        const TAdressExInfo booked = bookOrder(*m_connection, 780, false);
+        QCOMPARE(booked.CurrentGewinn, 27.0);
+        QCOMPARE(orderField(id, QStringLiteral("WW_NETTO")).toDouble(), 118.0);
+        QCOMPARE(ReadOrderRecord(*m_connection, 780).CurrentGewinn, 27.0);
     }
 
     void bookingsOfOneConnectionFollowEachOther()
