@@ -96,6 +96,9 @@ public:
     /// A query of one value: how many of \p tables bound names (compared without regard to case)
     /// are tables of the current schema.
     virtual QString presentTableCountQuery(int tables) const = 0;
+    /// A query of one value that changes whenever any connection makes or drops a table or a
+    /// trigger; empty when the engine has none. Lets a change counter ask the catalog only then.
+    virtual QString schemaVersionQuery() const { return {}; }
 };
 
 /// Whole-table locks of one connection across processes.

@@ -314,6 +314,7 @@ public:
         return QStringLiteral("SELECT COUNT(DISTINCT lower(tbl_name)) FROM sqlite_master "
                               "WHERE type = 'trigger' AND name >= ? AND name < ?");
     }
+    QString schemaVersionQuery() const override { return QStringLiteral("SELECT schema_version FROM pragma_schema_version"); }
     QString presentTableCountQuery(int tables) const override
     {
         return QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND lower(name) IN (%1)")

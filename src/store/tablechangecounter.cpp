@@ -41,10 +41,39 @@ QString TableChangeCounter::triggerName(const QString &table) const
 
 std::optional<qint64> TableChangeCounter::stamp(Connection &connection) const
 {
+    if (!connection.schema(QString::fromLatin1(CounterTableName))) {
+        m_coveredAtVersion.reset();
+        return std::nullopt;
+    }
+    const Dialect &dialect = connection.dialect();
+    const QString versionQuery = dialect.schemaVersionQuery();
+    if (versionQuery.isEmpty())
+        return checkedStamp(connection);
+    // Tables and triggers change only with the schema: while its version stays, so does their cover.
+    QSqlQuery &query = m_statements.prepared(
+        connection.database(),
+        QStringLiteral("SELECT (SELECT %1 FROM %2 WHERE %3 = ?), (%4)")
+            .arg(dialect.quoteName(dialect.storedName(QStringLiteral("N"))),
+                 dialect.quoteName(dialect.storedName(QString::fromLatin1(CounterTableName))),
+                 dialect.quoteName(dialect.storedName(QStringLiteral("NAME"))), versionQuery),
+        true);
+    runPrepared(query, {m_group});
+    const bool found = query.next();
+    const QVariant counter = found ? query.value(0) : QVariant();
+    const qint64 version = found ? query.value(1).toLongLong() : -1;
+    query.finish();
+    if (found && m_coveredAtVersion == version)
+        return counter.isNull() ? std::nullopt : std::optional<qint64>(counter.toLongLong());
+    // The version read before the catalog: a change in between makes the next call look again.
+    const std::optional<qint64> result = checkedStamp(connection);
+    m_coveredAtVersion = result && found ? std::optional<qint64>(version) : std::nullopt;
+    return result;
+}
+
+std::optional<qint64> TableChangeCounter::checkedStamp(Connection &connection) const
+{
     const Dialect &dialect = connection.dialect();
     const QString counter = dialect.quoteName(dialect.storedName(QString::fromLatin1(CounterTableName)));
-    if (!connection.schema(QString::fromLatin1(CounterTableName)))
-        return std::nullopt;
     // Every name that starts with the prefix: from the prefix up to its last character raised by one.
     const QString prefix = triggerName(QString());
     QString beyond = prefix;

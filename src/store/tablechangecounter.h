@@ -33,10 +33,14 @@ public:
 
 private:
     QString triggerName(const QString &table) const;
+    /// The counter with the catalog's answer whether the triggers cover every watched table.
+    std::optional<qint64> checkedStamp(Connection &connection) const;
 
     QString m_group;
     QStringList m_tables;
-    mutable StatementCache m_statements{2};
+    mutable StatementCache m_statements{3};
+    /// The schema version at which the triggers were last seen to cover every watched table.
+    mutable std::optional<qint64> m_coveredAtVersion;
 };
 
 } // namespace prov

@@ -10,6 +10,7 @@
 #include "rules/provisionsget.h"
 #include "rules/provisionsglobalinfo.h"
 #include "rules/provitems.h"
+#include "store/dialect.h"
 #include "store/table.h"
 #include "suite/demogenerator.h"
 #include "suite/ordermodule.h"
@@ -144,6 +145,40 @@ private Q_SLOTS:
         QVERIFY(withoutArticleEntries != before);
         test::ChangeRules(*m_db->connect(), QString::fromLatin1(ProvItemsTableName), 4.2);
         QCOMPARE(bookAll(*booker, m_numbers), bookAll(*m_db->connect(), m_numbers));
+    }
+
+    // Without its triggers a rule table's changes move no counter: the bookings must notice that
+    // the triggers are gone, whoever dropped them.
+    void droppedTriggersAreNoticed()
+    {
+        const std::unique_ptr<Connection> booker = m_db->connect();
+        const Bookings before = bookAll(*booker, m_numbers);
+        QCOMPARE(bookAll(*booker, m_numbers), before);
+        {
+            const std::unique_ptr<Connection> other = m_db->connect();
+            const Dialect &dialect = other->dialect();
+            QSqlQuery triggers = other->execute(
+                m_db->isPostgres()
+                    ? QStringLiteral("SELECT t.tgname, c.relname FROM pg_trigger t JOIN pg_class c ON c.oid = t.tgrelid "
+                                     "WHERE t.tgname LIKE 'provchg%'")
+                    : QStringLiteral("SELECT name, tbl_name FROM sqlite_master WHERE type = 'trigger' AND name LIKE 'provchg%'"));
+            QStringList drops;
+            while (triggers.next()) {
+                const QString name = dialect.quoteName(triggers.value(0).toString());
+                drops.append(m_db->isPostgres()
+                                 ? QStringLiteral("DROP TRIGGER %1 ON %2").arg(name, dialect.quoteName(triggers.value(1).toString()))
+                                 : QStringLiteral("DROP TRIGGER %1").arg(name));
+            }
+            triggers.finish();
+            QVERIFY(!drops.isEmpty());
+            for (const QString &drop : std::as_const(drops))
+                other->execute(drop);
+            // A change that no counter tells of.
+            test::ChangeRules(*other, QString::fromLatin1(ProvItemsGlobalTableName), 13.7);
+        }
+        const Bookings after = bookAll(*booker, m_numbers);
+        QCOMPARE(after, bookAll(*m_db->connect(), m_numbers));
+        QVERIFY(after != before);
     }
 };
 
