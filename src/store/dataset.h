@@ -182,12 +182,6 @@ private:
 
 /// The field's value as Field::asString() shows it.
 QString fieldValueText(const FieldDefinition &field, const QVariant &value);
-/// A value of \p field (as DataSet::value gives it) read as Field::asInteger, asFloat, asBoolean
-/// and asBytes read it; they raise prov::Error for a text that is no such value.
-int integerOfValue(const FieldDefinition &field, const QVariant &value);
-double floatOfValue(const FieldDefinition &field, const QVariant &value);
-bool booleanOfValue(const FieldDefinition &field, const QVariant &value);
-QByteArray bytesOfValue(const FieldDefinition &field, const QVariant &value);
 
 /// Exact or soft key seek on the active index. A pending insert or edit is ended first.
 /// Exact: true when an equal key was found, and that record is current. Soft: positioned on the

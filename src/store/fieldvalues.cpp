@@ -152,4 +152,40 @@ QString fieldValueText(const FieldDefinition &field, const QVariant &value)
     return value.toString();
 }
 
+int integerOfValue(const FieldDefinition &field, const QVariant &value)
+{
+    switch (field.type) {
+    case FieldType::Float:
+    case FieldType::Currency:
+    case FieldType::DateTime:
+        return int(std::lround(value.toDouble()));
+    case FieldType::String:
+    case FieldType::Memo:
+        return valueFromText(FieldDefinition{field.name, FieldType::Integer, 0}, fieldValueText(field, value)).toInt();
+    default:
+        return value.toInt();
+    }
+}
+
+double floatOfValue(const FieldDefinition &field, const QVariant &value)
+{
+    if (field.type == FieldType::String || field.type == FieldType::Memo)
+        return valueFromText(FieldDefinition{field.name, FieldType::Float, 0}, fieldValueText(field, value)).toDouble();
+    return value.toDouble();
+}
+
+bool booleanOfValue(const FieldDefinition &field, const QVariant &value)
+{
+    if (field.type == FieldType::String || field.type == FieldType::Memo)
+        return valueFromText(FieldDefinition{field.name, FieldType::Boolean, 0}, fieldValueText(field, value)).toBool();
+    return value.toBool();
+}
+
+QByteArray bytesOfValue(const FieldDefinition &field, const QVariant &value)
+{
+    if (value.typeId() == QMetaType::QByteArray)
+        return value.toByteArray();
+    return toCp1252(fieldValueText(field, value));
+}
+
 } // namespace prov

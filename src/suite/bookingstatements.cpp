@@ -4,7 +4,7 @@
 #include "suite/bookingstatements.h"
 
 #include "store/connection.h"
-#include "store/dataset.h"
+#include "store/fieldvalues.h"
 #include "store/dialect.h"
 #include "suite/ordermodule.h"
 #include "suite/suiteschema.h"
