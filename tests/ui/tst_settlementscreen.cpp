@@ -217,6 +217,23 @@ private Q_SLOTS:
         QCOMPARE(f.child<QAbstractButton>(QStringLiteral("fs_currentPay"))->text(), QStringLiteral("Auszahlen"));
     }
 
+    void passedOverOrdersAreShown()
+    {
+        SettlementScreenFixture f;
+        PROV_REQUIRE_DATABASE(f.database);
+        RecordingMessageHandler messages;
+        f.openScreen();
+        QVERIFY(f.listYear(QStringLiteral("2020")));
+        auto *passedOver = f.child<QLabel>(QStringLiteral("PassedOver"));
+        QVERIFY(passedOver->isHidden());
+
+        f.storeRawRecord(f.order102, QByteArray("\x78\x01 kein Datensatz"));
+        QVERIFY(f.clickAndWaitForRun(QStringLiteral("FP_all"), 2));
+        QVERIFY(!f.listedNumbers().contains(QStringLiteral("102")));
+        QVERIFY(!passedOver->isHidden());
+        QVERIFY(passedOver->text().startsWith(QStringLiteral("1 Auftrag wurde übergangen")));
+    }
+
     void headerShowsNamesAsWritten()
     {
         SettlementScreenFixture f;

@@ -3,6 +3,7 @@
 #include "ui/settlement/tfprov4.h"
 
 #include "settlement/settlementengine.h"
+#include "settlement/settlementtexts.h"
 #include "ui/chart/commissionchart.h"
 #include "store/connection.h"
 #include "ui/common/cursors.h"
@@ -162,6 +163,12 @@ QWidget *TFProv4::createListPage()
     QFont bold = m_sums->font();
     bold.setBold(true);
     m_sums->setFont(bold);
+    m_passedOver = new QLabel(right);
+    m_passedOver->setObjectName(QStringLiteral("PassedOver"));
+    m_passedOver->setAccessibleName(QStringLiteral("Übergangene Aufträge"));
+    m_passedOver->setWordWrap(true);
+    m_passedOver->setStyleSheet(QStringLiteral("color: #b00000;"));
+    m_passedOver->hide();
     m_payoutBar = new PayoutBar(*m_engine, right);
     connect(m_payoutBar, &PayoutBar::marked, this, [this] {
         m_sums->setText(m_engine->sumLines().join(QLatin1Char('\n')));
@@ -170,6 +177,7 @@ QWidget *TFProv4::createListPage()
     auto *rightLayout = new QVBoxLayout(right);
     rightLayout->setContentsMargins(0, 0, 0, 0);
     rightLayout->addWidget(m_commissionGrid, 1);
+    rightLayout->addWidget(m_passedOver);
     rightLayout->addWidget(m_sums);
     rightLayout->addWidget(m_payoutBar);
 
@@ -429,6 +437,10 @@ void TFProv4::showRunResult()
 {
     m_header->setMarkup(m_engine->headerText());
     m_sums->setText(m_engine->sumLines().join(QLatin1Char('\n')));
+    // The sums leave these orders out; the user must see that they are incomplete.
+    const int passedOver = m_engine->passedOverOrders();
+    m_passedOver->setText(passedOver > 0 ? PassedOverOrdersText(passedOver) : QString());
+    m_passedOver->setVisible(passedOver > 0);
     m_printList->setEnabled(m_engine->workTable().isActive() && !m_engine->workTable().isEmpty());
     m_payoutBar->updatePayoutButton();
     m_chartPane->updateChart();

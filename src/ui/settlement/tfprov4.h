@@ -121,6 +121,7 @@ private:
     QSplitter *m_listSplitter = nullptr;
     DataGrid *m_commissionGrid = nullptr;
     QLabel *m_sums = nullptr;
+    QLabel *m_passedOver = nullptr;
     PayoutBar *m_payoutBar = nullptr;
     QWidget *m_listContent = nullptr;
     QProgressBar *m_progress = nullptr;
