@@ -2,8 +2,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 //
 // The finders' searches on a large directory against a plain SQL LIKE query over the same fields
-// in the same run: the address full-text search (and the longest time the window waits while it
-// runs), the article full-text search over every article, and an incremental column search.
+// in the same run: the address full-text search to its hit limit and over every address, the
+// article full-text search over every article (each with the longest time the window waits while
+// it runs), and an incremental column search.
 // Usage: bench_finders [--addresses N] [--articles N] [--dir DIR]   (DIR keeps the generated data)
 
 #include "store/connection.h"
@@ -12,6 +13,7 @@
 #include "suite/demogenerator.h"
 #include "ui/finders/articletextsearch.h"
 #include "ui/finders/columnsearch.h"
+#include "ui/finders/searchturns.h"
 #include "ui/finders/tfexadressfinder.h"
 #include "ui/widgets/choiceedit.h"
 #include "util/error.h"
@@ -35,9 +37,10 @@ double milliseconds(const QElapsedTimer &timer)
     return timer.nsecsElapsed() / 1e6;
 }
 
-// The plain query: the rows whose fields contain the text, without regard to case.
+// The plain query: the rows whose fields contain the text, without regard to case, in ID order;
+// it reads at most \p most rows (0: all), as the finder stops at its limit.
 double likeQuery(Connection &connection, const QString &table, const QStringList &fields, const QString &text,
-                 const QString &extra, int *rows)
+                 const QString &extra, int most, int *rows)
 {
     QStringList terms;
     QVariantList values;
@@ -48,13 +51,42 @@ double likeQuery(Connection &connection, const QString &table, const QStringList
     QString sql = QStringLiteral("SELECT ID FROM %1 WHERE (%2)").arg(table, terms.join(QLatin1String(" OR ")));
     if (!extra.isEmpty())
         sql += QLatin1String(" AND ") + extra;
+    sql += QLatin1String(" ORDER BY ID");
     QElapsedTimer timer;
     timer.start();
     QSqlQuery query = connection.execute(sql, values);
     *rows = 0;
-    while (query.next())
+    while ((most == 0 || *rows < most) && query.next())
         ++*rows;
     return milliseconds(timer);
+}
+
+// The time of \p work and the longest stretch in which the window could not take its turn.
+struct Timing
+{
+    double ms = 0;
+    double longestWait = 0;
+};
+
+template <typename Work>
+Timing timed(Work work)
+{
+    Timing timing;
+    QElapsedTimer gap;
+    QTimer ticker;
+    ticker.setInterval(5);
+    QObject::connect(&ticker, &QTimer::timeout, [&] {
+        timing.longestWait = qMax(timing.longestWait, milliseconds(gap));
+        gap.restart();
+    });
+    ticker.start();
+    gap.start();
+    QElapsedTimer timer;
+    timer.start();
+    work();
+    timing.ms = milliseconds(timer);
+    timing.longestWait = qMax(timing.longestWait, milliseconds(gap));
+    return timing;
 }
 
 void report(const char *what, double ours, double plain)
@@ -92,65 +124,68 @@ int main(int argc, char *argv[])
             loadSettingsFromConnection(*connection);
         }
 
-        // Address full-text search in the finder, with the window's longest wait measured by a timer.
+        // Address full-text search in the finder. It stops after 400 hits, so the query stops there too.
         TFExAdressFinderClass finder;
         finder.SourceComponent = SourceComponent(connection.get());
         finder.setUp();
         const QString word = QStringLiteral("berg");
         finder.findChild<ChoiceEdit *>(QStringLiteral("DFind"))->setText(word);
-        QElapsedTimer gap;
-        double longestGap = 0;
-        QTimer ticker;
-        ticker.setInterval(5);
-        QObject::connect(&ticker, &QTimer::timeout, [&] {
-            longestGap = qMax(longestGap, milliseconds(gap));
-            gap.restart();
-        });
-        ticker.start();
-        gap.start();
-        QElapsedTimer timer;
-        timer.start();
-        finder.runFullTextSearch();
-        const double search = milliseconds(timer);
-        longestGap = qMax(longestGap, milliseconds(gap));
-        ticker.stop();
+        const Timing search = timed([&] { finder.runFullTextSearch(); });
         int rows = 0;
-        const QStringList addressFields = {QStringLiteral("Abt"), QStringLiteral("NName"), QStringLiteral("VName"), QStringLiteral("Ort"),
-                                           QStringLiteral("Strasse"), QStringLiteral("KNR"), QStringLiteral("match0"), QStringLiteral("Plz")};
-        const double plain = likeQuery(*connection, QStringLiteral("Adressen"), addressFields, word, QStringLiteral("GSCH = 1"), &rows);
-        report("address full-text search", search, plain);
-        std::printf("  %d addresses by LIKE; longest wait of the window %.1f ms\n", rows, longestGap);
+        const QStringList addressFields = {QStringLiteral("Abt"),   QStringLiteral("NName"),  QStringLiteral("VName"),
+                                           QStringLiteral("Ort"),   QStringLiteral("Strasse"), QStringLiteral("KNR"),
+                                           QStringLiteral("match0"), QStringLiteral("adr_42_"), QStringLiteral("adr_44_")};
+        const double plain = likeQuery(*connection, QStringLiteral("Adressen"), addressFields, word, QStringLiteral("GSCH = 1"),
+                                       TFExAdressFinderClass::kMostTextHits + 1, &rows);
+        report("address full-text search (to the 400 limit)", search.ms, plain);
+        std::printf("  %d addresses by LIKE; longest wait of the window %.1f ms\n", rows, search.longestWait);
 
-        // Article full-text search over every article (a text that is nowhere: the whole walk).
+        // A text that is nowhere: both look through every address.
+        finder.findChild<ChoiceEdit *>(QStringLiteral("DFind"))->setText(QStringLiteral("qqxq"));
+        const Timing nowhere = timed([&] { finder.runFullTextSearch(); });
+        const double nowherePlain = likeQuery(*connection, QStringLiteral("Adressen"), addressFields, QStringLiteral("qqxq"),
+                                              QStringLiteral("GSCH = 1"), 0, &rows);
+        report("address full-text search (whole table)", nowhere.ms, nowherePlain);
+        std::printf("  longest wait of the window %.1f ms\n", nowhere.longestWait);
+
+        // Article full-text search over every article (a text that is nowhere: the whole table).
         Table articles(connection.get());
         articles.setTableName(QStringLiteral("ArtikelMain"));
         articles.open();
-        timer.restart();
-        const ArticleTextSearch::Outcome outcome = ArticleTextSearch::run(articles, QStringLiteral("qqxq"), {});
-        const double articleSearch = milliseconds(timer);
-        const double articlePlain = likeQuery(*connection, QStringLiteral("ArtikelMain"),
-                                              {QStringLiteral("MATCH0"), QStringLiteral("ARTN"), QStringLiteral("BSTN"),
-                                               QStringLiteral("BZL"), QStringLiteral("BZK")},
-                                              QStringLiteral("qqxq"), {}, &rows);
-        report("article full-text search (whole table)", articleSearch, articlePlain);
-        std::printf("  %lld found\n", static_cast<long long>(outcome.ids.size()));
+        ArticleTextSearch::Outcome outcome;
+        const Timing articleSearch = timed([&] {
+            SearchTurns turns(articles);
+            outcome = ArticleTextSearch::run(articles, QStringLiteral("qqxq"), [&turns](int) {
+                turns.take();
+                return true;
+            });
+        });
+        const QStringList articleFields = {QStringLiteral("MATCH0"), QStringLiteral("ARTN"), QStringLiteral("BSTN"),
+                                           QStringLiteral("BZL"), QStringLiteral("BZK")};
+        const double articlePlain = likeQuery(*connection, QStringLiteral("ArtikelMain"), articleFields, QStringLiteral("qqxq"), {}, 0, &rows);
+        report("article full-text search (whole table)", articleSearch.ms, articlePlain);
+        std::printf("  %lld found; longest wait of the window %.1f ms\n", static_cast<long long>(outcome.ids.size()),
+                    articleSearch.longestWait);
 
-        // Incremental column search: a column without index gets a prefix filter.
+        // Incremental column search: a column without index gets a prefix filter; the prefix is
+        // the first letters of a first name that exists.
         Table addresses(connection.get());
         addresses.setTableName(QStringLiteral("Adressen"));
         addresses.open();
-        timer.restart();
-        AddressGridSearch(addresses, QStringLiteral("VName"), QString(), {QStringLiteral("Ann"), false});
+        const QString prefix = addresses.fieldByName(QStringLiteral("VName")).asString().left(3);
+        QElapsedTimer timer;
+        timer.start();
+        AddressGridSearch(addresses, QStringLiteral("VName"), QString(), {prefix, false});
         const int shown = addresses.recordCount();
         addresses.fetchRows(0, 40);
         const double column = milliseconds(timer);
         timer.restart();
-        QSqlQuery query = connection->execute(QStringLiteral("SELECT COUNT(*) FROM Adressen WHERE VName LIKE ?"), {QStringLiteral("Ann%")});
+        QSqlQuery query = connection->execute(QStringLiteral("SELECT COUNT(*) FROM Adressen WHERE VName LIKE ?"), {prefix + QLatin1Char('%')});
         query.next();
-        connection->execute(QStringLiteral("SELECT * FROM Adressen WHERE VName LIKE ? ORDER BY ID LIMIT 40"), {QStringLiteral("Ann%")});
+        connection->execute(QStringLiteral("SELECT * FROM Adressen WHERE VName LIKE ? ORDER BY ID LIMIT 40"), {prefix + QLatin1Char('%')});
         const double columnPlain = milliseconds(timer);
         report("column search (filter, count, first page)", column, columnPlain);
-        std::printf("  %d shown\n", shown);
+        std::printf("  \"%s\": %d shown\n", qPrintable(prefix), shown);
     } catch (const Error &error) {
         std::fprintf(stderr, "%s\n", qPrintable(error.message()));
         return 1;

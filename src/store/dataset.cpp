@@ -66,6 +66,21 @@ void DataSet::setFiltered(bool filtered)
     m_filtered = filtered;
 }
 
+void DataSet::scanContaining(const QStringList &fields, const QStringList &,
+                             const std::function<bool(const QVariantList &values)> &visit)
+{
+    QList<int> indexes;
+    for (const QString &name : fields)
+        indexes.append(fieldIndex(name));
+    QVariantList values(indexes.size());
+    for (first(); !eof(); next()) {
+        for (int i = 0; i < indexes.size(); ++i)
+            values[i] = value(indexes.at(i));
+        if (!visit(values))
+            return;
+    }
+}
+
 void DataSet::checkBrowseMode()
 {
     if (m_state != State::Edit && m_state != State::Insert)

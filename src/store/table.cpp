@@ -11,6 +11,7 @@
 #include "store/tablewriter.h"
 #include "util/error.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace prov {
@@ -522,6 +523,30 @@ QList<QVariantList> Table::fetchRows(int first, int count)
             row[i] = d->dialect->fromEngineValue(d->schema.fields.at(i), row.at(i));
     }
     return rows;
+}
+
+void Table::scanContaining(const QStringList &fields, const QStringList &texts,
+                           const std::function<bool(const QVariantList &values)> &visit)
+{
+    requireActive(*this, d->tableName);
+    checkBrowseMode();
+    QList<int> indexes;
+    bool allTexts = true;
+    for (const QString &name : fields) {
+        const int field = fieldIndex(name);
+        indexes.append(field);
+        allTexts = allTexts && d->schema.fields.at(field).type == FieldType::String;
+    }
+    // The engine pre-selects by text columns only; otherwise every record is visited.
+    QStringList needles;
+    if (allTexts && std::none_of(texts.cbegin(), texts.cend(), [](const QString &text) { return text.isEmpty(); }))
+        needles = texts;
+    QVariantList values(indexes.size());
+    d->cursor->scanContaining(indexes, needles, [&](const QVariantList &raw) {
+        for (int i = 0; i < indexes.size(); ++i)
+            values[i] = d->dialect->fromEngineValue(d->schema.fields.at(indexes.at(i)), raw.at(i));
+        return visit(values);
+    });
 }
 
 bool Table::lockTable()

@@ -55,6 +55,10 @@ public:
     void gotoBookmark(const Bookmark &bookmark) override;
     QList<QVariantList> fetchRows(int first, int count) override;
 
+    /// Reads only \p fields, and a pre-selection by the engine; see DataSet.
+    void scanContaining(const QStringList &fields, const QStringList &texts,
+                        const std::function<bool(const QVariantList &values)> &visit) override;
+
     /// Exact seek on the active index (used by SeekKey).
     bool seekKey(const QString &keyText, bool exact);
 

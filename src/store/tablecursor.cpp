@@ -9,6 +9,8 @@
 #include "util/cp1252.h"
 #include "util/error.h"
 
+#include <QSqlError>
+
 namespace prov {
 
 namespace {
@@ -244,6 +246,40 @@ bool TableCursor::openPrefix(int field, const QString &prefix)
     }
     query.finish();
     return false;
+}
+
+void TableCursor::scanContaining(const QList<int> &fields, const QStringList &texts,
+                                 const std::function<bool(const QVariantList &)> &visit)
+{
+    QStringList select;
+    QStringList conditions;
+    QVariantList values = m_filter.values;
+    for (int field : fields) {
+        const FieldDefinition &definition = m_schema.fields.at(field);
+        select.append(m_dialect.selectExpression(definition));
+        for (const QString &text : texts) {
+            conditions.append(m_dialect.prefixCondition(m_columns.at(field)));
+            values.append(QLatin1Char('%') + m_dialect.prefixPattern(text));
+        }
+    }
+    const QString sql = QLatin1String("SELECT ") + select.join(QLatin1String(", ")) + QLatin1String(" FROM ") + m_quotedTable
+                        + whereClause(conditions.isEmpty() ? QString() : QLatin1Char('(') + conditions.join(QLatin1String(" OR ")) + QLatin1Char(')'))
+                        + orderClause(Direction::Forward);
+    // A statement of its own: the current row and a walk under way are left as they are. An engine
+    // that cannot stream next to other statements hands over the whole pre-selection at once.
+    QSqlQuery query(m_connection.database());
+    query.setForwardOnly(m_dialect.streamsCursors());
+    if (!query.prepare(sql))
+        throw Error(QStringLiteral("Die Suche in %1 ist fehlgeschlagen: %2").arg(m_schema.name, query.lastError().text()));
+    runPrepared(query, values);
+    QVariantList row(fields.size());
+    while (query.next()) {
+        for (int i = 0; i < fields.size(); ++i)
+            row[i] = query.value(i);
+        if (!visit(row))
+            break;
+    }
+    query.finish();
 }
 
 bool TableCursor::runAndFetch(const QString &sql, const QVariantList &values, Fetch fetch, bool clearWhenEmpty)

@@ -57,4 +57,22 @@ bool AddressTextQuery::matches(const QString &fieldText) const
     return m_mode == Mode::All;
 }
 
+QStringList AddressTextQuery::necessaryTexts() const
+{
+    QStringList texts;
+    static const QRegularExpression wildcards(QStringLiteral("[*?]"));
+    for (const QString &word : m_words) {
+        QString longest;
+        for (const QString &run : word.split(wildcards, Qt::SkipEmptyParts)) {
+            if (run.size() > longest.size())
+                longest = run;
+        }
+        if (!longest.isEmpty())
+            texts.append(longest);
+        else if (m_mode == Mode::Any)
+            return {}; // this word alone may match any field
+    }
+    return texts;
+}
+
 } // namespace prov::ui

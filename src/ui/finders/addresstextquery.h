@@ -24,6 +24,9 @@ public:
     QStringList words() const { return m_words; }
     bool isEmpty() const { return m_words.isEmpty(); }
     bool matches(const QString &fieldText) const;
+    /// Texts of which a matching field contains at least one (the longest run of each word
+    /// without wildcards); empty when a matching field need contain none, such as for "*".
+    QStringList necessaryTexts() const;
 
 private:
     Mode m_mode = Mode::All;

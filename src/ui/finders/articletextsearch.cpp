@@ -7,54 +7,47 @@
 
 namespace prov::ui {
 
-namespace {
-
-int idTextLength(const QList<int> &ids)
-{
-    int length = 0;
-    for (int id : ids)
-        length += int(QString::number(id).size()) + 1;
-    return length;
-}
-
-} // namespace
-
 ArticleTextSearch::Outcome ArticleTextSearch::run(DataSet &dataSet, const QString &text,
                                                   const std::function<bool(int done)> &keepGoing)
 {
     Outcome outcome;
-    QList<int> fields;
+    QStringList fields = {QStringLiteral("ID")};
     for (const char *name : {"MATCH0", "ARTN", "BSTN", "BZL", "BZK"}) {
-        const int field = dataSet.findField(QLatin1String(name));
-        if (field >= 0)
-            fields.append(field);
+        if (dataSet.hasField(QLatin1String(name)))
+            fields.append(QLatin1String(name));
     }
-    const int idField = dataSet.fieldIndex(QStringLiteral("ID"));
     const FieldList definitions = dataSet.fieldDefinitions();
+    QList<FieldDefinition> searched;
+    for (qsizetype i = 1; i < fields.size(); ++i)
+        searched.append(definitions.at(dataSet.fieldIndex(fields.at(i))));
     ControlsDisabler quiet(dataSet);
     int done = 0;
-    bool full = false;
-    for (dataSet.first(); !dataSet.eof() && !full; dataSet.next()) {
+    int idTextLength = 0;
+    dataSet.scanContaining(fields, {text}, [&](const QVariantList &values) {
         if (keepGoing && !keepGoing(++done)) {
-            outcome.ids.clear();
             outcome.cancelled = true;
-            break;
+            return false;
         }
         if (outcome.ids.size() >= kMostHits)
-            break;
-        for (int field : std::as_const(fields)) {
-            if (!fieldValueText(definitions.at(field), dataSet.value(field)).contains(text, Qt::CaseInsensitive))
+            return false;
+        for (qsizetype i = 0; i < searched.size(); ++i) {
+            if (!fieldValueText(searched.at(i), values.at(i + 1)).contains(text, Qt::CaseInsensitive))
                 continue;
-            const int id = dataSet.value(idField).toInt();
+            const int id = values.at(0).toInt();
             if (outcome.ids.contains(id))
                 continue;
-            if (idTextLength(outcome.ids) >= kLongestIdText || outcome.ids.size() >= kMostHits) {
-                full = true;
-                break;
-            }
+            if (idTextLength >= kLongestIdText || outcome.ids.size() >= kMostHits)
+                return false;
             outcome.ids.append(id);
+            idTextLength += int(QString::number(id).size()) + 1;
         }
-    }
+        return true;
+    });
+    // A cancel heard after the last record counts as well.
+    if (!outcome.cancelled && keepGoing && !keepGoing(done))
+        outcome.cancelled = true;
+    if (outcome.cancelled)
+        outcome.ids.clear();
     return outcome;
 }
 

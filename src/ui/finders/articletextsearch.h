@@ -27,8 +27,9 @@ public:
         bool cancelled = false;
     };
 
-    /// Walks \p dataSet from its first record; \p keepGoing hears the number of records done and
-    /// returns false to cancel (it is where the window gets its turn).
+    /// Looks through \p dataSet in its order (a database table pre-selects the candidates);
+    /// \p keepGoing hears the number of candidates looked at, once more at the end, and returns
+    /// false to cancel (it is where the window gets its turn).
     static Outcome run(DataSet &dataSet, const QString &text, const std::function<bool(int done)> &keepGoing);
 
     /// "ID=1 OR ID=5 ..." in the given order; empty for no identifiers.

@@ -146,11 +146,11 @@ int ApplySearchFilter(DataSet &dataSet, const QString &expression)
 {
     {
         ControlsDisabler quiet(dataSet);
+        // A new filter always starts at the first record: nothing there means nothing is left.
         dataSet.setFilter(expression);
         dataSet.setFiltered(true);
-        dataSet.first();
     }
-    return dataSet.isEmpty() ? TLocateResult::Empty : TLocateResult::FilterActive;
+    return dataSet.eof() ? TLocateResult::Empty : TLocateResult::FilterActive;
 }
 
 TLocateResult TextFilter(DataSet &dataSet, const QString &fieldName, const QString &value, bool prefix)

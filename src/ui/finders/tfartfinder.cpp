@@ -11,6 +11,7 @@
 #include "ui/finders/articletextsearch.h"
 #include "ui/widgets/finderrunner.h"
 #include "ui/finders/searchhistory.h"
+#include "ui/finders/searchturns.h"
 #include "ui/widgets/datagrid.h"
 #include "ui/widgets/flatbutton.h"
 #include "util/country.h"
@@ -22,7 +23,6 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCompleter>
-#include <QElapsedTimer>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -35,9 +35,6 @@
 namespace prov::ui {
 
 namespace {
-
-// The window gets its turn at least this often while the search walks the articles.
-constexpr int kTurnMs = 40;
 
 const QList<DataSetColumn> &articleColumns()
 {
@@ -266,18 +263,14 @@ void TFArtFinder::runFullTextSearch()
     {
         CursorGuard wait;
         SetFiltered(false);
-        m_progress->setRange(0, qMax(1, m_articles->recordCount()));
-        m_progress->setValue(0);
-        QElapsedTimer turn;
-        turn.start();
+        // The engine looks through the articles itself: the bar shows that the search runs.
+        m_progress->setRange(0, 0);
         try {
-            outcome = ArticleTextSearch::run(*m_articles, text, [this, &turn](int done) {
-                // The first record gives the window a turn too, so that a waiting click is heard at once.
-                if (done == 1 || turn.elapsed() >= kTurnMs) {
-                    m_progress->setValue(done);
-                    QCoreApplication::processEvents();
-                    turn.restart();
-                }
+            SearchTurns turns(*m_articles);
+            // A click that waits is heard before the search starts.
+            turns.take(true);
+            outcome = ArticleTextSearch::run(*m_articles, text, [this, &turns](int) {
+                turns.take();
                 return !m_cancelRequested;
             });
         } catch (const Error &error) {

@@ -13,6 +13,7 @@
 #include "ui/finders/columnsearch.h"
 #include "ui/finders/linkedaddresspanel.h"
 #include "ui/finders/linklookup.h"
+#include "ui/finders/searchturns.h"
 #include "ui/finders/tfgridfinderdate.h"
 #include "ui/finders/tfgridfinderlist.h"
 #include "ui/widgets/choiceedit.h"
@@ -27,7 +28,6 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QComboBox>
-#include <QElapsedTimer>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -39,7 +39,6 @@ namespace prov::ui {
 
 namespace {
 
-constexpr int kTurnMs = 40;
 const QString kPrivateContext = QStringLiteral("PrivateAdress");
 const QString kGeometryName = QStringLiteral("TFExAdressFinderClass");
 
@@ -366,33 +365,36 @@ void TFExAdressFinderClass::runFullTextSearch()
         return;
     m_fullTextFilter.clear();
     SetFiltered(false);
-    QList<int> fields;
+    QStringList fields = {QStringLiteral("ID")};
+    QList<FieldDefinition> searched;
+    const FieldList definitions = m_table->fieldDefinitions();
     for (const QString &name : kTextFields) {
         const int field = m_table->findField(name);
-        if (field >= 0)
-            fields.append(field);
+        if (field >= 0) {
+            fields.append(name);
+            searched.append(definitions.at(field));
+        }
     }
-    const FieldList definitions = m_table->fieldDefinitions();
-    const int idField = m_table->fieldIndex(QStringLiteral("ID"));
     QStringList hits;
     {
         CursorGuard wait;
         m_searching = true;
-        QElapsedTimer turn;
-        turn.start();
         ControlsDisabler quiet(*m_table);
-        int done = 0;
         try {
-            for (m_table->first(); !m_table->eof() && hits.size() <= kMostTextHits && !m_cancelRequested; m_table->next()) {
-                if (++done == 1 || (done % 10 == 0 && turn.elapsed() >= kTurnMs)) {
-                    QCoreApplication::processEvents();
-                    turn.restart();
+            SearchTurns turns(*m_table);
+            turns.take(true);
+            m_table->scanContaining(fields, query.necessaryTexts(), [&](const QVariantList &values) {
+                turns.take();
+                if (hits.size() > kMostTextHits || m_cancelRequested)
+                    return false;
+                for (qsizetype i = 0; i < searched.size(); ++i) {
+                    if (query.matches(fieldValueText(searched.at(i), values.at(i + 1))))
+                        hits.append(QStringLiteral("ID=") + QString::number(values.at(0).toInt()));
                 }
-                for (int field : std::as_const(fields)) {
-                    if (query.matches(fieldValueText(definitions.at(field), m_table->value(field))))
-                        hits.append(QStringLiteral("ID=") + QString::number(m_table->value(idField).toInt()));
-                }
-            }
+                return true;
+            });
+            // A cancel heard during the engine's last stretch counts as well.
+            turns.take(true);
         } catch (const Error &error) {
             hits.clear();
             showError(QStringLiteral("Die Suche ist fehlgeschlagen:"), error);
