@@ -66,11 +66,11 @@ void DataSet::setFiltered(bool filtered)
     m_filtered = filtered;
 }
 
-void DataSet::scanContaining(const QStringList &fields, const QStringList &,
+void DataSet::scanContaining(const QStringList &readFields, const QStringList &searchedFields, const QStringList &,
                              const std::function<bool(const QVariantList &values)> &visit)
 {
     QList<int> indexes;
-    for (const QString &name : fields)
+    for (const QString &name : readFields + searchedFields)
         indexes.append(fieldIndex(name));
     QVariantList values(indexes.size());
     for (first(); !eof(); next()) {

@@ -133,12 +133,12 @@ public:
     /// current record: what a lazy grid model fetches.
     virtual QList<QVariantList> fetchRows(int first, int count) = 0;
 
-    /// Visits, in the current order and filter, at least every record one of whose \p fields
-    /// contains one of \p texts without regard to case (every record when \p texts is empty), with
-    /// the values of \p fields; \p visit returns false to stop. The caller checks each record
-    /// itself: a database table lets the engine pre-select and reads only these fields. The current
-    /// record may move.
-    virtual void scanContaining(const QStringList &fields, const QStringList &texts,
+    /// Visits, in the current order and filter, at least every record one of whose
+    /// \p searchedFields contains one of \p texts without regard to case (every record when
+    /// \p texts is empty), with the values of \p readFields followed by those of \p searchedFields;
+    /// \p visit returns false to stop. The caller checks each record itself: a database table lets
+    /// the engine pre-select and reads only these fields. The current record may move.
+    virtual void scanContaining(const QStringList &readFields, const QStringList &searchedFields, const QStringList &texts,
                                 const std::function<bool(const QVariantList &values)> &visit);
 
     /// Suspends change notifications to views; nested calls count. Prefer ControlsDisabler.

@@ -525,14 +525,17 @@ QList<QVariantList> Table::fetchRows(int first, int count)
     return rows;
 }
 
-void Table::scanContaining(const QStringList &fields, const QStringList &texts,
+void Table::scanContaining(const QStringList &readFields, const QStringList &searchedFields, const QStringList &texts,
                            const std::function<bool(const QVariantList &values)> &visit)
 {
     requireActive(*this, d->tableName);
     checkBrowseMode();
     QList<int> indexes;
+    for (const QString &name : readFields)
+        indexes.append(fieldIndex(name));
+    const qsizetype firstSearched = indexes.size();
     bool allTexts = true;
-    for (const QString &name : fields) {
+    for (const QString &name : searchedFields) {
         const int field = fieldIndex(name);
         indexes.append(field);
         allTexts = allTexts && d->schema.fields.at(field).type == FieldType::String;
@@ -542,7 +545,7 @@ void Table::scanContaining(const QStringList &fields, const QStringList &texts,
     if (allTexts && std::none_of(texts.cbegin(), texts.cend(), [](const QString &text) { return text.isEmpty(); }))
         needles = texts;
     QVariantList values(indexes.size());
-    d->cursor->scanContaining(indexes, needles, [&](const QVariantList &raw) {
+    d->cursor->scanContaining(indexes, firstSearched, needles, [&](const QVariantList &raw) {
         for (int i = 0; i < indexes.size(); ++i)
             values[i] = d->dialect->fromEngineValue(d->schema.fields.at(indexes.at(i)), raw.at(i));
         return visit(values);

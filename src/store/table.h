@@ -56,7 +56,7 @@ public:
     QList<QVariantList> fetchRows(int first, int count) override;
 
     /// Reads only \p fields, and a pre-selection by the engine; see DataSet.
-    void scanContaining(const QStringList &fields, const QStringList &texts,
+    void scanContaining(const QStringList &readFields, const QStringList &searchedFields, const QStringList &texts,
                         const std::function<bool(const QVariantList &values)> &visit) override;
 
     /// Exact seek on the active index (used by SeekKey).

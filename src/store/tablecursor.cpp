@@ -248,15 +248,17 @@ bool TableCursor::openPrefix(int field, const QString &prefix)
     return false;
 }
 
-void TableCursor::scanContaining(const QList<int> &fields, const QStringList &texts,
+void TableCursor::scanContaining(const QList<int> &fields, qsizetype firstSearched, const QStringList &texts,
                                  const std::function<bool(const QVariantList &)> &visit)
 {
     QStringList select;
     QStringList conditions;
     QVariantList values = m_filter.values;
-    for (int field : fields) {
-        const FieldDefinition &definition = m_schema.fields.at(field);
-        select.append(m_dialect.selectExpression(definition));
+    for (qsizetype i = 0; i < fields.size(); ++i) {
+        const int field = fields.at(i);
+        select.append(m_dialect.selectExpression(m_schema.fields.at(field)));
+        if (i < firstSearched)
+            continue;
         for (const QString &text : texts) {
             conditions.append(m_dialect.prefixCondition(m_columns.at(field)));
             values.append(QLatin1Char('%') + m_dialect.prefixPattern(text));

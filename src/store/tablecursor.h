@@ -77,10 +77,11 @@ public:
     /// The rows of the set in order whose \p column starts with \p prefix without regard to case.
     bool openPrefix(int field, const QString &prefix);
     /// Reads, in order, the raw values of \p fields of the rows of the set one of whose text
-    /// \p fields contains one of \p texts without regard to case (the engine's pre-selection may
-    /// be wider); all rows when \p texts is empty. \p visit returns false to stop. The current row
-    /// stays.
-    void scanContaining(const QList<int> &fields, const QStringList &texts, const std::function<bool(const QVariantList &)> &visit);
+    /// fields from \p firstSearched on contains one of \p texts without regard to case (the
+    /// engine's pre-selection may be wider); all rows when \p texts is empty. \p visit returns
+    /// false to stop. The current row stays.
+    void scanContaining(const QList<int> &fields, qsizetype firstSearched, const QStringList &texts,
+                        const std::function<bool(const QVariantList &)> &visit);
 
 private:
     bool openPage(Direction direction, const Key *after, int pageSize);

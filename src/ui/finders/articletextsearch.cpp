@@ -11,19 +11,20 @@ ArticleTextSearch::Outcome ArticleTextSearch::run(DataSet &dataSet, const QStrin
                                                   const std::function<bool(int done)> &keepGoing)
 {
     Outcome outcome;
-    QStringList fields = {QStringLiteral("ID")};
-    for (const char *name : {"MATCH0", "ARTN", "BSTN", "BZL", "BZK"}) {
-        if (dataSet.hasField(QLatin1String(name)))
-            fields.append(QLatin1String(name));
-    }
-    const FieldList definitions = dataSet.fieldDefinitions();
+    QStringList fields;
     QList<FieldDefinition> searched;
-    for (qsizetype i = 1; i < fields.size(); ++i)
-        searched.append(definitions.at(dataSet.fieldIndex(fields.at(i))));
+    const FieldList definitions = dataSet.fieldDefinitions();
+    for (const char *name : {"MATCH0", "ARTN", "BSTN", "BZL", "BZK"}) {
+        const int field = dataSet.findField(QLatin1String(name));
+        if (field >= 0) {
+            fields.append(QLatin1String(name));
+            searched.append(definitions.at(field));
+        }
+    }
     ControlsDisabler quiet(dataSet);
     int done = 0;
     int idTextLength = 0;
-    dataSet.scanContaining(fields, {text}, [&](const QVariantList &values) {
+    dataSet.scanContaining({QStringLiteral("ID")}, fields, {text}, [&](const QVariantList &values) {
         if (keepGoing && !keepGoing(++done)) {
             outcome.cancelled = true;
             return false;

@@ -365,7 +365,7 @@ void TFExAdressFinderClass::runFullTextSearch()
         return;
     m_fullTextFilter.clear();
     SetFiltered(false);
-    QStringList fields = {QStringLiteral("ID")};
+    QStringList fields;
     QList<FieldDefinition> searched;
     const FieldList definitions = m_table->fieldDefinitions();
     for (const QString &name : kTextFields) {
@@ -383,7 +383,7 @@ void TFExAdressFinderClass::runFullTextSearch()
         try {
             SearchTurns turns(*m_table);
             turns.take(true);
-            m_table->scanContaining(fields, query.necessaryTexts(), [&](const QVariantList &values) {
+            m_table->scanContaining({QStringLiteral("ID")}, fields, query.necessaryTexts(), [&](const QVariantList &values) {
                 turns.take();
                 if (hits.size() > kMostTextHits || m_cancelRequested)
                     return false;
