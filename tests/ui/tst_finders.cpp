@@ -339,6 +339,17 @@ private Q_SLOTS:
         QCOMPARE(finder->ResultTable, finder->addresses());
     }
 
+    void addressFinderStaysInsideTheScreen()
+    {
+        auto finder = std::make_unique<TFExAdressFinderClass>();
+        finder->SourceComponent = prov::SourceComponent(m_connection.get());
+        finder->resize(finder->minimumSize());
+        const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+        finder->move(area.right() - 100, area.bottom() - 50);
+        finder->show();
+        QVERIFY(area.contains(finder->frameGeometry()));
+    }
+
     void privateContextHidesTheGroups()
     {
         auto finder = openAddressFinder({}, QStringLiteral("PrivateAdress"));

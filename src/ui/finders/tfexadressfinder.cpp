@@ -225,6 +225,8 @@ void TFExAdressFinderClass::SetTitle(const QString &text)
 
 void TFExAdressFinderClass::showEvent(QShowEvent *event)
 {
+    // Callers put the finder under their search field: near a screen edge it moves inside.
+    FitFormToMonitor(this);
     TFZontuChannel::showEvent(event);
     if (!m_setUpDone)
         QTimer::singleShot(0, this, &TFExAdressFinderClass::setUp);
