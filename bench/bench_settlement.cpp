@@ -205,13 +205,5 @@ int parent(const QStringList &arguments)
 
 int main(int argc, char *argv[])
 {
-    QCoreApplication app(argc, argv);
-    const QStringList arguments = app.arguments().mid(1);
-    try {
-        loadCountrySettings();
-        return arguments.contains(QStringLiteral("--part")) ? child(arguments) : parent(arguments);
-    } catch (const Error &error) {
-        QTextStream(stderr) << "Fehler: " << error.message() << '\n';
-        return 1;
-    }
+    return bench::runWithCopies(argc, argv, QStringLiteral("--part"), child, parent);
 }

@@ -268,13 +268,5 @@ int coordinator(const QStringList &arguments)
 
 int main(int argc, char *argv[])
 {
-    QCoreApplication app(argc, argv);
-    const QStringList arguments = app.arguments().mid(1);
-    try {
-        loadCountrySettings();
-        return arguments.contains(QStringLiteral("--role")) ? workstation(arguments) : coordinator(arguments);
-    } catch (const Error &error) {
-        QTextStream(stderr) << "Fehler: " << error.message() << '\n';
-        return 1;
-    }
+    return bench::runWithCopies(argc, argv, QStringLiteral("--role"), workstation, coordinator);
 }

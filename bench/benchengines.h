@@ -9,33 +9,42 @@
 // Times are elapsed time and CPU time; on PostgreSQL the CPU time of the session's server process
 // is added, since half of the work happens there.
 
+#include "benchtools.h"
 #include "common/testdatabase.h"
 #include "store/connection.h"
 #include "store/dialect.h"
+#include "util/country.h"
+#include "util/error.h"
 #include "util/messages.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QSqlQuery>
 #include <QTextStream>
 #include <ctime>
+#include <functional>
 #include <unistd.h>
 #include <memory>
 #include <vector>
 
 namespace prov::bench {
 
-inline QTextStream &out()
+/// The main of a benchmark that starts copies of itself: a copy is marked by \p copyOption and runs
+/// \p copy, the program started by the user runs \p coordinator.
+inline int runWithCopies(int argc, char *argv[], const QString &copyOption,
+                         const std::function<int(const QStringList &)> &copy,
+                         const std::function<int(const QStringList &)> &coordinator)
 {
-    static QTextStream stream(stdout);
-    return stream;
-}
-
-/// The value after option \p name in \p arguments, else \p fallback.
-inline QString argumentValue(const QStringList &arguments, const QString &name, const QString &fallback = {})
-{
-    const qsizetype position = arguments.indexOf(name);
-    return position >= 0 && position + 1 < arguments.size() ? arguments.at(position + 1) : fallback;
+    QCoreApplication app(argc, argv);
+    const QStringList arguments = app.arguments().mid(1);
+    try {
+        loadCountrySettings();
+        return arguments.contains(copyOption) ? copy(arguments) : coordinator(arguments);
+    } catch (const Error &error) {
+        QTextStream(stderr) << "Fehler: " << error.message() << '\n';
+        return 1;
+    }
 }
 
 /// Answers every question yes, as the payout command does, without printing it: a worker asked
