@@ -1,10 +1,14 @@
 // SPDX-FileCopyrightText: 2026 Provisions-Abrechnung developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
+#include "common/recordingmessages.h"
 #include "common/testdatabase.h"
+#include "settlement/gridcolumns.h"
 #include "store/memtable.h"
 #include "store/table.h"
+#include "ui/widgets/columntitle.h"
 #include "ui/widgets/datagrid.h"
+#include "ui/widgets/gridbookmarks.h"
 #include "util/usermode.h"
 
 #include <QHeaderView>
@@ -54,6 +58,19 @@ void fill(DataSet &dataSet, bool setId)
 int currentId(DataSet &dataSet)
 {
     return dataSet.fieldByName(QStringLiteral("ID")).asInteger();
+}
+
+// How much ink the title of the first column takes: bold letters take more.
+int titleInk(QHeaderView &header)
+{
+    const QImage image = header.grab(QRect(header.sectionViewportPosition(0), 0, header.sectionSize(0), header.height())).toImage();
+    const int background = qGray(image.pixel(1, 1));
+    int ink = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x)
+            ink += qMax(0, background - qGray(image.pixel(x, y)));
+    }
+    return ink;
 }
 
 } // namespace
@@ -408,6 +425,163 @@ private Q_SLOTS:
         QTest::keyClicks(&grid, QStringLiteral("Name 3"));
         QCOMPARE(grid.searchText(), QString());
         QCOMPARE(currentId(*m_dataSet), 1);
+    }
+    // --- title mark-up ---
+
+    void titleMarkUp_data()
+    {
+        QTest::addColumn<QString>("marked");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("boldFrom");
+        QTest::newRow("all bold") << "/bNachname" << "Nachname" << 0;
+        QTest::newRow("bold rest") << "Einkauf /bnetto" << "Einkauf netto" << 8;
+        QTest::newRow("plain") << "Lager ?" << "Lager ?" << -1;
+        QTest::newRow("plus dropped") << "A+/bB+C" << "ABC" << 1;
+        QTest::newRow("mark at the end bolds nothing") << "Text/b" << "Text" << -1;
+        QTest::newRow("second mark dropped") << "/bEin /bAus" << "Ein Aus" << 0;
+        QTest::newRow("empty") << "" << "" << -1;
+    }
+    void titleMarkUp()
+    {
+        QFETCH(QString, marked);
+        QFETCH(QString, text);
+        QFETCH(int, boldFrom);
+        const ColumnTitle title = ParseColumnTitle(marked);
+        QCOMPARE(title.text, text);
+        QCOMPARE(int(title.boldFrom), boldFrom);
+        QCOMPARE(title.plainPart() + title.boldPart(), text);
+        // The list output shows the same words.
+        QCOMPARE(title.text, PlainColumnTitle(marked));
+    }
+
+    void markedTitlesShowBoldAndReadPlain()
+    {
+        openDataSet(true);
+        QList<DataSetColumn> columns = kColumns;
+        auto inkOf = [&](const QString &title) {
+            columns[0].title = title;
+            m_grid = std::make_unique<DataGrid>();
+            m_grid->setDataSet(m_dataSet.get(), columns);
+            m_grid->resize(400, 300);
+            m_grid->show();
+            return titleInk(*m_grid->horizontalHeader());
+        };
+        const int plain = inkOf(QStringLiteral("Name"));
+        const int bold = inkOf(QStringLiteral("/bName"));
+        QVERIFY2(plain > 0 && bold > plain * 11 / 10, qPrintable(QStringLiteral("%1 / %2").arg(plain).arg(bold)));
+        // Screen readers, the column menu and the list output get the words without the marks.
+        QCOMPARE(m_grid->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Name"));
+        std::unique_ptr<QMenu> menu(m_grid->createColumnMenu());
+        QCOMPARE(menu->actions().at(0)->text(), QStringLiteral("Name"));
+        // The sort mark stays.
+        m_dataSet->setIndexName(QStringLiteral("NAME"));
+        QTRY_VERIFY(m_grid->horizontalHeader()->isSortIndicatorShown());
+        QCOMPARE(m_grid->horizontalHeader()->sortIndicatorSection(), 0);
+    }
+
+    // --- bookmarks ---
+
+    void bookmarksKeepToTheirRecords_data() { addKinds(); }
+    void bookmarksKeepToTheirRecords()
+    {
+        QFETCH(bool, memory);
+        openDataSet(memory);
+        DataGrid &grid = showGrid();
+        test::RecordingMessageHandler messages;
+        GridBookmarks &bookmarks = *grid.bookmarks();
+        grid.setFocus();
+        for (const int id : {10, 300}) {
+            QVERIFY(m_dataSet->locate(QStringLiteral("ID"), id, DataSet::LocateOption::Exact));
+            QTest::keyClick(&grid, Qt::Key_B, Qt::ControlModifier);
+        }
+        QCOMPARE(bookmarks.captions(), (QStringList{QStringLiteral("Datensatz 10"), QStringLiteral("Datensatz 300")}));
+        QVERIFY(bookmarks.isCurrentMarked());
+
+        // A new order moves the rows, not the marks.
+        m_dataSet->setIndexName(QStringLiteral("NAME"));
+        QTest::keyClick(&grid, Qt::Key_G, Qt::ControlModifier);
+        QCOMPARE(currentId(*m_dataSet), 10);
+        QCOMPARE(grid.currentIndex().row(), kRowCount - 10);
+        QTest::keyClick(&grid, Qt::Key_G, Qt::ControlModifier);
+        QCOMPARE(currentId(*m_dataSet), 300);
+        QCOMPARE(grid.currentIndex().row(), kRowCount - 300);
+
+        // A filter that hides a marked record keeps the mark and the current record.
+        m_dataSet->setFilter(QStringLiteral("NUM=3")); // IDs 3, 10, 17, ...; not 300
+        m_dataSet->setFiltered(true);
+        QVERIFY(bookmarks.goTo(0));
+        QCOMPARE(currentId(*m_dataSet), 10);
+        QVERIFY(!bookmarks.goTo(1));
+        QCOMPARE(messages.shown, QStringList{QStringLiteral("<B>Der Datensatz des Lesezeichens ist durch den Filter ausgeblendet.")});
+        QCOMPARE(currentId(*m_dataSet), 10);
+        QCOMPARE(bookmarks.captions().size(), 2);
+        m_dataSet->setFiltered(false);
+        QVERIFY(bookmarks.goTo(1));
+        QCOMPARE(currentId(*m_dataSet), 300);
+        QTRY_COMPARE(grid.currentIndex().row(), kRowCount - 300);
+
+        // Ctrl+B on a marked record clears its mark.
+        QTest::keyClick(&grid, Qt::Key_B, Qt::ControlModifier);
+        QCOMPARE(bookmarks.captions(), QStringList{QStringLiteral("Datensatz 10")});
+        QVERIFY(!bookmarks.isCurrentMarked());
+    }
+
+    void aBookmarkWhoseRecordIsGoneVanishes_data() { addKinds(); }
+    void aBookmarkWhoseRecordIsGoneVanishes()
+    {
+        QFETCH(bool, memory);
+        openDataSet(memory);
+        DataGrid &grid = showGrid();
+        test::RecordingMessageHandler messages;
+        GridBookmarks &bookmarks = *grid.bookmarks();
+        for (const int id : {5, 6}) {
+            QVERIFY(m_dataSet->locate(QStringLiteral("ID"), id, DataSet::LocateOption::Exact));
+            bookmarks.toggleCurrent();
+        }
+        QVERIFY(m_dataSet->locate(QStringLiteral("ID"), 5, DataSet::LocateOption::Exact));
+        m_dataSet->remove();
+        QVERIFY(m_dataSet->locate(QStringLiteral("ID"), 40, DataSet::LocateOption::Exact));
+        QVERIFY(!bookmarks.goTo(0));
+        QCOMPARE(messages.shown, QStringList{QStringLiteral("<B>Der Datensatz des Lesezeichens ist nicht mehr vorhanden.")});
+        QCOMPARE(bookmarks.captions(), QStringList{QStringLiteral("Datensatz 6")});
+        QCOMPARE(currentId(*m_dataSet), 40);
+        QVERIFY(bookmarks.goTo(0));
+        QCOMPARE(currentId(*m_dataSet), 6);
+    }
+
+    void theRowMenuListsBookmarksByTheirCaptions()
+    {
+        openDataSet(true);
+        DataGrid &grid = showGrid();
+        grid.setBookmarkCaption([](DataSet &data) { return data.fieldByName(QStringLiteral("NAME")).asString() + QStringLiteral(" & Co"); });
+        std::unique_ptr<QMenu> menu(grid.createRowMenu());
+        auto *marks = menu->findChild<QMenu *>(QStringLiteral("bookmarkMenu"));
+        QVERIFY(marks && !marks->isEnabled());
+        menu->findChild<QAction *>(QStringLiteral("bookmarkToggle"))->trigger();
+        QVERIFY(m_dataSet->locate(QStringLiteral("ID"), 20, DataSet::LocateOption::Exact));
+        grid.bookmarks()->toggleCurrent();
+        QVERIFY(m_dataSet->locate(QStringLiteral("ID"), 30, DataSet::LocateOption::Exact));
+
+        menu.reset(grid.createRowMenu());
+        QCOMPARE(menu->findChild<QAction *>(QStringLiteral("bookmarkToggle"))->text(), QStringLiteral("Lesezeichen setzen\tStrg+B"));
+        marks = menu->findChild<QMenu *>(QStringLiteral("bookmarkMenu"));
+        QVERIFY(marks->isEnabled());
+        QStringList entries;
+        for (QAction *action : marks->actions())
+            entries.append(action->text());
+        QCOMPARE(entries, (QStringList{QStringLiteral("Nächstes Lesezeichen\tStrg+G"), QString(), nameOf(1) + QStringLiteral(" && Co"),
+                                       nameOf(20) + QStringLiteral(" && Co")}));
+        marks->actions().at(3)->trigger();
+        QCOMPARE(currentId(*m_dataSet), 20);
+        menu.reset(grid.createRowMenu());
+        QCOMPARE(menu->findChild<QAction *>(QStringLiteral("bookmarkToggle"))->text(), QStringLiteral("Lesezeichen entfernen\tStrg+B"));
+        menu->actions().last()->trigger(); // "Alle Lesezeichen entfernen"
+        QCOMPARE(grid.bookmarks()->captions(), QStringList{});
+
+        // A new dataset starts without marks.
+        grid.bookmarks()->toggleCurrent();
+        grid.setDataSet(m_dataSet.get(), kColumns);
+        QCOMPARE(grid.bookmarks()->captions(), QStringList{});
     }
 };
 

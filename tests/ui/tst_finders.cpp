@@ -19,6 +19,7 @@
 #include "ui/widgets/datagrid.h"
 #include "ui/suitelink/suitedragout.h"
 #include "ui/widgets/flatbutton.h"
+#include "ui/widgets/gridbookmarks.h"
 #include "util/usermode.h"
 
 #include <QComboBox>
@@ -203,6 +204,48 @@ private Q_SLOTS:
         QCOMPARE(finished.count(), 0);
         QTest::keyClick(&finder, Qt::Key_Escape);
         QCOMPARE(finished.count(), 1);
+    }
+
+    void articleBookmarkCaptions_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("number");
+        QTest::addColumn<QString>("caption");
+        QTest::newRow("name and number") << "Papier" << "A-1" << "Papier A-1";
+        QTest::newRow("no name") << "" << "A-2" << "A-2";
+        QTest::newRow("blanks trimmed") << " Ordner " << "" << "Ordner";
+    }
+    void articleBookmarkCaptions()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, number);
+        QFETCH(QString, caption);
+        MemTable articles({{QStringLiteral("BZK"), FieldType::String, 40}, {QStringLiteral("ARTN"), FieldType::String, 20}});
+        QCOMPARE(ArticleBookmarkCaption(articles), QString()); // not open
+        articles.open();
+        articles.append();
+        articles.fieldByName(QStringLiteral("BZK")).setString(name);
+        articles.fieldByName(QStringLiteral("ARTN")).setString(number);
+        articles.post();
+        QCOMPARE(ArticleBookmarkCaption(articles), caption);
+    }
+
+    void articleFinderBookmarksShowNameAndNumber()
+    {
+        TFArtFinder finder;
+        finder.setArticleTable(m_articles.get());
+        finder.show();
+        finder.grid()->setFocus();
+        for (const QString &number : {QStringLiteral("A-1003"), QStringLiteral("A-1008")}) {
+            QVERIFY(m_articles->locate(QStringLiteral("ARTN"), number, DataSet::LocateOption::Exact));
+            QTest::keyClick(finder.grid(), Qt::Key_B, Qt::ControlModifier);
+        }
+        QCOMPARE(finder.grid()->bookmarks()->captions(), (QStringList{QStringLiteral("Papier 3 A-1003"), QStringLiteral("Ordner 8 A-1008")}));
+        QTest::keyClick(finder.grid(), Qt::Key_G, Qt::ControlModifier);
+        QCOMPARE(m_articles->fieldByName(QStringLiteral("ARTN")).asString(), QStringLiteral("A-1003"));
+        // The keys are the grid's: no search started, the finder still open.
+        QCOMPARE(finder.grid()->searchText(), QString());
+        QVERIFY(finder.isVisible());
     }
 
     void finderStaysInsideTheScreen()

@@ -44,9 +44,9 @@ const QList<DataSetColumn> &articleColumns()
         {QStringLiteral("GRUP"), QStringLiteral("Gruppe"), 110},
         {QStringLiteral("BZK"), QStringLiteral("Bezeichnung 1"), 170},
         {QStringLiteral("BZL"), QStringLiteral("Bezeichnung 2"), 140},
-        {QStringLiteral("EKEU"), QStringLiteral("Einkauf netto"), 95},
-        {QStringLiteral("VKEU"), QStringLiteral("Verkauf netto"), 95},
-        {QStringLiteral("DEZ"), QStringLiteral("Verkauf brutto"), 95},
+        {QStringLiteral("EKEU"), QStringLiteral("Einkauf /bnetto"), 95},
+        {QStringLiteral("VKEU"), QStringLiteral("Verkauf /bnetto"), 95},
+        {QStringLiteral("DEZ"), QStringLiteral("Verkauf /bbrutto"), 95},
         {QStringLiteral("ARTN"), QStringLiteral("Artikelnummer"), 100},
         {QStringLiteral("MATCH0"), QStringLiteral("Suchbegriffe"), 120},
         {QStringLiteral("GR"), QStringLiteral("Info"), 100},
@@ -173,6 +173,7 @@ void TFArtFinder::buildControls()
     connect(m_grid, &DataGrid::titleClicked, this, [this](int, const QString &field) { onTitleClicked(field); });
     m_grid->setLocateHandler([this](DataGrid &, const QString &field, const ColumnSearchValue &value) { return onLocate(field, value); });
     m_grid->setColumnChoices(&ArticleColumnChoices);
+    m_grid->setBookmarkCaption(&ArticleBookmarkCaption);
     connect(m_ok, &QPushButton::clicked, this, &QDialog::accept);
     connect(m_close, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_find, &QPushButton::clicked, this, &TFArtFinder::runFullTextSearch);
@@ -409,6 +410,14 @@ bool TFArtFinder::onLocate(const QString &field, const ColumnSearchValue &value)
     if (result.has(TLocateResult::Empty))
         SetFiltered(false);
     return true;
+}
+
+QString ArticleBookmarkCaption(DataSet &articles)
+{
+    if (!articles.isActive())
+        return {};
+    return (articles.fieldByName(QStringLiteral("BZK")).asString() + QLatin1Char(' ') + articles.fieldByName(QStringLiteral("ARTN")).asString())
+        .trimmed();
 }
 
 std::optional<int> PickArticle(const QPoint &screenPoint, DataSet *articles)

@@ -74,6 +74,9 @@ private:
     std::optional<int> m_resultAfterSearch; ///< a close asked for while the search ran
 };
 
+/// The caption an article's bookmark is listed by: short name and article number.
+QString ArticleBookmarkCaption(DataSet &articles);
+
 /// Shows the article finder modally over \p articles at \p screenPoint; the chosen article's ID,
 /// nothing when the user closed it or something failed. Afterwards the table's filter is off.
 std::optional<int> PickArticle(const QPoint &screenPoint, DataSet *articles);

@@ -45,14 +45,14 @@ const QString kGeometryName = QStringLiteral("TFExAdressFinderClass");
 const QList<DataSetColumn> &addressColumns()
 {
     static const QList<DataSetColumn> columns = {
-        {QStringLiteral("GR"), QStringLiteral("Gruppe"), 40},
+        {QStringLiteral("GR"), QStringLiteral("/bGruppe"), 40},
         {QStringLiteral("VName"), QStringLiteral("Vorname"), 90},
-        {QStringLiteral("NName"), QStringLiteral("Nachname"), 120},
+        {QStringLiteral("NName"), QStringLiteral("/bNachname"), 120},
         {QStringLiteral("Abt"), QStringLiteral("Firma"), 170},
         {QStringLiteral("Strasse"), QStringLiteral("Straße"), 130},
         {QStringLiteral("adr_42_"), QStringLiteral("PLZ"), 55},
-        {QStringLiteral("Ort"), QStringLiteral("Ort"), 110},
-        {QStringLiteral("KNR"), QStringLiteral("Kundennummer"), 95},
+        {QStringLiteral("Ort"), QStringLiteral("/bOrt"), 110},
+        {QStringLiteral("KNR"), QStringLiteral("/bKundennummer"), 95},
         {QStringLiteral("match0"), QStringLiteral("Begriffe"), 110},
         {QStringLiteral("adr_47_"), QStringLiteral("Zeitstempel"), 130, true},
     };

@@ -5,6 +5,8 @@
 
 #include "ui/style/schemeclass.h"
 #include "ui/widgets/finderrunner.h"
+#include "ui/widgets/gridbookmarks.h"
+#include "ui/widgets/gridheader.h"
 #include "ui/widgets/gridfinder.h"
 #include "ui/widgets/typedsearch.h"
 #include "ui/widgets/widgetnames.h"
@@ -13,6 +15,7 @@
 #include "util/usermode.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QHeaderView>
 #include <QHelpEvent>
 #include <QLabel>
@@ -37,6 +40,9 @@ QString plainToolTip(const QString &text)
 
 DataGrid::DataGrid(QWidget *parent) : QTableView(parent)
 {
+    m_header = new GridHeader(this);
+    setHorizontalHeader(m_header);
+    m_bookmarks = new GridBookmarks(*this);
     SetSchemeClass(this, QStringLiteral("TI_DBGrid"));
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);
@@ -104,7 +110,15 @@ DataSetModel *DataGrid::setDataSet(DataSet *dataSet, const QList<DataSetColumn> 
     if (m_layoutSaveTimer.isActive())
         saveLayout();
     disconnect(m_scrollConnection);
-    auto model = std::make_unique<DataSetModel>(dataSet, columns);
+    m_bookmarks->clear();
+    QList<DataSetColumn> shown = columns;
+    QList<ColumnTitle> titles;
+    for (DataSetColumn &column : shown) {
+        titles.append(ParseColumnTitle(column.title));
+        column.title = titles.last().text;
+    }
+    m_header->setTitles(titles);
+    auto model = std::make_unique<DataSetModel>(dataSet, shown);
     QItemSelectionModel *oldSelection = selectionModel();
     {
         QScopedValueRollback restoring(m_restoringLayout, true);
@@ -451,6 +465,11 @@ bool DataGrid::openColumnFinder(const QKeyEvent &event)
 
 void DataGrid::keyPressEvent(QKeyEvent *event)
 {
+    if (m_bookmarks->handleKey(*event)) {
+        m_typedSearch->end();
+        event->accept();
+        return;
+    }
     if (m_incrementalSearch && openColumnFinder(*event)) {
         event->accept();
         return;
@@ -473,6 +492,32 @@ void DataGrid::focusOutEvent(QFocusEvent *event)
 {
     m_typedSearch->end();
     QTableView::focusOutEvent(event);
+}
+
+// --- bookmarks ---
+
+void DataGrid::setBookmarkCaption(std::function<QString(DataSet &dataSet)> captionOf)
+{
+    m_bookmarks->setCaptionOf(std::move(captionOf));
+}
+
+QMenu *DataGrid::createRowMenu()
+{
+    auto *menu = new QMenu(this);
+    menu->setObjectName(QStringLiteral("rowMenu"));
+    m_bookmarks->addActions(menu);
+    return menu;
+}
+
+void DataGrid::contextMenuEvent(QContextMenuEvent *event)
+{
+    m_typedSearch->end();
+    QPoint position = event->globalPos();
+    // From the keyboard the menu opens at the current row, not in the middle of the grid.
+    if (event->reason() == QContextMenuEvent::Keyboard && currentIndex().isValid())
+        position = viewport()->mapToGlobal(visualRect(currentIndex()).bottomLeft());
+    std::unique_ptr<QMenu> menu(createRowMenu());
+    menu->exec(position);
 }
 
 // --- scheme properties ---

@@ -17,6 +17,8 @@ class QMenu;
 
 namespace prov::ui {
 
+class GridBookmarks;
+class GridHeader;
 class TypedSearch;
 
 /// The read-only data grid of the screens over a dataset (a database or in-memory table), read
@@ -24,7 +26,8 @@ class TypedSearch;
 /// each other: choosing a row moves the dataset at once; a move of the dataset (navigation,
 /// locate, an edit) is shown when control returns to the event loop, so that loops over the
 /// dataset cost nothing. Whole rows are selected; the column that orders the dataset shows the
-/// sort mark; titles can be clicked; cut-off cell texts show as tool tips.
+/// sort mark; titles can be clicked and carry the title mark-up (ColumnTitle); cut-off cell texts
+/// show as tool tips; records can be bookmarked (GridBookmarks) through keys and the row menu.
 class DataGrid : public QTableView
 {
     Q_OBJECT
@@ -45,8 +48,9 @@ public:
     DataGrid(const QString &objectName, const QString &accessibleName, QWidget *parent = nullptr);
     ~DataGrid() override;
 
-    /// Shows \p dataSet with \p columns through a model the grid owns (replacing an earlier one)
-    /// and restores the stored column layout when a layout key is set.
+    /// Shows \p dataSet with \p columns through a model the grid owns (replacing an earlier one,
+    /// and the bookmarks with it) and restores the stored column layout when a layout key is set.
+    /// The model's titles are the columns' titles without their mark-up.
     DataSetModel *setDataSet(DataSet *dataSet, const QList<DataSetColumn> &columns);
     DataSet *dataSet() const;
     DataSetModel *dataSetModel() const { return m_model.get(); }
@@ -93,6 +97,12 @@ public:
     int borderStyle() const;
     void setBorderStyle(int style);
 
+    GridBookmarks *bookmarks() const { return m_bookmarks; }
+    /// The caption a bookmark on the dataset's current record is listed by.
+    void setBookmarkCaption(std::function<QString(DataSet &dataSet)> captionOf);
+    /// The row menu: the bookmark entries; owned by the grid until the caller deletes it.
+    QMenu *createRowMenu();
+
     /// Shows the dataset's current record now instead of at the next turn of the event loop.
     void followDataSet();
 
@@ -108,6 +118,7 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
     bool viewportEvent(QEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
     /// The view's own search by display text is replaced by the dataset search above.
     void keyboardSearch(const QString &) override {}
 
@@ -124,6 +135,8 @@ private:
     QString cellHint(const QModelIndex &index) const;
 
     std::unique_ptr<DataSetModel> m_model;
+    GridHeader *m_header = nullptr;
+    GridBookmarks *m_bookmarks = nullptr;
     QMetaObject::Connection m_scrollConnection;
     bool m_followPending = false;
     bool m_movingDataSet = false;
