@@ -9,6 +9,7 @@
 #include "store/adressexobject.h"
 #include "store/connection.h"
 #include "store/fieldvalues.h"
+#include "store/recordcount.h"
 #include "store/tableappender.h"
 #include "util/amounts.h"
 #include "util/error.h"
@@ -239,11 +240,17 @@ void SettlementEngine::runOrders(const QString &selectionInfo, int selection)
 int SettlementEngine::countUndatedOrders(const std::function<bool(const TAdressExInfo &)> &listed)
 {
     // No date, or a stored text that is none (it sorts before the first or after the last day).
+    const QString tableName = QStringLiteral("Auftraege");
+    const QString filter = SettlementStatusCondition(m_onlyPaidInvoices)
+        + QStringLiteral(" AND (DATE = NULL OR DATE < \"01.01.0001\" OR DATE >= \"01.01.9999\")");
+    // Counted first, which the date index answers at once: there are usually none, and a table
+    // positioned on such a filter reads every order to find that out.
+    if (CountFilteredRecords(*m_connection, tableName, filter) == 0)
+        return 0;
     Table undated(m_connection);
-    undated.setTableName(QStringLiteral("Auftraege"));
+    undated.setTableName(tableName);
     undated.open();
-    undated.setFilter(SettlementStatusCondition(m_onlyPaidInvoices)
-                      + QStringLiteral(" AND (DATE = NULL OR DATE < \"01.01.0001\" OR DATE >= \"01.01.9999\")"));
+    undated.setFilter(filter);
     undated.setFiltered(true);
     int count = 0;
     TAdressExInfo record;

@@ -10,7 +10,8 @@ namespace prov {
 
 namespace {
 
-constexpr int kChunk = 64 * 1024;
+constexpr qsizetype kChunk = 64 * 1024;
+constexpr qsizetype kFirstStep = 1024;
 
 bool hasZlibHeader(const QByteArray &bytes)
 {
@@ -39,13 +40,17 @@ bool inflateWith(const QByteArray &stored, int windowBits, QByteArray &out)
     stream.avail_in = uInt(stored.size());
     QByteArray result;
     int status = Z_OK;
+    // A first step near the usual size: a full chunk for every small record makes the heap grow
+    // and shrink at its top for each one, which costs more than the inflation.
+    qsizetype step = qBound<qsizetype>(kFirstStep, stored.size() * 4, kChunk);
     while (status == Z_OK) {
         const qsizetype offset = result.size();
         if (offset > MaxInflatedBlobSize)
             break;
-        result.resize(offset + kChunk);
+        result.resize(offset + step);
         stream.next_out = reinterpret_cast<Bytef *>(result.data() + offset);
-        stream.avail_out = uInt(qMin<qsizetype>(kChunk, MaxInflatedBlobSize + 1 - offset));
+        stream.avail_out = uInt(qMin<qsizetype>(step, MaxInflatedBlobSize + 1 - offset));
+        step = kChunk;
         status = inflate(&stream, Z_NO_FLUSH);
         result.resize(qsizetype(stream.total_out));
         if (status == Z_BUF_ERROR && stream.avail_in == 0)

@@ -71,6 +71,14 @@ private Q_SLOTS:
         QTest::newRow("truncated stays") << truncated << truncated;
         QTest::newRow("empty") << QByteArray() << QByteArray();
         QTest::newRow("empty packed") << deflateForStorage(QByteArray()) << QByteArray();
+        // Around the first step of the output buffer, and over many steps.
+        for (const int size : {1023, 1024, 1025, 4096, 200000}) {
+            QByteArray text;
+            for (int i = 0; text.size() < size; ++i)
+                text += QByteArray::number(i * 7919 % 10007) + ' ';
+            text.truncate(size);
+            QTest::addRow("%d bytes", size) << deflateForStorage(text) << text;
+        }
         const QByteArray atTheCap(MaxInflatedBlobSize, 'a');
         QTest::newRow("at the cap") << compressWith(atTheCap, 15) << atTheCap;
         // A packed bomb: a few kilobytes that would grow past the cap are damaged, given up early.

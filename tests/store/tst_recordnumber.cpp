@@ -6,6 +6,8 @@
 
 #include "storefixture.h"
 #include "store/memtable.h"
+#include "store/recordcount.h"
+#include "util/error.h"
 
 #include <QSignalSpy>
 #include <QtTest>
@@ -163,6 +165,36 @@ private Q_SLOTS:
             dataSet->prior();
             QCOMPARE(currentId(*dataSet), ids.at(0));
         }
+    }
+
+    // Counting without positioning finds what the filtered walk finds; a missing table or a
+    // filter that does not parse is an error, never a count.
+    void countsWhatTheFilterFinds_data()
+    {
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("filter");
+        QTest::addColumn<int>("count");
+        QTest::newRow("no filter") << QStringLiteral("Numbers") << QString() << 6;
+        QTest::newRow("range") << QStringLiteral("Numbers") << QStringLiteral("NUM>=10") << 4;
+        QTest::newRow("NULLs") << QStringLiteral("Numbers") << QStringLiteral("NUM = NULL") << 2;
+        QTest::newRow("either field") << QStringLiteral("Numbers") << QStringLiteral("NUM=10 OR NAME=\"A\"") << 3;
+        QTest::newRow("none") << QStringLiteral("Numbers") << QStringLiteral("NUM>99") << 0;
+        QTest::newRow("missing table") << QStringLiteral("Fehlt") << QString() << -1;
+        QTest::newRow("unknown field") << QStringLiteral("Numbers") << QStringLiteral("WERT>1") << -1;
+        QTest::newRow("broken filter") << QStringLiteral("Numbers") << QStringLiteral("NUM>=(") << -1;
+    }
+    void countsWhatTheFilterFinds()
+    {
+        QFETCH(QString, table);
+        QFETCH(QString, filter);
+        QFETCH(int, count);
+        if (count < 0) {
+            QVERIFY_THROWS_EXCEPTION(Error, CountFilteredRecords(*m_connection, table, filter));
+            return;
+        }
+        QCOMPARE(CountFilteredRecords(*m_connection, table, filter), count);
+        auto walked = openDataSet(false, QString(), filter);
+        QCOMPARE(walked->recordCount(), count);
     }
 
     void numbersOutsideTheSetKeepTheRecord_data()
