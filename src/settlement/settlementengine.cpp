@@ -37,7 +37,8 @@ FieldList addressListFields()
 
 } // namespace
 
-// Kept as values ready for the working table: a list repeats its customers many times.
+// Kept as values the working table's appender has prepared: a list repeats its customers many
+// times, and their texts are most of a row.
 struct SettlementEngine::AddressTexts
 {
     std::array<QVariant, 10> xadress;
@@ -261,7 +262,7 @@ int SettlementEngine::countUndatedOrders(const std::function<bool(const TAdressE
     return count;
 }
 
-const SettlementEngine::AddressTexts *SettlementEngine::addressTexts(int adressId)
+const SettlementEngine::AddressTexts *SettlementEngine::addressTexts(int adressId, const TableAppender &work)
 {
     auto &cache = m_addressCache;
     const auto cached = cache.constFind(adressId);
@@ -271,13 +272,14 @@ const SettlementEngine::AddressTexts *SettlementEngine::addressTexts(int adressI
         cache.clear();
     std::shared_ptr<AddressTexts> texts;
     if (SeekKey(m_addresses, QString::number(adressId), true)) {
+        const FieldMap &f = *m_fields;
         texts = std::make_shared<AddressTexts>();
         for (int i = 0; i < 10; ++i)
-            texts->xadress[i] = m_addresses.value(m_fields->addressFields[i]).toString();
+            texts->xadress[i] = work.prepareValue(f.xadress[i], m_addresses.value(f.addressFields[i]).toString());
         TAdressExObject extra;
         extra.read(m_addresses);
         for (int i = 0; i < 20; ++i)
-            texts->adress[i] = extra.text(i);
+            texts->adress[i] = work.prepareValue(f.adress[i], extra.text(i));
     }
     cache.insert(adressId, texts);
     return texts.get();
@@ -295,11 +297,11 @@ void SettlementEngine::listCurrentOrder(TableAppender &work, int taxIndex, Settl
         directProvision = FromAlternateCurrency(directProvision);
     }
 
-    if (const AddressTexts *address = addressTexts(orderAddressId)) {
+    if (const AddressTexts *address = addressTexts(orderAddressId, work)) {
         for (int i = 0; i < 10; ++i)
-            work.setValue(f.xadress[i], address->xadress[i]);
+            work.setPreparedValue(f.xadress[i], address->xadress[i]);
         for (int i = 0; i < 20; ++i)
-            work.setValue(f.adress[i], address->adress[i]);
+            work.setPreparedValue(f.adress[i], address->adress[i]);
     }
     work.setValue(f.payInfo, m_orderRecord.ProvisionsPayInfo);
     work.setValue(f.orgStatus, status);

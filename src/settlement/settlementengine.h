@@ -133,7 +133,8 @@ private:
     void runOrders(const QString &selectionInfo, int selection);
     /// Orders of the status selection without a readable date that the run would have listed.
     int countUndatedOrders(const std::function<bool(const TAdressExInfo &)> &listed);
-    const AddressTexts *addressTexts(int adressId);
+    /// The texts of an address, prepared by \p work; nullptr when there is no such address.
+    const AddressTexts *addressTexts(int adressId, const TableAppender &work);
     /// Appends the row of the current order and adds its commission to \p sums.
     void listCurrentOrder(TableAppender &work, int taxIndex, SettlementSums &sums);
     struct PayoutWriters;

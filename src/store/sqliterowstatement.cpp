@@ -24,6 +24,21 @@ bool isNullValue(const QVariant &value)
     return false;
 }
 
+// A text already in the form SQLite stores, told apart from bytes bound as a blob.
+struct PreparedText
+{
+    QByteArray utf8;
+    bool operator==(const PreparedText &) const = default;
+};
+
+// Converted here rather than by SQLite, whose conversion of UTF-16 is much slower; an empty text
+// stays a text, not NULL.
+QByteArray utf8Text(const QVariant &value)
+{
+    const QString text = value.toString();
+    return text.isEmpty() ? QByteArray("") : text.toUtf8();
+}
+
 QString sqliteMessage(sqlite3_stmt *statement)
 {
     return QString::fromUtf8(sqlite3_errmsg(sqlite3_db_handle(statement)));
@@ -58,12 +73,48 @@ SqliteRowStatement::~SqliteRowStatement()
     sqlite3_finalize(m_statement);
 }
 
+QVariant &SqliteRowStatement::boundSlot(int position)
+{
+    if (position < 0 || position >= m_bound.size())
+        throw Error(QStringLiteral("Parameter %1 fehlt in der Anweisung.").arg(position + 1));
+    return m_bound[position];
+}
+
+QVariant SqliteRowStatement::prepareValue(const QVariant &value)
+{
+    if (isNullValue(value))
+        return {};
+    switch (value.typeId()) {
+    case QMetaType::QByteArray:
+    case QMetaType::Int:
+    case QMetaType::Bool:
+    case QMetaType::Double:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+        return value;
+    default:
+        return QVariant::fromValue(PreparedText{utf8Text(value)});
+    }
+}
+
+void SqliteRowStatement::bindPrepared(int position, const QVariant &prepared)
+{
+    if (prepared.metaType() != QMetaType::fromType<PreparedText>()) {
+        bind(position, prepared);
+        return;
+    }
+    QVariant &bound = boundSlot(position);
+    bound = prepared;
+    const QByteArray &bytes = static_cast<const PreparedText *>(bound.constData())->utf8;
+    if (sqlite3_bind_text(m_statement, position + 1, bytes.constData(), int(bytes.size()), SQLITE_STATIC) != SQLITE_OK)
+        throw Error(sqliteMessage(m_statement));
+}
+
 void SqliteRowStatement::bind(int position, const QVariant &value)
 {
     const int index = position + 1;
-    if (position < 0 || position >= m_bound.size())
-        throw Error(QStringLiteral("Parameter %1 fehlt in der Anweisung.").arg(index));
-    QVariant &bound = m_bound[position];
+    QVariant &bound = boundSlot(position);
     int result = SQLITE_OK;
     if (isNullValue(value)) {
         bound = QVariant();
@@ -89,9 +140,7 @@ void SqliteRowStatement::bind(int position, const QVariant &value)
             result = sqlite3_bind_int64(m_statement, index, value.toLongLong());
             break;
         default: {
-            // Converted here rather than by SQLite, whose conversion of UTF-16 is much slower.
-            const QString text = value.toString();
-            bound = QVariant(text.isEmpty() ? QByteArray("") : text.toUtf8());
+            bound = QVariant(utf8Text(value));
             const QByteArray *bytes = static_cast<const QByteArray *>(bound.constData());
             result = sqlite3_bind_text(m_statement, index, bytes->constData(), int(bytes->size()), SQLITE_STATIC);
             break;

@@ -25,11 +25,16 @@ public:
     /// Binds the engine value of parameter \p position (from 0). Texts and bytes are not copied:
     /// the statement keeps the value until it is bound again.
     void bind(int position, const QVariant &value);
+    /// The engine value \p value converted as bind() converts it, for a value bound many times.
+    static QVariant prepareValue(const QVariant &value);
+    /// Binds a value made by prepareValue() as bind() binds the value it was made of.
+    void bindPrepared(int position, const QVariant &prepared);
     /// Runs the statement; raises prov::Error with SQLite's message.
     void run();
 
 private:
     explicit SqliteRowStatement(sqlite3_stmt *statement);
+    QVariant &boundSlot(int position);
     sqlite3_stmt *m_statement;
     QVariantList m_bound; ///< by parameter: what texts and bytes bound point into
 };

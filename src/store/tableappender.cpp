@@ -36,7 +36,9 @@ TableAppender::TableAppender(Connection &connection, const QString &tableName)
         m_placeholders.append(QStringLiteral(":f%1").arg(i));
     }
     m_values.resize(m_schema.fields.size());
+    m_prepared.resize(m_schema.fields.size());
     m_lastValues.resize(m_columns.size());
+    m_lastPrepared.resize(m_columns.size());
     const QString prefix = m_schema.temporary ? m_dialect.temporarySchema() + QLatin1Char('.') : QString();
     m_insertStart = QLatin1String("INSERT INTO ") + prefix + m_dialect.quoteName(m_schema.name) + QLatin1String(" (")
         + columns.join(QLatin1String(", ")) + QLatin1String(") VALUES ");
@@ -70,16 +72,37 @@ int TableAppender::fieldIndex(const QString &name) const
 
 void TableAppender::setValue(int field, const QVariant &value)
 {
-    if (field >= 0 && field < m_values.size())
+    if (field >= 0 && field < m_values.size()) {
         m_values[field] = value;
+        m_prepared[field] = false;
+    }
+}
+
+QVariant TableAppender::prepareValue(int field, const QVariant &value) const
+{
+    if (field < 0 || field >= m_schema.fields.size())
+        return {};
+    const QVariant engineValue = m_dialect.toEngineValue(m_schema.fields.at(field), value);
+    return m_native ? SqliteRowStatement::prepareValue(engineValue) : engineValue;
+}
+
+void TableAppender::setPreparedValue(int field, const QVariant &prepared)
+{
+    if (field >= 0 && field < m_values.size()) {
+        m_values[field] = prepared;
+        m_prepared[field] = true;
+    }
 }
 
 void TableAppender::append()
 {
     if (!m_native) {
         // A server gets the rows in statements of many rows.
-        for (const int field : std::as_const(m_columns))
-            m_pending.append(m_dialect.toEngineValue(m_schema.fields.at(field), std::exchange(m_values[field], QVariant())));
+        for (const int field : std::as_const(m_columns)) {
+            QVariant value = std::exchange(m_values[field], QVariant());
+            m_pending.append(std::exchange(m_prepared[field], false) ? std::move(value)
+                                                                      : m_dialect.toEngineValue(m_schema.fields.at(field), value));
+        }
         if (++m_pendingRows == m_rowsPerStatement)
             flush();
         return;
@@ -89,11 +112,16 @@ void TableAppender::append()
     for (qsizetype i = 0; i < m_columns.size(); ++i) {
         const int field = m_columns.at(i);
         QVariant value = std::exchange(m_values[field], QVariant());
+        const bool prepared = std::exchange(m_prepared[field], false);
         QVariant &last = m_lastValues[i];
-        if (m_boundOnce && last == value && last.isNull() == value.isNull())
+        if (m_boundOnce && m_lastPrepared[i] == prepared && last == value && last.isNull() == value.isNull())
             continue;
-        m_native->bind(int(i), m_dialect.toEngineValue(m_schema.fields.at(field), value));
+        if (prepared)
+            m_native->bindPrepared(int(i), value);
+        else
+            m_native->bind(int(i), m_dialect.toEngineValue(m_schema.fields.at(field), value));
         last = std::move(value);
+        m_lastPrepared[i] = prepared;
     }
     m_boundOnce = true;
     try {

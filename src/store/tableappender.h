@@ -31,6 +31,12 @@ public:
     /// Without regard to case; raises prov::Error naming a missing field.
     int fieldIndex(const QString &name) const;
     void setValue(int field, const QVariant &value);
+    /// \p value of \p field converted for the engine once, for a value that many rows repeat (a
+    /// customer's texts in the rows of the customer's orders): setPreparedValue() binds it without
+    /// converting it again. Valid for this appender only.
+    QVariant prepareValue(int field, const QVariant &value) const;
+    /// Sets a value that prepareValue() made for the same field.
+    void setPreparedValue(int field, const QVariant &prepared);
     /// Writes the row (on a server perhaps with later ones) and starts an empty one; raises
     /// prov::Error with the engine's message.
     void append();
@@ -48,7 +54,9 @@ private:
     QList<int> m_columns; ///< fields written: all but AutoInc
     QStringList m_placeholders; ///< by column, on SQLite
     QVariantList m_values;
+    QList<bool> m_prepared; ///< by field: the value was made by prepareValue()
     QVariantList m_lastValues; ///< the values bound now, by column
+    QList<bool> m_lastPrepared;
     bool m_boundOnce = false;
     QString m_insertStart; ///< "INSERT INTO t (columns) VALUES "
     QSqlQuery m_insert;    ///< on a server: the statement of a full batch

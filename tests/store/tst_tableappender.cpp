@@ -118,6 +118,72 @@ private Q_SLOTS:
         QCOMPARE(i, rows.size());
     }
 
+    // Values prepared once and set in many rows are stored as the same values set plainly, also
+    // when the two kinds take turns in a column and when a prepared value repeats.
+    void preparedValuesAreStoredAsPlainOnes()
+    {
+        test::TestDatabase database;
+        PROV_REQUIRE_DATABASE(database);
+        std::unique_ptr<Connection> connection = database.connect();
+        const QList<Row> rows = {
+            {1, QStringLiteral("Anna"), 10.5, toDateTime(QDate(2024, 2, 29)), true, QStringLiteral("A\r\nB\r\n")},
+            {2, QStringLiteral("Anna"), 10.5, toDateTime(QDate(2024, 2, 29)), true, QStringLiteral("A\r\nB\r\n")},
+            {3, QString(), QVariant(), QVariant(), false, QVariant()},
+            {4, QStringLiteral("Bernhard Überlang"), -2.0, toDateTime(QDate(2023, 12, 31)), QVariant(), QStringLiteral("C")},
+            {5, QStringLiteral("Bernhard Überlang"), -2.0, QVariant(), false, QStringLiteral("")},
+            {6, QStringLiteral(""), 0.0, toDateTime(QDate(2023, 12, 31)), true, QStringLiteral("C")},
+            {7, QStringLiteral("Anna"), 10.5, toDateTime(QDate(2024, 2, 29)), true, QStringLiteral("C")},
+        };
+        const QStringList fields = {QStringLiteral("NAME"), QStringLiteral("BETRAG"), QStringLiteral("DATUM"),
+                                    QStringLiteral("BEZAHLT"), QStringLiteral("INFO")};
+        // mode 0: every value plain; 1: every value prepared; 2: prepared in odd rows only.
+        QList<QList<QVariantList>> stored;
+        for (int mode = 0; mode < 3; ++mode) {
+            const QString name = QStringLiteral("LISTE%1").arg(mode);
+            CreateTemporaryTable(*connection, name, listFields(), listIndexes());
+            {
+                Transaction transaction(*connection);
+                TableAppender appender(*connection, name);
+                for (const Row &row : rows) {
+                    appender.setValue(appender.fieldIndex(QStringLiteral("NUMMER")), row.number);
+                    const QVariantList values = {row.name, row.amount, row.day, row.paid, row.info};
+                    const bool prepared = mode == 1 || (mode == 2 && row.number.toInt() % 2 == 1);
+                    for (int i = 0; i < fields.size(); ++i) {
+                        const int field = appender.fieldIndex(fields.at(i));
+                        if (prepared)
+                            appender.setPreparedValue(field, appender.prepareValue(field, values.at(i)));
+                        else
+                            appender.setValue(field, values.at(i));
+                    }
+                    appender.append();
+                }
+                appender.finish();
+                transaction.commit();
+            }
+            Table table(connection.get());
+            table.setTableName(name);
+            table.open();
+            table.setIndexName(QStringLiteral("ID"));
+            QList<QVariantList> read;
+            for (table.first(); !table.eof(); table.next()) {
+                QVariantList values;
+                for (const QString &field : fields) {
+                    values.append(table.fieldByName(field).value());
+                    values.append(table.fieldByName(field).isNull());
+                }
+                read.append(values);
+            }
+            QCOMPARE(read.size(), rows.size());
+            stored.append(read);
+        }
+        QCOMPARE(stored.at(1), stored.at(0));
+        QCOMPARE(stored.at(2), stored.at(0));
+        // The plain values are what the first test checks; here the prepared ones keep them.
+        QCOMPARE(stored.at(1).at(3).at(0).toString(), QStringLiteral("Bernhard Ü"));
+        QCOMPARE(stored.at(1).at(6).at(8).toString(), QStringLiteral("C"));
+        QCOMPARE(stored.at(1).at(2).at(1).toBool(), true);
+    }
+
     void appendsMoreRowsThanOneStatementTakes()
     {
         test::TestDatabase database;
