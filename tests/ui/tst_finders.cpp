@@ -4,6 +4,7 @@
 #include "common/recordingmessages.h"
 #include "common/testdatabase.h"
 #include "finderdata.h"
+#include "link/linkmime.h"
 #include "store/memtable.h"
 #include "store/settings.h"
 #include "store/table.h"
@@ -25,7 +26,9 @@
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QMimeData>
 #include <QScreen>
+#include <QTreeWidget>
 #include <QtTest>
 
 using namespace prov;
@@ -78,6 +81,26 @@ private:
         finder->Context = context;
         finder->show();
         finder->setUp();
+        return finder;
+    }
+
+    // Address 1 links 2 and 3, address 2 links 1 and 3, address 3 none; the panel is on.
+    std::unique_ptr<TFExAdressFinderClass> openFinderWithLinks()
+    {
+        CreateAdressLinkTable(*m_connection);
+        {
+            auto links = openTable(*m_connection, QStringLiteral("ADRESSLINK"));
+            links->emptyTable();
+            for (const auto &[self, ids] : QList<std::pair<int, QString>>{{1, QStringLiteral("2,3")}, {2, QStringLiteral("1,x,3,3")}, {3, QStringLiteral("")}}) {
+                links->append();
+                links->fieldByName(QStringLiteral("SELFID")).setInteger(self);
+                links->fieldByName(QStringLiteral("ADRESSID")).setString(ids);
+                links->post();
+            }
+        }
+        WriteUserModeBool(QStringLiteral("CreateFastAdressView.Enabled"), true);
+        auto finder = openAddressFinder();
+        WriteUserModeBool(QStringLiteral("CreateFastAdressView.Enabled"), false);
         return finder;
     }
 
@@ -551,20 +574,7 @@ private Q_SLOTS:
 
     void linkPanelShowsOnlyTheLatestLookup()
     {
-        CreateAdressLinkTable(*m_connection);
-        {
-            auto links = openTable(*m_connection, QStringLiteral("ADRESSLINK"));
-            links->emptyTable();
-            for (const auto &[self, ids] : QList<std::pair<int, QString>>{{1, QStringLiteral("2,3")}, {2, QStringLiteral("1,x,3,3")}, {3, QStringLiteral("")}}) {
-                links->append();
-                links->fieldByName(QStringLiteral("SELFID")).setInteger(self);
-                links->fieldByName(QStringLiteral("ADRESSID")).setString(ids);
-                links->post();
-            }
-        }
-        WriteUserModeBool(QStringLiteral("CreateFastAdressView.Enabled"), true);
-        auto finder = openAddressFinder();
-        WriteUserModeBool(QStringLiteral("CreateFastAdressView.Enabled"), false);
+        auto finder = openFinderWithLinks();
         LinkedAddressPanel *panel = finder->linkPanel();
         QVERIFY(panel);
         QVERIFY(finder->findChild<FlatButton *>(QStringLiteral("fadresslink"))->isHidden());
@@ -593,6 +603,69 @@ private Q_SLOTS:
         // Closing while a lookup runs stops and joins the worker.
         panel->showLinksOf(2);
         finder.reset();
+    }
+
+    void anAddressDroppedOnALinkedRowGoesToThatRow_data()
+    {
+        QTest::addColumn<QString>("dragged");
+        QTest::addColumn<int>("shownFor");
+        QTest::addColumn<int>("row"); // -1: below the rows
+        QTest::addColumn<int>("goesTo"); // 0: nowhere
+        QTest::newRow("finder row on the first row") << "finder" << 1 << 0 << 2;
+        QTest::newRow("suite address on the second row") << "suite" << 1 << 1 << 3;
+        QTest::newRow("below the rows") << "finder" << 1 << -1 << 0;
+        QTest::newRow("plain text") << "text" << 1 << 0 << 0;
+        QTest::newRow("article from the suite") << "article" << 1 << 0 << 0;
+        QTest::newRow("damaged frame") << "damaged" << 1 << 0 << 0;
+        QTest::newRow("empty panel") << "finder" << 3 << -1 << 0;
+    }
+    void anAddressDroppedOnALinkedRowGoesToThatRow()
+    {
+        QFETCH(QString, dragged);
+        QFETCH(int, shownFor);
+        QFETCH(int, row);
+        QFETCH(int, goesTo);
+        auto finder = openFinderWithLinks();
+        LinkedAddressPanel *panel = finder->linkPanel();
+        QVERIFY(panel);
+        finder->ChannelEvent(QString(), 0, shownFor);
+        QTRY_VERIFY(!panel->isLookingUp());
+        auto *list = panel->findChild<QTreeWidget *>(QStringLiteral("LinkList"));
+        QCOMPARE(list->topLevelItemCount(), shownFor == 3 ? 0 : 2);
+        QWidget *viewport = list->viewport();
+        const QPoint point = row >= 0 ? list->visualItemRect(list->topLevelItem(row)).center() : QPoint(10, viewport->height() - 4);
+
+        QMimeData data;
+        if (dragged == QLatin1String("finder"))
+            data.setData(LinkFrameMimeType, EncodeLinkFrame({0, *OutgoingSuiteRecord(QStringLiteral("1"), int(SuiteRecordKind::Address))}));
+        else if (dragged == QLatin1String("suite"))
+            data.setData(LinkFrameMimeType, EncodeLinkFrame({0, IncomingSuiteRecord(SuiteMessage::Address, 1, QStringLiteral("DB"))}));
+        else if (dragged == QLatin1String("article"))
+            data.setData(LinkFrameMimeType, EncodeLinkFrame({0, IncomingSuiteRecord(SuiteMessage::Article, 1, QStringLiteral("DB"))}));
+        else if (dragged == QLatin1String("damaged"))
+            data.setData(LinkFrameMimeType, QByteArray("ZLNK\x01\x00broken"));
+        else
+            data.setText(QStringLiteral("2"));
+        const bool address = dragged == QLatin1String("finder") || dragged == QLatin1String("suite");
+
+        QSignalSpy goTo(panel, &LinkedAddressPanel::goToAddress);
+        QDragEnterEvent enter(point, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(viewport, &enter);
+        QCOMPARE(enter.isAccepted(), address);
+        QDragMoveEvent move(point, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(viewport, &move);
+        QCOMPARE(move.isAccepted(), goesTo != 0);
+        QDropEvent drop(QPointF(point), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(viewport, &drop);
+        QCOMPARE(drop.isAccepted(), goesTo != 0);
+        if (goesTo != 0) {
+            QTRY_COMPARE(goTo.count(), 1);
+            QCOMPARE(finder->addresses()->fieldByName(QStringLiteral("ID")).asInteger(), goesTo);
+        } else {
+            QCoreApplication::processEvents(); // where a drop's answer would arrive
+            QCOMPARE(goTo.count(), 0);
+            QCOMPARE(finder->addresses()->fieldByName(QStringLiteral("ID")).asInteger(), shownFor);
+        }
     }
 
     void aMissingPreselectedAddressIsReported()

@@ -3,12 +3,15 @@
 
 #include "ui/finders/linkedaddresspanel.h"
 
+#include "link/linkmime.h"
 #include "store/connection.h"
 #include "ui/finders/linklookup.h"
+#include "ui/suitelink/suitedragout.h"
 #include "ui/widgets/flatbutton.h"
 #include "util/error.h"
 #include "util/usermode.h"
 
+#include <QDropEvent>
 #include <QLabel>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -18,6 +21,15 @@ namespace prov::ui {
 namespace {
 
 const QString kWidthKey = QStringLiteral("CreateFastAdressView.Width");
+
+// An address dragged out of a list of this program, or one the suite drags.
+bool carriesAddress(const QMimeData *data)
+{
+    const std::optional<LinkFrame> frame = LinkFrameFromMimeData(data);
+    return frame
+           && (OutgoingSuiteRecordKind(frame->record) == SuiteRecordKind::Address
+               || frame->record.lpData.startsWith(IncomingSuiteTag(SuiteMessage::Address)));
+}
 
 } // namespace
 
@@ -45,6 +57,15 @@ LinkedAddressPanel::LinkedAddressPanel(Connection &connection, QWidget *parent) 
     m_list->setHeaderLabels({QStringLiteral("Name"), QStringLiteral("Kundennummer"), QStringLiteral("Gruppe"), QStringLiteral("Begriffe")});
     m_list->setRootIsDecorated(false);
     m_list->setAcceptDrops(true);
+    m_list->viewport()->installEventFilter(this);
+    TakeOwnRowDrops(m_list->viewport());
+    new SuiteDragOut(
+        m_list, SuiteRecordKind::Address,
+        [this] {
+            const QTreeWidgetItem *item = m_list->currentItem();
+            return item ? QString::number(item->data(0, Qt::UserRole).toInt()) : QString();
+        },
+        [this] { return m_list->currentItem() ? m_list->currentItem()->text(0) : QString(); });
     layout->addWidget(m_list, 1);
     m_empty = new QLabel(QStringLiteral("Keine Adressen."), m_list->viewport());
     m_empty->setObjectName(QStringLiteral("LinkEmpty"));
@@ -113,6 +134,27 @@ void LinkedAddressPanel::showEmptyText()
     m_empty->setText(QStringLiteral("Keine Adressen."));
     m_empty->adjustSize();
     m_empty->setVisible(m_list->topLevelItemCount() == 0);
+}
+
+bool LinkedAddressPanel::eventFilter(QObject *watched, QEvent *event)
+{
+    const QEvent::Type type = event->type();
+    if (watched != m_list->viewport() || (type != QEvent::DragEnter && type != QEvent::DragMove && type != QEvent::Drop))
+        return QWidget::eventFilter(watched, event);
+    auto *drop = static_cast<QDropEvent *>(event);
+    const bool address = carriesAddress(drop->mimeData());
+    const QTreeWidgetItem *row = address ? m_list->itemAt(drop->position().toPoint()) : nullptr;
+    // Entering is taken for any address, so that the moves over the rows are heard.
+    if (row || (address && type == QEvent::DragEnter))
+        drop->acceptProposedAction();
+    else
+        drop->ignore();
+    if (row && type == QEvent::Drop) {
+        // After the drop has ended, so that what the finder shows does not hold up the drag's source.
+        const int id = row->data(0, Qt::UserRole).toInt();
+        QMetaObject::invokeMethod(this, [this, id] { Q_EMIT goToAddress(id); }, Qt::QueuedConnection);
+    }
+    return true;
 }
 
 QList<int> LinkedAddressPanel::shownIds() const

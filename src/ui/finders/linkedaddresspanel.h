@@ -18,8 +18,9 @@ class LinkLookup;
 struct LinkedAddress;
 
 /// "Verbundene Adressen": the addresses linked to the finder's current address (ADRESSLINK),
-/// looked up on a worker thread. "Gehe zur Adresse", a double click or a drop asks the finder to
-/// show the linked address.
+/// looked up on a worker thread. "Gehe zur Adresse", a double click, or an address dropped on a
+/// row (from the finder, from this list or from the suite) asks the finder to show that row's
+/// address. A row dragged out of the list to the suite is sent to it.
 class LinkedAddressPanel : public QWidget
 {
     Q_OBJECT
@@ -41,6 +42,9 @@ Q_SIGNALS:
     void goToAddress(int adressId);
     /// A lookup ended (its rows are shown).
     void lookupFinished();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void addRow(int lookup, const LinkedAddress &row);

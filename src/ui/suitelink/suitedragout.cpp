@@ -40,20 +40,24 @@ QPixmap dragTextPixmap(const QWidget *view, const QString &text)
     return pixmap;
 }
 
+constexpr char kTakesOwnRowDrops[] = "takesOwnRowDrops";
+
 // While a row is dragged out, no widget of this program takes it (an edit would take its text):
-// released inside the module it does nothing at all.
+// released inside the module it does nothing at all, unless on a widget made for it.
 class OwnDropBlocker : public QObject
 {
 public:
     OwnDropBlocker() { qApp->installEventFilter(this); }
     ~OwnDropBlocker() override { qApp->removeEventFilter(this); }
 
-    bool eventFilter(QObject *, QEvent *event) override
+    bool eventFilter(QObject *watched, QEvent *event) override
     {
         switch (event->type()) {
         case QEvent::DragEnter:
         case QEvent::DragMove:
         case QEvent::Drop:
+            if (watched->property(kTakesOwnRowDrops).toBool())
+                return false;
             event->ignore();
             return true;
         default:
@@ -125,6 +129,11 @@ void SuiteDragOut::startDrag()
     } catch (const std::exception &error) {
         ShowHtmlMessage(QStringLiteral("<B>Fehler: ") + QString::fromUtf8(error.what()));
     }
+}
+
+void TakeOwnRowDrops(QWidget *widget)
+{
+    widget->setProperty(kTakesOwnRowDrops, true);
 }
 
 bool IsInsideMainWindow(QPoint screenPoint, const QWidget *window)

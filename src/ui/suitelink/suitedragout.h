@@ -56,6 +56,10 @@ private:
     bool m_pressedOnRow = false;
 };
 
+/// Lets \p widget take the rows dragged out of this program, which every other widget of it
+/// ignores while the drag lasts (a list that acts on a row dropped on it).
+void TakeOwnRowDrops(QWidget *widget);
+
 /// True when \p screenPoint lies inside \p window's frame: left <= x <= left + width and
 /// top <= y <= top + height (edges, and the line just past them, count as inside).
 bool IsInsideMainWindow(QPoint screenPoint, const QWidget *window);
