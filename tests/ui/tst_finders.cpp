@@ -84,6 +84,22 @@ private:
         return finder;
     }
 
+    // Drag data of a kind: an address record as the module's lists drag it, one from the suite,
+    // an article from the suite, a damaged frame, plain text, or nothing.
+    static void setDragData(QMimeData &data, const QString &kind)
+    {
+        if (kind == QLatin1String("address"))
+            data.setData(LinkFrameMimeType, EncodeLinkFrame({0, *OutgoingSuiteRecord(QStringLiteral("1"), int(SuiteRecordKind::Address))}));
+        else if (kind == QLatin1String("suite"))
+            data.setData(LinkFrameMimeType, EncodeLinkFrame({0, IncomingSuiteRecord(SuiteMessage::Address, 1, QStringLiteral("DB"))}));
+        else if (kind == QLatin1String("article"))
+            data.setData(LinkFrameMimeType, EncodeLinkFrame({0, IncomingSuiteRecord(SuiteMessage::Article, 1, QStringLiteral("DB"))}));
+        else if (kind == QLatin1String("damaged"))
+            data.setData(LinkFrameMimeType, QByteArray("ZLNK\x01\x00broken"));
+        else if (kind == QLatin1String("text"))
+            data.setText(QStringLiteral("2"));
+    }
+
     // Address 1 links 2 and 3, address 2 links 1 and 3, address 3 none; the panel is on.
     std::unique_ptr<TFExAdressFinderClass> openFinderWithLinks()
     {
@@ -599,10 +615,50 @@ private Q_SLOTS:
         QTRY_VERIFY(!panel->isLookingUp());
         Q_EMIT panel->goToAddress(3);
         QCOMPARE(finder->addresses()->fieldByName(QStringLiteral("ID")).asInteger(), 3);
+        // The button goes to the first linked address unless another row was chosen.
+        panel->showLinksOf(1);
+        QTRY_VERIFY(!panel->isLookingUp());
+        panel->findChild<FlatButton *>(QStringLiteral("fgoto"))->click();
+        QCOMPARE(finder->addresses()->fieldByName(QStringLiteral("ID")).asInteger(), 2);
 
         // Closing while a lookup runs stops and joins the worker.
         panel->showLinksOf(2);
         finder.reset();
+    }
+
+    void whatTheLinkPanelTakes_data()
+    {
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<QString>("dragged");
+        QTest::addColumn<bool>("takes");
+        QTest::newRow("finder row, no data") << "grid" << "empty" << true;
+        QTest::newRow("linked row") << "panel" << "address" << true;
+        QTest::newRow("text from the search field") << "search" << "text" << false;
+        QTest::newRow("suite address") << "" << "suite" << true;
+        QTest::newRow("suite article") << "" << "article" << false;
+        QTest::newRow("text from elsewhere") << "" << "text" << false;
+        QTest::newRow("nothing from elsewhere") << "" << "empty" << false;
+        QTest::newRow("damaged frame") << "" << "damaged" << false;
+    }
+    void whatTheLinkPanelTakes()
+    {
+        QFETCH(QString, source);
+        QFETCH(QString, dragged);
+        QFETCH(bool, takes);
+        auto finder = openFinderWithLinks();
+        LinkedAddressPanel *panel = finder->linkPanel();
+        QVERIFY(panel);
+        const QHash<QString, QObject *> sources = {
+            {QStringLiteral("grid"), finder->grid()},
+            {QStringLiteral("panel"), panel->findChild<QTreeWidget *>(QStringLiteral("LinkList"))},
+            {QStringLiteral("search"), finder->findChild<ChoiceEdit *>(QStringLiteral("DFind"))},
+        };
+        QMimeData data;
+        setDragData(data, dragged);
+        QCOMPARE(panel->takesDrop(&data, sources.value(source)), takes);
+        // A list of another window is not the finder's.
+        DataGrid elsewhere;
+        QVERIFY(!panel->takesDrop(&data, &elsewhere) || takes);
     }
 
     void anAddressDroppedOnALinkedRowGoesToThatRow_data()
@@ -611,13 +667,13 @@ private Q_SLOTS:
         QTest::addColumn<int>("shownFor");
         QTest::addColumn<int>("row"); // -1: below the rows
         QTest::addColumn<int>("goesTo"); // 0: nowhere
-        QTest::newRow("finder row on the first row") << "finder" << 1 << 0 << 2;
+        QTest::newRow("linked row on the first row") << "address" << 1 << 0 << 2;
         QTest::newRow("suite address on the second row") << "suite" << 1 << 1 << 3;
-        QTest::newRow("below the rows") << "finder" << 1 << -1 << 0;
+        QTest::newRow("below the rows") << "address" << 1 << -1 << 0;
         QTest::newRow("plain text") << "text" << 1 << 0 << 0;
         QTest::newRow("article from the suite") << "article" << 1 << 0 << 0;
         QTest::newRow("damaged frame") << "damaged" << 1 << 0 << 0;
-        QTest::newRow("empty panel") << "finder" << 3 << -1 << 0;
+        QTest::newRow("empty panel") << "address" << 3 << -1 << 0;
     }
     void anAddressDroppedOnALinkedRowGoesToThatRow()
     {
@@ -636,17 +692,8 @@ private Q_SLOTS:
         const QPoint point = row >= 0 ? list->visualItemRect(list->topLevelItem(row)).center() : QPoint(10, viewport->height() - 4);
 
         QMimeData data;
-        if (dragged == QLatin1String("finder"))
-            data.setData(LinkFrameMimeType, EncodeLinkFrame({0, *OutgoingSuiteRecord(QStringLiteral("1"), int(SuiteRecordKind::Address))}));
-        else if (dragged == QLatin1String("suite"))
-            data.setData(LinkFrameMimeType, EncodeLinkFrame({0, IncomingSuiteRecord(SuiteMessage::Address, 1, QStringLiteral("DB"))}));
-        else if (dragged == QLatin1String("article"))
-            data.setData(LinkFrameMimeType, EncodeLinkFrame({0, IncomingSuiteRecord(SuiteMessage::Article, 1, QStringLiteral("DB"))}));
-        else if (dragged == QLatin1String("damaged"))
-            data.setData(LinkFrameMimeType, QByteArray("ZLNK\x01\x00broken"));
-        else
-            data.setText(QStringLiteral("2"));
-        const bool address = dragged == QLatin1String("finder") || dragged == QLatin1String("suite");
+        setDragData(data, dragged);
+        const bool address = dragged == QLatin1String("address") || dragged == QLatin1String("suite");
 
         QSignalSpy goTo(panel, &LinkedAddressPanel::goToAddress);
         QDragEnterEvent enter(point, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);

@@ -11,6 +11,7 @@
 #include "util/error.h"
 #include "util/usermode.h"
 
+#include <QAbstractItemView>
 #include <QDropEvent>
 #include <QLabel>
 #include <QTreeWidget>
@@ -57,8 +58,11 @@ LinkedAddressPanel::LinkedAddressPanel(Connection &connection, QWidget *parent) 
     m_list->setHeaderLabels({QStringLiteral("Name"), QStringLiteral("Kundennummer"), QStringLiteral("Gruppe"), QStringLiteral("Begriffe")});
     m_list->setRootIsDecorated(false);
     m_list->setAcceptDrops(true);
-    m_list->viewport()->installEventFilter(this);
-    TakeOwnRowDrops(m_list->viewport());
+    // A drop reaches the list or its viewport, depending on which takes drops.
+    for (QWidget *target : {static_cast<QWidget *>(m_list), m_list->viewport()}) {
+        target->installEventFilter(this);
+        TakeOwnRowDrops(target);
+    }
     new SuiteDragOut(
         m_list, SuiteRecordKind::Address,
         [this] {
@@ -124,6 +128,9 @@ void LinkedAddressPanel::addRow(int lookup, const LinkedAddress &row)
         return; // a superseded lookup
     auto *item = new QTreeWidgetItem(m_list, {row.name, row.knr, row.group, row.match0});
     item->setData(0, Qt::UserRole, row.adressId);
+    // "Gehe zur Adresse" works at once, on the first linked address.
+    if (!m_list->currentItem())
+        m_list->setCurrentItem(item);
     // Long lists are drawn once, at the end.
     if (m_list->topLevelItemCount() > 10)
         m_list->setUpdatesEnabled(false);
@@ -136,14 +143,22 @@ void LinkedAddressPanel::showEmptyText()
     m_empty->setVisible(m_list->topLevelItemCount() == 0);
 }
 
+bool LinkedAddressPanel::takesDrop(const QMimeData *data, const QObject *source) const
+{
+    // The finder's grid drags its rows without data: what it drags is its current address.
+    const auto *list = qobject_cast<const QAbstractItemView *>(source);
+    return (list && list->window() == window()) || carriesAddress(data);
+}
+
 bool LinkedAddressPanel::eventFilter(QObject *watched, QEvent *event)
 {
     const QEvent::Type type = event->type();
-    if (watched != m_list->viewport() || (type != QEvent::DragEnter && type != QEvent::DragMove && type != QEvent::Drop))
+    if ((watched != m_list && watched != m_list->viewport()) || (type != QEvent::DragEnter && type != QEvent::DragMove && type != QEvent::Drop))
         return QWidget::eventFilter(watched, event);
     auto *drop = static_cast<QDropEvent *>(event);
-    const bool address = carriesAddress(drop->mimeData());
-    const QTreeWidgetItem *row = address ? m_list->itemAt(drop->position().toPoint()) : nullptr;
+    const bool address = takesDrop(drop->mimeData(), drop->source());
+    const QPoint point = m_list->viewport()->mapFrom(static_cast<QWidget *>(watched), drop->position().toPoint());
+    const QTreeWidgetItem *row = address ? m_list->itemAt(point) : nullptr;
     // Entering is taken for any address, so that the moves over the rows are heard.
     if (row || (address && type == QEvent::DragEnter))
         drop->acceptProposedAction();

@@ -5,6 +5,7 @@
 #include <QWidget>
 
 class QLabel;
+class QMimeData;
 class QTreeWidget;
 
 namespace prov {
@@ -37,6 +38,9 @@ public:
     /// The linked addresses' identifiers as shown.
     QList<int> shownIds() const;
     bool isLookingUp() const { return m_running; }
+    /// Whether a drag of \p data started by \p source carries an address: a row of a list in
+    /// this finder, or an address record from anywhere.
+    bool takesDrop(const QMimeData *data, const QObject *source) const;
 
 Q_SIGNALS:
     void goToAddress(int adressId);

@@ -56,7 +56,8 @@ public:
         case QEvent::DragEnter:
         case QEvent::DragMove:
         case QEvent::Drop:
-            if (watched->property(kTakesOwnRowDrops).toBool())
+            // The window hands the drag on to the widget under it, which is judged then.
+            if (watched->isWindowType() || watched->property(kTakesOwnRowDrops).toBool())
                 return false;
             event->ignore();
             return true;
