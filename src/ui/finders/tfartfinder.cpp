@@ -46,7 +46,7 @@ const QList<DataSetColumn> &articleColumns()
         {QStringLiteral("BZL"), QStringLiteral("Bezeichnung 2"), 140},
         {QStringLiteral("EKEU"), QStringLiteral("Einkauf /bnetto"), 95},
         {QStringLiteral("VKEU"), QStringLiteral("Verkauf /bnetto"), 95},
-        {QStringLiteral("DEZ"), QStringLiteral("Verkauf /bbrutto"), 95},
+        {QStringLiteral("DEZ"), QStringLiteral("Verkauf /bbrutto"), 110},
         {QStringLiteral("ARTN"), QStringLiteral("Artikelnummer"), 100},
         {QStringLiteral("MATCH0"), QStringLiteral("Suchbegriffe"), 120},
         {QStringLiteral("GR"), QStringLiteral("Info"), 100},

@@ -52,7 +52,7 @@ const QList<DataSetColumn> &addressColumns()
         {QStringLiteral("Strasse"), QStringLiteral("Straße"), 130},
         {QStringLiteral("adr_42_"), QStringLiteral("PLZ"), 55},
         {QStringLiteral("Ort"), QStringLiteral("/bOrt"), 110},
-        {QStringLiteral("KNR"), QStringLiteral("/bKundennummer"), 95},
+        {QStringLiteral("KNR"), QStringLiteral("/bKundennummer"), 115},
         {QStringLiteral("match0"), QStringLiteral("Begriffe"), 110},
         {QStringLiteral("adr_47_"), QStringLiteral("Zeitstempel"), 130, true},
     };
