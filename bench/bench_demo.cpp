@@ -104,7 +104,7 @@ int main(int argc, char *argv[])
             const std::unique_ptr<Connection> connection = engine.database->connect();
             bench::Stopwatch watch(connection.get());
             const DemoSummary summary = GenerateDemoData(*connection, {documents, 1});
-            generation.push_back({engine.name, double(summary.orders), watch.seconds(), watch.cpuSeconds()});
+            generation.push_back(bench::measured(engine.name, double(summary.orders), watch));
 
             // One transaction per booking, as the suite books a saved invoice; the rules stay in
             // memory until a rule table changes.
@@ -113,7 +113,7 @@ int main(int argc, char *argv[])
             watch.restart();
             for (int i = 0; i < sample; ++i)
                 bookOrder(*connection, 10001 + int(qint64(i) * documents / qMax(sample, 1)), true);
-            database.push_back({engine.name, double(sample), watch.seconds(), watch.cpuSeconds()});
+            database.push_back(bench::measured(engine.name, double(sample), watch));
 
             const QList<LoadedOrder> orders = loadOrders(*connection);
             ProvisionsRuleCache rules(*connection);
@@ -129,7 +129,7 @@ int main(int argc, char *argv[])
                 }
                 packer.pack(info.SaveToStream(true));
             }
-            memory.push_back({engine.name, double(orders.size()), watch.seconds(), watch.cpuSeconds()});
+            memory.push_back(bench::measured(engine.name, double(orders.size()), watch));
 
             // After a rule change every open commission of the year is computed anew.
             test::ChangeRules(*connection, QString::fromLatin1(ProvItemsTableName), 7.5);
@@ -138,7 +138,7 @@ int main(int argc, char *argv[])
             watch.restart();
             int looked = 0;
             const RebookSummary rebooked = RebookPeriod(*connection, selection, [&looked](int done, int) { looked = done; });
-            rebook.push_back({engine.name, double(looked), watch.seconds(), watch.cpuSeconds()});
+            rebook.push_back(bench::measured(engine.name, double(looked), watch));
             bench::out() << engine.name << ": Neu buchen " << year << ": " << rebooked.recomputed << " neu berechnet, "
                          << rebooked.changed << " geändert, " << rebooked.skippedPaidOut << " ausgezahlt\n";
         }

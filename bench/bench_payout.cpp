@@ -59,7 +59,7 @@ int main(int argc, char *argv[])
                 const int rows = settlement.workTable().recordCount();
                 bench::Stopwatch watch(connection.get());
                 settlement.SetPaidOut(true, true);
-                figures.push_back({engine.name, double(rows), watch.seconds(), watch.cpuSeconds()});
+                figures.push_back(bench::measured(engine.name, double(rows), watch));
             }
             bench::printFigures(QStringLiteral("Alles ausgezahlt, %1, etwa %2 Zeilen").arg(year).arg(length), QStringLiteral("Zeilen"),
                                 figures);

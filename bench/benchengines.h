@@ -118,10 +118,9 @@ public:
         m_timer.start();
     }
     double seconds() const { return m_timer.nsecsElapsed() / 1e9; }
-    double cpuSeconds() const
-    {
-        return processCpuSeconds() - m_cpu + (m_connection ? serverCpuSeconds(*m_connection) - m_server : 0);
-    }
+    double cpuSeconds() const { return processCpuSeconds() - m_cpu + serverSeconds(); }
+    /// The server's part of cpuSeconds().
+    double serverSeconds() const { return m_connection ? serverCpuSeconds(*m_connection) - m_server : 0; }
 
 private:
     Connection *m_connection;
@@ -137,16 +136,26 @@ struct Figure
     double count = 0;
     double seconds = 0;
     double cpuSeconds = 0;
+    double serverCpuSeconds = 0; ///< the server's part of cpuSeconds
     double perCpuSecond() const { return cpuSeconds > 0 ? count / cpuSeconds : 0; }
     double perSecond() const { return seconds > 0 ? count / seconds : 0; }
 };
+
+/// The figure of \p count units measured by \p watch.
+inline Figure measured(const QString &engine, double count, const Stopwatch &watch)
+{
+    return {engine, count, watch.seconds(), watch.cpuSeconds(), watch.serverSeconds()};
+}
 
 inline void printFigures(const QString &part, const QString &unit, const std::vector<Figure> &figures)
 {
     out() << part << '\n';
     for (const Figure &figure : figures) {
         out() << "  " << figure.engine << ": " << qint64(figure.count) << ' ' << unit << " in " << figure.seconds
-              << " s (CPU " << figure.cpuSeconds << " s) = " << qRound(figure.perSecond()) << ' ' << unit << "/s, "
+              << " s (CPU " << figure.cpuSeconds << " s";
+        if (figure.serverCpuSeconds > 0)
+            out() << ", davon Server " << figure.serverCpuSeconds << " s";
+        out() << ") = " << qRound(figure.perSecond()) << ' ' << unit << "/s, "
               << qRound(figure.perCpuSecond()) << ' ' << unit << " je CPU-Sekunde\n";
     }
     if (figures.size() == 2 && figures[1].perCpuSecond() > 0 && figures[1].perSecond() > 0) {

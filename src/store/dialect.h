@@ -89,13 +89,12 @@ public:
     /// \p triggerName. Replace triggers of the same name. Names are the program's own, not user text.
     virtual QStringList changeTriggerStatements(const QString &storedTable, const QString &triggerName,
                                                 const QString &counterTable, const QString &group) const = 0;
-    /// A query of one value: the number of tables of the current schema that carry a trigger whose
-    /// name lies between the two bound names (the first included): a prefix as a range, since
-    /// SQLite prepares a LIKE with a bound pattern anew for every execution.
-    virtual QString triggeredTableCountQuery() const = 0;
-    /// A query of one value: how many of \p tables bound names (compared without regard to case)
-    /// are tables of the current schema.
-    virtual QString presentTableCountQuery(int tables) const = 0;
+    /// A query of one row of two values about the tables named by the first \p tables bound values:
+    /// how many of them carry a trigger whose name lies between the next two bound names (the first
+    /// included; a prefix as a range, since SQLite prepares a LIKE with a bound pattern anew for every
+    /// execution), and how many of them exist, as an unqualified name in a statement finds them.
+    /// Cheap enough to ask before every use of a cache.
+    virtual QString triggerCoverQuery(int tables) const = 0;
     /// A query of one value that changes whenever any connection makes or drops a table or a
     /// trigger; empty when the engine has none. Lets a change counter ask the catalog only then.
     virtual QString schemaVersionQuery() const { return {}; }

@@ -282,17 +282,15 @@ public:
                                "FOR EACH STATEMENT EXECUTE FUNCTION %3('%4')")
                     .arg(quoteName(storedName(triggerName)), quoteName(storedTable), quoteName(function), group)};
     }
-    QString triggeredTableCountQuery() const override
+    // Looked up by name through the search path, as the statements on these tables find them: an
+    // index lookup each, where a scan of the catalog would cost more than the booking it guards.
+    QString triggerCoverQuery(int tables) const override
     {
-        return QStringLiteral("SELECT count(DISTINCT t.tgrelid) FROM pg_trigger t "
-                              "JOIN pg_class c ON c.oid = t.tgrelid JOIN pg_namespace n ON n.oid = c.relnamespace "
-                              "WHERE n.nspname = current_schema() AND t.tgname >= ? AND t.tgname < ?");
-    }
-    QString presentTableCountQuery(int tables) const override
-    {
-        return QStringLiteral("SELECT count(*) FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace "
-                              "WHERE c.relkind IN ('r', 'p') AND n.nspname = current_schema() AND lower(c.relname) IN (%1)")
-            .arg(QStringLiteral("lower(?), ").repeated(tables - 1) + QStringLiteral("lower(?)"));
+        return QStringLiteral("WITH watched AS (SELECT ARRAY[%1] AS tables) "
+                              "SELECT (SELECT count(DISTINCT t.tgrelid) FROM pg_trigger t, watched w "
+                              "WHERE t.tgrelid = ANY (w.tables) AND t.tgname >= ? AND t.tgname < ?), "
+                              "(SELECT num_nonnulls(VARIADIC w.tables) FROM watched w)")
+            .arg(QStringLiteral("to_regclass(?)::oid, ").repeated(tables - 1) + QStringLiteral("to_regclass(?)::oid"));
     }
 };
 

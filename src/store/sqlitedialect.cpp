@@ -309,17 +309,15 @@ public:
         }
         return statements;
     }
-    QString triggeredTableCountQuery() const override
+    QString triggerCoverQuery(int tables) const override
     {
-        return QStringLiteral("SELECT COUNT(DISTINCT lower(tbl_name)) FROM sqlite_master "
-                              "WHERE type = 'trigger' AND name >= ? AND name < ?");
+        return QStringLiteral("WITH watched(name) AS (VALUES %1) "
+                              "SELECT (SELECT COUNT(DISTINCT lower(tbl_name)) FROM sqlite_master WHERE type = 'trigger' "
+                              "AND lower(tbl_name) IN (SELECT name FROM watched) AND name >= ? AND name < ?), "
+                              "(SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND lower(name) IN (SELECT name FROM watched))")
+            .arg(QStringLiteral("(lower(?)), ").repeated(tables - 1) + QStringLiteral("(lower(?))"));
     }
     QString schemaVersionQuery() const override { return QStringLiteral("SELECT schema_version FROM pragma_schema_version"); }
-    QString presentTableCountQuery(int tables) const override
-    {
-        return QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND lower(name) IN (%1)")
-            .arg(QStringLiteral("lower(?), ").repeated(tables - 1) + QStringLiteral("lower(?)"));
-    }
 
 private:
     QString m_lockFolder;

@@ -78,15 +78,16 @@ std::optional<qint64> TableChangeCounter::checkedStamp(Connection &connection) c
     const QString prefix = triggerName(QString());
     QString beyond = prefix;
     beyond.back() = QChar(beyond.back().unicode() + 1);
-    QVariantList values{m_group, prefix, beyond};
+    QVariantList values{m_group};
     for (const QString &table : m_tables)
-        values.append(table);
+        values.append(dialect.storedName(table));
+    values << prefix << beyond;
     QSqlQuery &query = m_statements.prepared(
         connection.database(),
-        QStringLiteral("SELECT (SELECT %1 FROM %2 WHERE %3 = ?), (%4), (%5)")
+        QStringLiteral("SELECT (SELECT %1 FROM %2 WHERE %3 = ?), cover.* FROM (%4) cover")
             .arg(dialect.quoteName(dialect.storedName(QStringLiteral("N"))), counter,
-                 dialect.quoteName(dialect.storedName(QStringLiteral("NAME"))), dialect.triggeredTableCountQuery(),
-                 dialect.presentTableCountQuery(int(m_tables.size()))),
+                 dialect.quoteName(dialect.storedName(QStringLiteral("NAME"))),
+                 dialect.triggerCoverQuery(int(m_tables.size()))),
         true);
     runPrepared(query, values);
     std::optional<qint64> result;
