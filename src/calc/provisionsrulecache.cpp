@@ -7,7 +7,6 @@
 #include "rules/simplechannel.h"
 #include "store/connection.h"
 #include "store/table.h"
-#include "store/tablechangecounter.h"
 #include "util/error.h"
 
 namespace prov {
@@ -141,7 +140,15 @@ void PrepareRuleCache(Connection &connection)
     }
 }
 
-std::shared_ptr<ProvisionsRuleSource> CurrentRuleCache(Connection &connection)
+TableChangeCounter::Probe RuleStampProbe(Connection &connection)
+{
+    const RuleCacheState &state = stateOf(connection);
+    if (!state.installed || state.unavailable || !SimpleChannelRegistry::isRegistered(QStringLiteral("TProvisionsGet")))
+        return {};
+    return state.counter.probe();
+}
+
+std::shared_ptr<ProvisionsRuleSource> CurrentRuleCache(Connection &connection, const std::optional<QVariant> &probed)
 {
     // Without the registered reader the database source finds no settings either.
     if (!SimpleChannelRegistry::isRegistered(QStringLiteral("TProvisionsGet")))
@@ -152,7 +159,9 @@ std::shared_ptr<ProvisionsRuleSource> CurrentRuleCache(Connection &connection)
         return nullptr;
     try {
         // The stamp is read before the rules: a change that lands in between moves it again.
-        const std::optional<qint64> stamp = state.counter.stamp(connection);
+        std::optional<qint64> stamp = probed ? TableChangeCounter::stampOf(*probed) : std::nullopt;
+        if (!stamp)
+            stamp = state.counter.stamp(connection);
         if (!stamp) {
             // A rule table made since: its triggers follow outside the next booking's transaction.
             state.cache.reset();
@@ -171,9 +180,9 @@ std::shared_ptr<ProvisionsRuleSource> CurrentRuleCache(Connection &connection)
     }
 }
 
-std::shared_ptr<ProvisionsRuleSource> CurrentRules(Connection &connection)
+std::shared_ptr<ProvisionsRuleSource> CurrentRules(Connection &connection, const std::optional<QVariant> &probed)
 {
-    if (std::shared_ptr<ProvisionsRuleSource> cache = CurrentRuleCache(connection))
+    if (std::shared_ptr<ProvisionsRuleSource> cache = CurrentRuleCache(connection, probed))
         return cache;
     return std::make_shared<DatabaseRuleSource>(connection);
 }

@@ -4,9 +4,11 @@
 
 #include "calc/provisionsrulesource.h"
 #include "rules/provisionsadressinfo.h"
+#include "store/tablechangecounter.h"
 
 #include <QHash>
 #include <memory>
+#include <optional>
 
 namespace prov {
 
@@ -43,14 +45,21 @@ private:
 /// bookings then read the rules from the tables).
 void PrepareRuleCache(Connection &connection);
 
+/// The change stamp of the rule tables as one more column of a statement that a booking runs
+/// anyway (see TableChangeCounter::probe), so that checking for a rule change costs no round trip
+/// of its own; an empty expression while there is none to carry (no cache on this connection, or
+/// its first check still to come).
+TableChangeCounter::Probe RuleStampProbe(Connection &connection);
+
 /// The rules of \p connection as they stand now, held in memory for the bookings of this process:
 /// one query tells whether a rule table changed since they were read, here or in another process,
-/// and they are read again when one did. nullptr when no cache can be had (the change triggers
-/// cannot be installed, the rule reader "TProvisionsGet" is not registered, a table cannot be
-/// read): the caller then reads the rules from the tables, as before.
-std::shared_ptr<ProvisionsRuleSource> CurrentRuleCache(Connection &connection);
+/// and they are read again when one did; \p probed is the value of a RuleStampProbe() column read
+/// in this transaction, which saves that query. nullptr when no cache can be had (the change
+/// triggers cannot be installed, the rule reader "TProvisionsGet" is not registered, a table cannot
+/// be read): the caller then reads the rules from the tables, as before.
+std::shared_ptr<ProvisionsRuleSource> CurrentRuleCache(Connection &connection, const std::optional<QVariant> &probed = {});
 
 /// CurrentRuleCache(), or where there is none the rules as the tables give them (DatabaseRuleSource).
-std::shared_ptr<ProvisionsRuleSource> CurrentRules(Connection &connection);
+std::shared_ptr<ProvisionsRuleSource> CurrentRules(Connection &connection, const std::optional<QVariant> &probed = {});
 
 } // namespace prov

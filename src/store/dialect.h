@@ -60,6 +60,15 @@ public:
     virtual QString prefixPattern(const QString &prefix) const = 0;
 
     virtual QString beginTransactionStatement(bool takesWriteLock) const = 0;
+    /// Whether the statements of one transaction read one snapshot (SQLite). Where each reads its
+    /// own (PostgreSQL's "read committed"), a transaction around reads and one atomic write only
+    /// adds round trips.
+    virtual bool transactionsShareSnapshot() const = 0;
+    /// A condition for a write's WHERE, with the table's lock key as its one bound value: true
+    /// while no other connection holds the table's lock, which it then keeps from being granted
+    /// until the write's transaction ends, so that one write needs no transaction of its own.
+    /// Empty where the engine has none; TableLocker::checkWritable is asked then.
+    virtual QString writableCondition() const { return {}; }
     virtual int maxParameters() const = 0;
     /// SQLite keeps a forward-only statement open while a table walks; PostgreSQL reads pages.
     virtual bool streamsCursors() const = 0;
@@ -89,11 +98,11 @@ public:
     /// \p triggerName. Replace triggers of the same name. Names are the program's own, not user text.
     virtual QStringList changeTriggerStatements(const QString &storedTable, const QString &triggerName,
                                                 const QString &counterTable, const QString &group) const = 0;
-    /// A query of one row of two values about the tables named by the first \p tables bound values:
+    /// A query of one row about the tables named by the first \p tables bound values: "triggered",
     /// how many of them carry a trigger whose name lies between the next two bound names (the first
     /// included; a prefix as a range, since SQLite prepares a LIKE with a bound pattern anew for every
-    /// execution), and how many of them exist, as an unqualified name in a statement finds them.
-    /// Cheap enough to ask before every use of a cache.
+    /// execution), and "present", how many of them exist, as an unqualified name in a statement
+    /// finds them. Cheap enough to ask before every use of a cache.
     virtual QString triggerCoverQuery(int tables) const = 0;
     /// A query of one value that changes whenever any connection makes or drops a table or a
     /// trigger; empty when the engine has none. Lets a change counter ask the catalog only then.

@@ -22,6 +22,8 @@ const QString kMemoType = QStringLiteral("memo");
 
 // First key of every advisory lock of this program ("PROV"); the second is the table name's hash.
 constexpr int kLockClass = 0x50524F56;
+// A writer's hold on a table, until its transaction ends; bound: the table's lock key.
+const QString kSharedWriteLock = QStringLiteral("pg_try_advisory_xact_lock_shared(%1, hashtext(?))");
 
 QSqlQuery run(QSqlDatabase &db, const QString &sql, const QVariantList &values)
 {
@@ -50,7 +52,7 @@ public:
         // The shared lock lasts until the transaction ends: one question per table and transaction.
         if (m_checked.contains(table))
             return;
-        if (!ask(QStringLiteral("SELECT pg_try_advisory_xact_lock_shared(%1, hashtext(?))"), table))
+        if (!ask(QStringLiteral("SELECT ") + kSharedWriteLock, table))
             throw Error(tableLockedMessage(table), 5035);
         m_checked.insert(table);
     }
@@ -246,6 +248,11 @@ public:
     }
 
     QString beginTransactionStatement(bool) const override { return QStringLiteral("BEGIN"); }
+    bool transactionsShareSnapshot() const override { return false; }
+    QString writableCondition() const override
+    {
+        return QStringLiteral("(SELECT %1)").arg(kSharedWriteLock.arg(kLockClass));
+    }
     int maxParameters() const override { return 60000; }
     bool streamsCursors() const override { return false; }
     QVariant toEngineBoolean(bool value) const override { return value; }
@@ -288,8 +295,8 @@ public:
     {
         return QStringLiteral("WITH watched AS (SELECT ARRAY[%1] AS tables) "
                               "SELECT (SELECT count(DISTINCT t.tgrelid) FROM pg_trigger t, watched w "
-                              "WHERE t.tgrelid = ANY (w.tables) AND t.tgname >= ? AND t.tgname < ?), "
-                              "(SELECT num_nonnulls(VARIADIC w.tables) FROM watched w)")
+                              "WHERE t.tgrelid = ANY (w.tables) AND t.tgname >= ? AND t.tgname < ?) AS triggered, "
+                              "(SELECT num_nonnulls(VARIADIC w.tables) FROM watched w) AS present")
             .arg(QStringLiteral("to_regclass(?)::oid, ").repeated(tables - 1) + QStringLiteral("to_regclass(?)::oid"));
     }
 };

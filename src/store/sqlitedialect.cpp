@@ -284,6 +284,7 @@ public:
         // Writes to temporary tables lock only the connection's own temporary database.
         return takesWriteLock ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN DEFERRED");
     }
+    bool transactionsShareSnapshot() const override { return true; }
     int maxParameters() const override { return 32000; }
     bool streamsCursors() const override { return true; }
     QVariant toEngineBoolean(bool value) const override { return value ? 1 : 0; }
@@ -313,8 +314,9 @@ public:
     {
         return QStringLiteral("WITH watched(name) AS (VALUES %1) "
                               "SELECT (SELECT COUNT(DISTINCT lower(tbl_name)) FROM sqlite_master WHERE type = 'trigger' "
-                              "AND lower(tbl_name) IN (SELECT name FROM watched) AND name >= ? AND name < ?), "
-                              "(SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND lower(name) IN (SELECT name FROM watched))")
+                              "AND lower(tbl_name) IN (SELECT name FROM watched) AND name >= ? AND name < ?) AS triggered, "
+                              "(SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND lower(name) IN (SELECT name FROM watched)) "
+                              "AS present")
             .arg(QStringLiteral("(lower(?)), ").repeated(tables - 1) + QStringLiteral("(lower(?))"));
     }
     QString schemaVersionQuery() const override { return QStringLiteral("SELECT schema_version FROM pragma_schema_version"); }

@@ -42,59 +42,75 @@ QString TableChangeCounter::triggerName(const QString &table) const
 std::optional<qint64> TableChangeCounter::stamp(Connection &connection) const
 {
     if (!connection.schema(QString::fromLatin1(CounterTableName))) {
-        m_coveredAtVersion.reset();
+        m_probe.reset();
         return std::nullopt;
     }
     const Dialect &dialect = connection.dialect();
+    const Probe checked = coverChecked(dialect);
     const QString versionQuery = dialect.schemaVersionQuery();
-    if (versionQuery.isEmpty())
-        return checkedStamp(connection);
-    // Tables and triggers change only with the schema: while its version stays, so does their cover.
-    QSqlQuery &query = m_statements.prepared(
-        connection.database(),
-        QStringLiteral("SELECT (SELECT %1 FROM %2 WHERE %3 = ?), (%4)")
-            .arg(dialect.quoteName(dialect.storedName(QStringLiteral("N"))),
-                 dialect.quoteName(dialect.storedName(QString::fromLatin1(CounterTableName))),
-                 dialect.quoteName(dialect.storedName(QStringLiteral("NAME"))), versionQuery),
-        true);
-    runPrepared(query, {m_group});
-    const bool found = query.next();
-    const QVariant counter = found ? query.value(0) : QVariant();
-    const qint64 version = found ? query.value(1).toLongLong() : -1;
-    query.finish();
-    if (found && m_coveredAtVersion == version)
-        return counter.isNull() ? std::nullopt : std::optional<qint64>(counter.toLongLong());
-    // The version read before the catalog: a change in between makes the next call look again.
-    const std::optional<qint64> result = checkedStamp(connection);
-    m_coveredAtVersion = result && found ? std::optional<qint64>(version) : std::nullopt;
+    if (versionQuery.isEmpty()) {
+        // The engine's check is cheap enough to make every time.
+        const std::optional<qint64> result = stampOf(row(connection, QStringLiteral("SELECT ") + checked.expression, checked.values, 1).at(0));
+        m_probe = result ? std::optional<Probe>(checked) : std::nullopt;
+        return result;
+    }
+    // Tables and triggers change only with the schema: while its version stays, so does their
+    // cover. The version is read in the same statement as the catalog.
+    if (m_probe) {
+        if (const std::optional<qint64> probed = stampOf(row(connection, QStringLiteral("SELECT ") + m_probe->expression, m_probe->values, 1).at(0)))
+            return probed;
+    }
+    const QVariantList found = row(connection, QStringLiteral("SELECT %1, (%2)").arg(checked.expression, versionQuery), checked.values, 2);
+    const std::optional<qint64> result = stampOf(found.at(0));
+    m_probe.reset();
+    if (result) {
+        m_probe = Probe{QStringLiteral("(SELECT CASE WHEN (%1) = ? THEN (SELECT %2 FROM %3 WHERE %4 = ?) END)")
+                            .arg(versionQuery, dialect.quoteName(dialect.storedName(QStringLiteral("N"))),
+                                 dialect.quoteName(dialect.storedName(QString::fromLatin1(CounterTableName))),
+                                 dialect.quoteName(dialect.storedName(QStringLiteral("NAME")))),
+                        {found.at(1), m_group}};
+    }
     return result;
 }
 
-std::optional<qint64> TableChangeCounter::checkedStamp(Connection &connection) const
+TableChangeCounter::Probe TableChangeCounter::coverChecked(const Dialect &dialect) const
 {
-    const Dialect &dialect = connection.dialect();
-    const QString counter = dialect.quoteName(dialect.storedName(QString::fromLatin1(CounterTableName)));
-    // Every name that starts with the prefix: from the prefix up to its last character raised by one.
+    // Every trigger name that starts with the prefix: from the prefix up to its last character raised by one.
     const QString prefix = triggerName(QString());
     QString beyond = prefix;
     beyond.back() = QChar(beyond.back().unicode() + 1);
-    QVariantList values{m_group};
-    for (const QString &table : m_tables)
-        values.append(dialect.storedName(table));
-    values << prefix << beyond;
-    QSqlQuery &query = m_statements.prepared(
-        connection.database(),
-        QStringLiteral("SELECT (SELECT %1 FROM %2 WHERE %3 = ?), cover.* FROM (%4) cover")
-            .arg(dialect.quoteName(dialect.storedName(QStringLiteral("N"))), counter,
+    Probe probe;
+    probe.expression =
+        QStringLiteral("(SELECT CASE WHEN cover.triggered = cover.present THEN (SELECT %1 FROM %2 WHERE %3 = ?) END "
+                       "FROM (%4) cover)")
+            .arg(dialect.quoteName(dialect.storedName(QStringLiteral("N"))),
+                 dialect.quoteName(dialect.storedName(QString::fromLatin1(CounterTableName))),
                  dialect.quoteName(dialect.storedName(QStringLiteral("NAME"))),
-                 dialect.triggerCoverQuery(int(m_tables.size()))),
-        true);
+                 dialect.triggerCoverQuery(int(m_tables.size())));
+    probe.values.append(m_group);
+    for (const QString &table : m_tables)
+        probe.values.append(dialect.storedName(table));
+    probe.values << prefix << beyond;
+    return probe;
+}
+
+QVariantList TableChangeCounter::row(Connection &connection, const QString &sql, const QVariantList &values, int columns) const
+{
+    QSqlQuery &query = m_statements.prepared(connection.database(), sql, true);
     runPrepared(query, values);
-    std::optional<qint64> result;
-    if (query.next() && !query.value(0).isNull() && query.value(1).toInt() == query.value(2).toInt())
-        result = query.value(0).toLongLong();
+    QVariantList result;
+    const bool found = query.next();
+    for (int column = 0; column < columns; ++column)
+        result.append(found ? query.value(column) : QVariant());
     query.finish();
     return result;
+}
+
+std::optional<qint64> TableChangeCounter::stampOf(const QVariant &probed)
+{
+    if (probed.isNull())
+        return std::nullopt;
+    return probed.toLongLong();
 }
 
 void TableChangeCounter::install(Connection &connection) const

@@ -8,6 +8,8 @@
 #include "store/statement.h"
 #include "util/error.h"
 
+#include <optional>
+
 namespace prov {
 
 TableUpdater::TableUpdater(Connection &connection, const QString &tableName, const QStringList &fields,
@@ -37,6 +39,10 @@ TableUpdater::TableUpdater(Connection &connection, const QString &tableName, con
         m_guardField = fieldOf(guardField);
         condition += QLatin1String(" AND ") + m_dialect.quoteName(m_schema.fields.at(m_guardField).name) + QLatin1String(" = ?");
     }
+    if (!m_schema.temporary)
+        m_lockCondition = m_dialect.writableCondition();
+    if (!m_lockCondition.isEmpty())
+        condition += QLatin1String(" AND ") + m_lockCondition;
     const QString prefix = m_schema.temporary ? m_dialect.temporarySchema() + QLatin1Char('.') : QString();
     const QString sql = QLatin1String("UPDATE ") + prefix + m_dialect.quoteName(m_schema.name) + QLatin1String(" SET ")
         + assignments.join(QLatin1String(", ")) + QLatin1String(" WHERE ") + condition;
@@ -51,15 +57,22 @@ TableUpdater::TableUpdater(Connection &connection, const QString &tableName, con
 
 bool TableUpdater::update(const QVariant &id, const QVariantList &values, const QVariant &guarded)
 {
-    Transaction transaction(m_connection);
-    if (!m_schema.temporary)
-        m_connection.checkTableWritable(m_schema.name);
+    // One statement is atomic: where it keeps the table's lock itself, it needs no transaction.
+    std::optional<Transaction> transaction;
+    if (m_lockCondition.isEmpty()) {
+        transaction.emplace(m_connection);
+        if (!m_schema.temporary)
+            m_connection.checkTableWritable(m_schema.name);
+    }
     for (int i = 0; i < m_fields.size(); ++i)
         m_update.bindValue(i, m_dialect.toEngineValue(m_schema.fields.at(m_fields.at(i)), values.value(i)));
     const int idPosition = int(m_fields.size());
     m_update.bindValue(idPosition, m_dialect.toEngineValue(m_schema.fields.at(m_idField), id));
+    int position = idPosition + 1;
     if (m_guardField >= 0)
-        m_update.bindValue(idPosition + 1, m_dialect.toEngineValue(m_schema.fields.at(m_guardField), guarded));
+        m_update.bindValue(position++, m_dialect.toEngineValue(m_schema.fields.at(m_guardField), guarded));
+    if (!m_lockCondition.isEmpty())
+        m_update.bindValue(position, m_schema.name.toLower());
     if (!m_update.exec()) {
         const QString message = engineMessage(m_update.lastError());
         m_update.finish();
@@ -67,7 +80,14 @@ bool TableUpdater::update(const QVariant &id, const QVariantList &values, const 
     }
     const bool found = m_update.numRowsAffected() > 0;
     m_update.finish();
-    transaction.commit();
+    if (transaction) {
+        transaction->commit();
+    } else if (!found) {
+        // Nothing written: the row is gone or changed, or another connection holds the lock.
+        Transaction check(m_connection);
+        m_connection.checkTableWritable(m_schema.name);
+        check.commit();
+    }
     return found;
 }
 

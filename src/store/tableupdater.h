@@ -16,7 +16,8 @@ class Dialect;
 /// nothing back: marking many rows one by one, where Table::post reads every row back (a whole
 /// record with its blobs) to make it current. Values are given as the dataset interface takes them.
 /// Every update checks that no other connection holds the table's lock and joins the transaction
-/// in progress. Open Table objects on the table see the change when they next read the row.
+/// in progress; where the engine checks the lock inside the UPDATE, a single row is written without
+/// a transaction of its own. Open Table objects on the table see the change when they next read the row.
 ///
 /// With a guard field a row is written only while that field still holds the value the caller
 /// read: a read-change-write never overwrites what another connection wrote in between, on engines
@@ -44,6 +45,7 @@ private:
     QList<int> m_fields;
     int m_idField = -1;
     int m_guardField = -1;
+    QString m_lockCondition; ///< the engine's lock check inside the single-row UPDATE
     QSqlQuery m_update;
     QSqlQuery m_updateAll;
     QString m_updateAllSql;

@@ -88,17 +88,29 @@ BookingStatements &BookingStatements::of(Connection &connection)
 
 BookingStatements::BookingStatements(Connection &connection) : m_connection(connection) {}
 
-BookableOrder BookingStatements::readOrder(int idOrder)
+BookableOrder BookingStatements::readOrder(int idOrder, const TableChangeCounter::Probe &carry)
 {
     const CatalogTable orders(m_connection, AuftraegeTableName);
+    const bool carrying = !carry.expression.isEmpty();
     // Only an invoice's or credit note's record is read: other kinds may carry large ones.
-    const QString sql = QStringLiteral("SELECT %1, %2, %3, CASE WHEN %4 = ? OR %4 = ? THEN %5 END FROM %6 WHERE %7 = ? ORDER BY %8")
+    const QString sql = QStringLiteral("SELECT %1, %2, %3, CASE WHEN %4 = ? OR %4 = ? THEN %5 END%6 FROM %7 WHERE %8 = ? ORDER BY %9")
                             .arg(orders.selected("ID"), orders.selected("POT"), orders.selected("DataGrid_DM"),
-                                 orders.column("POT"), orders.selected("EXTB"), orders.table(), orders.column("ID_ORDER"),
-                                 orders.column("ID"));
+                                 orders.column("POT"), orders.selected("EXTB"),
+                                 carrying ? QStringLiteral(", ") + carry.expression : QString(), orders.table(),
+                                 orders.column("ID_ORDER"), orders.column("ID"));
     QSqlQuery &query = m_statements.prepared(m_connection.database(), sql, true);
     const FinishedAfterUse finished(query);
-    runPrepared(query, {orders.bound("POT", PotInvoice), orders.bound("POT", PotCreditNote), orders.bound("ID_ORDER", idOrder)});
+    const QVariantList values = QVariantList{orders.bound("POT", PotInvoice), orders.bound("POT", PotCreditNote)}
+        + carry.values + QVariantList{orders.bound("ID_ORDER", idOrder)};
+    try {
+        runPrepared(query, values);
+    } catch (const Error &) {
+        // What the carried column reads may be gone; the order is read without it then, where a
+        // failed statement has not spoilt a transaction.
+        if (!carrying || m_connection.inTransaction())
+            throw;
+        return readOrder(idOrder);
+    }
     bool numbered = false;
     QList<BookableOrder> bookable;
     while (query.next()) {
@@ -115,6 +127,8 @@ BookableOrder BookingStatements::readOrder(int idOrder)
         const QVariant record = orders.value(query, 3, "EXTB");
         order.storedRecord = bytesOfValue(orders.field("EXTB"), record);
         order.recordStored = !record.isNull();
+        if (carrying)
+            order.carried = query.value(4);
         bookable.append(order);
     }
     if (!numbered)

@@ -4,6 +4,7 @@
 
 #include "store/blobpacker.h"
 #include "store/statement.h"
+#include "store/tablechangecounter.h"
 #include "store/tableupdater.h"
 #include "suite/ordercalculation.h"
 
@@ -27,6 +28,7 @@ struct BookableOrder
     bool secondCurrency = false; ///< DataGrid_DM
     QByteArray storedRecord;  ///< EXTB packed, as stored
     bool recordStored = false; ///< EXTB is not NULL
+    std::optional<QVariant> carried; ///< the value of the column the read carried along, if any
 };
 
 /// The rows a booking reads and writes, each with one statement that is prepared once per
@@ -45,7 +47,9 @@ public:
     /// The one invoice or credit note numbered \p idOrder (ID_ORDER; other document kinds may carry
     /// the same number). Raises prov::Error when there is none, when only other kinds carry the
     /// number, when several invoices or credit notes do, or when the table lacks a field.
-    BookableOrder readOrder(int idOrder);
+    /// \p carry is one more column to read along (a change stamp), saving its own round trip; it is
+    /// left out when the engine refuses it outside a transaction.
+    BookableOrder readOrder(int idOrder, const TableChangeCounter::Probe &carry = {});
     /// The lines of the document with the identity \p orderID (AUFTRAG_ID) in line order, with the
     /// group of every article found in the article table.
     QList<OrderLine> readLines(int orderID);

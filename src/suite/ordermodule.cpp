@@ -8,6 +8,7 @@
 #include "calc/provisionsrulecache.h"
 #include "store/connection.h"
 #include "store/dataset.h"
+#include "store/dialect.h"
 #include "suite/bookingstatements.h"
 #include "suite/suiteschema.h"
 #include "util/clock.h"
@@ -15,6 +16,7 @@
 #include "util/error.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace prov {
 
@@ -69,8 +71,13 @@ TAdressExInfo bookOrder(Connection &connection, int idOrder, bool force)
     // What tells a rule change is installed outside the booking's transaction.
     PrepareRuleCache(connection);
     BookingStatements &statements = BookingStatements::of(connection);
-    Transaction transaction(connection);
-    const BookableOrder order = statements.readOrder(idOrder);
+    // Reads and one guarded write, which refuses a record changed meanwhile: where a transaction
+    // gives the reads no common snapshot, it would only add round trips.
+    std::optional<Transaction> transaction;
+    if (connection.dialect().transactionsShareSnapshot() || connection.inTransaction())
+        transaction.emplace(connection);
+    // The rules' change stamp comes along with the order.
+    const BookableOrder order = statements.readOrder(idOrder, RuleStampProbe(connection));
     statements.requireBookingFields();
 
     TAdressExInfo info;
@@ -87,7 +94,7 @@ TAdressExInfo bookOrder(Connection &connection, int idOrder, bool force)
     }
 
     const QList<OrderLine> lines = statements.readLines(order.id);
-    const OrderTotals totals = CalculateOrderCommission(*CurrentRules(connection), info, order.pot, order.secondCurrency, lines);
+    const OrderTotals totals = CalculateOrderCommission(*CurrentRules(connection, order.carried), info, order.pot, order.secondCurrency, lines);
     // The calculation has taken the payout back; the note says so, as the payout marking would.
     if (paidOut) {
         info.ProvisionsPayInfo =
@@ -95,7 +102,8 @@ TAdressExInfo bookOrder(Connection &connection, int idOrder, bool force)
     }
 
     statements.writeBooking(order, PackOrderExInfo(info, statements.packer()), totals);
-    transaction.commit();
+    if (transaction)
+        transaction->commit();
     return info;
 }
 
