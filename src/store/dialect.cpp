@@ -26,9 +26,14 @@ QString Dialect::createTableStatement(const QString &storedTable, const FieldLis
         .arg(temporary ? QStringLiteral("TEMPORARY ") : QString(), quoteName(storedTable), columns.join(QLatin1String(", ")));
 }
 
-QString Dialect::selectExpression(const FieldDefinition &field) const
+QString Dialect::selectExpression(const FieldDefinition &field, const QString &qualifier) const
 {
-    return quoteName(field.name);
+    return qualifiedName(field, qualifier);
+}
+
+QString Dialect::qualifiedName(const FieldDefinition &field, const QString &qualifier) const
+{
+    return qualifier.isEmpty() ? quoteName(field.name) : qualifier + QLatin1Char('.') + quoteName(field.name);
 }
 
 QVariant Dialect::memoToEngine(const FieldDefinition &, const QString &text) const

@@ -44,8 +44,11 @@ public:
                                          const QStringList &columns, bool unique) const = 0;
 
     /// The expression that selects a column: PostgreSQL hands timestamps and numerics over as text,
-    /// so that a value read can be bound again and compares exactly.
-    virtual QString selectExpression(const FieldDefinition &field) const;
+    /// so that a value read can be bound again and compares exactly. \p qualifier names the table
+    /// (its alias) where a statement joins several.
+    virtual QString selectExpression(const FieldDefinition &field, const QString &qualifier = {}) const;
+    /// The column \p field quoted, after \p qualifier and a dot where one is given.
+    QString qualifiedName(const FieldDefinition &field, const QString &qualifier) const;
     /// The column that identifies a row of a table without an ID field, and its parameter form.
     virtual QString rowIdentity() const = 0;
     virtual QString rowIdentityParameter() const { return QStringLiteral("?"); }

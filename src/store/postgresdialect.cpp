@@ -177,11 +177,11 @@ public:
                  terms.join(QLatin1String(", ")));
     }
 
-    QString selectExpression(const FieldDefinition &field) const override
+    QString selectExpression(const FieldDefinition &field, const QString &qualifier) const override
     {
         if (field.type == FieldType::DateTime || field.type == FieldType::Currency)
-            return QStringLiteral("CAST(%1 AS text)").arg(quoteName(field.name));
-        return quoteName(field.name);
+            return QStringLiteral("CAST(%1 AS text)").arg(qualifiedName(field, qualifier));
+        return qualifiedName(field, qualifier);
     }
 
     QString temporarySchema() const override { return QStringLiteral("pg_temp"); }

@@ -21,7 +21,9 @@ const QString SessionKey = QStringLiteral("prov.bookingstatements");
 class CatalogTable
 {
 public:
-    CatalogTable(Connection &connection, const char *name) : m_name(QString::fromLatin1(name)), m_dialect(connection.dialect())
+    /// \p alias qualifies the columns, for statements that join tables.
+    CatalogTable(Connection &connection, const char *name, QString alias)
+        : m_name(QString::fromLatin1(name)), m_alias(std::move(alias)), m_dialect(connection.dialect())
     {
         m_schema = connection.schema(m_name);
         if (!m_schema)
@@ -35,9 +37,10 @@ public:
             throw Error(QStringLiteral("Die Tabelle %1 hat kein Feld %2.").arg(m_name, QString::fromLatin1(name)));
         return m_schema->fields.at(index);
     }
-    QString column(const char *name) const { return m_dialect.quoteName(field(name).name); }
-    QString selected(const char *name) const { return m_dialect.selectExpression(field(name)); }
-    QString table() const { return m_dialect.quoteName(m_schema->name); }
+    QString column(const char *name) const { return m_dialect.qualifiedName(field(name), m_alias); }
+    QString selected(const char *name) const { return m_dialect.selectExpression(field(name), m_alias); }
+    /// The table with its alias, for a FROM clause.
+    QString table() const { return m_dialect.quoteName(m_schema->name) + QLatin1Char(' ') + m_alias; }
     const QString &storedName() const { return m_schema->name; }
 
     /// The value of the column \p column of \p query as the dataset interface gives field \p name.
@@ -57,6 +60,7 @@ public:
 
 private:
     QString m_name;
+    QString m_alias;
     const Dialect &m_dialect;
     const TableSchema *m_schema = nullptr;
 };
@@ -72,6 +76,55 @@ public:
 
 private:
     QSqlQuery &m_query;
+};
+
+/// The columns of an order line (the line's ID, NULL where a row holds none, then its fields and
+/// its article's ID and group, both NULL when the article is missing), as the lines read alone and
+/// the order read that brings its lines along select and read them.
+class LineColumns
+{
+public:
+    explicit LineColumns(Connection &connection)
+        : m_positions(connection, AuftragsPositionenTableName, QStringLiteral("p")),
+          m_articles(connection, ArtikelMainTableName, QStringLiteral("a"))
+    {
+    }
+
+    const CatalogTable &positions() const { return m_positions; }
+
+    QString selected() const
+    {
+        // The article's ID tells that it exists, also when its group is empty.
+        const QString article = QStringLiteral("(SELECT %1 FROM %2 WHERE %3 = %4 LIMIT 1)");
+        return QStringList{m_positions.selected("ID"), m_positions.selected("POS"), m_positions.selected("ART_ID"),
+                           m_positions.selected("MENGE"), m_positions.selected("PREIS"), m_positions.selected("EK"),
+                           m_positions.selected("MWST"),
+                           article.arg(m_articles.column("ID"), m_articles.table(), m_articles.column("ID"), m_positions.column("ART_ID")),
+                           article.arg(m_articles.selected("GRUP"), m_articles.table(), m_articles.column("ID"), m_positions.column("ART_ID"))}
+            .join(QLatin1String(", "));
+    }
+
+    /// The line in the columns from \p first on; std::nullopt where the row holds none.
+    std::optional<NumberedLine> read(const QSqlQuery &query, int first) const
+    {
+        if (query.value(first).isNull())
+            return std::nullopt;
+        NumberedLine entry;
+        entry.position = m_positions.integer(query, first + 1, "POS");
+        OrderLine &line = entry.line;
+        line.ArticleID = m_positions.integer(query, first + 2, "ART_ID");
+        line.Quantity = m_positions.number(query, first + 3, "MENGE");
+        line.Price = m_positions.number(query, first + 4, "PREIS");
+        line.PurchasePrice = m_positions.number(query, first + 5, "EK");
+        line.TaxPercent = m_positions.number(query, first + 6, "MWST");
+        line.ArticleFound = line.ArticleID > 0 && !query.value(first + 7).isNull();
+        line.GroupNo = line.ArticleFound ? m_articles.integer(query, first + 8, "GRUP") : 0;
+        return entry;
+    }
+
+private:
+    CatalogTable m_positions;
+    CatalogTable m_articles;
 };
 
 } // namespace
@@ -90,18 +143,30 @@ BookingStatements::BookingStatements(Connection &connection) : m_connection(conn
 
 BookableOrder BookingStatements::readOrder(int idOrder, const TableChangeCounter::Probe &carry)
 {
-    const CatalogTable orders(m_connection, AuftraegeTableName);
+    const CatalogTable orders(m_connection, AuftraegeTableName, QStringLiteral("o"));
+    const LineColumns lines(m_connection);
     const bool carrying = !carry.expression.isEmpty();
-    // Only an invoice's or credit note's record is read: other kinds may carry large ones.
-    const QString sql = QStringLiteral("SELECT %1, %2, %3, CASE WHEN %4 = ? OR %4 = ? THEN %5 END%6 FROM %7 WHERE %8 = ? ORDER BY %9")
-                            .arg(orders.selected("ID"), orders.selected("POT"), orders.selected("DataGrid_DM"),
-                                 orders.column("POT"), orders.selected("EXTB"),
-                                 carrying ? QStringLiteral(", ") + carry.expression : QString(), orders.table(),
-                                 orders.column("ID_ORDER"), orders.column("ID"));
+    const int firstLineColumn = carrying ? 5 : 4;
+    const CatalogTable first(m_connection, AuftraegeTableName, QStringLiteral("b"));
+    // One statement brings the lines along: those of the first invoice or credit note of the
+    // number, found by their own index whatever plan the engine makes. Only an invoice's or credit
+    // note's record is read (other kinds may carry large ones), and only in its first row.
+    const QString bookable = QStringLiteral("(%1 = ? OR %1 = ?)");
+    const QString sql =
+        QStringLiteral("SELECT %1, %2, %3, CASE WHEN %4 AND ROW_NUMBER() OVER (PARTITION BY %5 ORDER BY %6) = 1 THEN %7 END%8, %9 "
+                       "FROM %10 LEFT JOIN %11 ON %12 = %5 AND %12 = (SELECT MIN(%13) FROM %14 WHERE %15 = ? AND %16) "
+                       "WHERE %17 = ? ORDER BY %5, %6")
+            .arg(orders.selected("ID"), orders.selected("POT"), orders.selected("DataGrid_DM"), bookable.arg(orders.column("POT")),
+                 orders.column("ID"), lines.positions().column("ID"), orders.selected("EXTB"),
+                 carrying ? QStringLiteral(", ") + carry.expression : QString(), lines.selected())
+            .arg(orders.table(), lines.positions().table(), lines.positions().column("AUFTRAG_ID"), first.column("ID"),
+                 first.table(), first.column("ID_ORDER"), bookable.arg(first.column("POT")), orders.column("ID_ORDER"));
     QSqlQuery &query = m_statements.prepared(m_connection.database(), sql, true);
     const FinishedAfterUse finished(query);
-    const QVariantList values = QVariantList{orders.bound("POT", PotInvoice), orders.bound("POT", PotCreditNote)}
-        + carry.values + QVariantList{orders.bound("ID_ORDER", idOrder)};
+    const QVariant invoice = orders.bound("POT", PotInvoice);
+    const QVariant creditNote = orders.bound("POT", PotCreditNote);
+    const QVariant number = orders.bound("ID_ORDER", idOrder);
+    const QVariantList values = QVariantList{invoice, creditNote} + carry.values + QVariantList{number, invoice, creditNote, number};
     try {
         runPrepared(query, values);
     } catch (const Error &) {
@@ -112,69 +177,61 @@ BookableOrder BookingStatements::readOrder(int idOrder, const TableChangeCounter
         return readOrder(idOrder);
     }
     bool numbered = false;
-    QList<BookableOrder> bookable;
+    QList<BookableOrder> found;
+    QList<QList<NumberedLine>> foundLines;
     while (query.next()) {
         numbered = true;
         const int pot = orders.integer(query, 1, "POT");
         if (pot != PotInvoice && pot != PotCreditNote)
             continue;
-        BookableOrder order;
-        order.number = idOrder;
-        order.rowKey = query.value(0);
-        order.id = orders.integer(query, 0, "ID");
-        order.pot = pot;
-        order.secondCurrency = booleanOfValue(orders.field("DataGrid_DM"), orders.value(query, 2, "DataGrid_DM"));
-        const QVariant record = orders.value(query, 3, "EXTB");
-        order.storedRecord = bytesOfValue(orders.field("EXTB"), record);
-        order.recordStored = !record.isNull();
-        if (carrying)
-            order.carried = query.value(4);
-        bookable.append(order);
+        const QVariant rowKey = query.value(0);
+        if (found.isEmpty() || found.last().rowKey != rowKey) {
+            BookableOrder order;
+            order.number = idOrder;
+            order.rowKey = rowKey;
+            order.id = orders.integer(query, 0, "ID");
+            order.pot = pot;
+            order.secondCurrency = booleanOfValue(orders.field("DataGrid_DM"), orders.value(query, 2, "DataGrid_DM"));
+            const QVariant record = orders.value(query, 3, "EXTB");
+            order.storedRecord = bytesOfValue(orders.field("EXTB"), record);
+            order.recordStored = !record.isNull();
+            if (carrying)
+                order.carried = query.value(4);
+            found.append(order);
+            foundLines.append(QList<NumberedLine>());
+        }
+        if (std::optional<NumberedLine> line = lines.read(query, firstLineColumn))
+            foundLines.last().append(*line);
     }
     if (!numbered)
         throw Error(QStringLiteral("<B>Der Auftrag %1 ist nicht vorhanden.</B>").arg(idOrder));
-    if (bookable.isEmpty()) {
+    if (found.isEmpty()) {
         throw Error(QStringLiteral("<B>Der Auftrag %1 wird nicht gebucht:</B><BR>Nur Rechnungen und Gutschriften "
                                    "tragen eine Provision.")
                         .arg(idOrder));
     }
-    if (bookable.size() > 1) {
+    if (found.size() > 1) {
         throw Error(QStringLiteral("<B>Die Nummer %1 tragen mehrere Rechnungen oder Gutschriften;</B><BR>es wird "
                                    "nichts gebucht.")
                         .arg(idOrder));
     }
-    return bookable.first();
+    found.first().lines = InLineOrder(std::move(foundLines.first()));
+    return found.first();
 }
 
 QList<OrderLine> BookingStatements::readLines(int orderID)
 {
-    const CatalogTable positions(m_connection, AuftragsPositionenTableName);
-    const CatalogTable articles(m_connection, ArtikelMainTableName);
-    // The article's ID tells that it exists, also when its group is empty.
-    const QString article = QStringLiteral("(SELECT a.%1 FROM %2 a WHERE a.%3 = p.%4 LIMIT 1)");
-    const QString sql = QStringLiteral("SELECT %1, %2, %3, %4, %5, %6, %7, %8 FROM %9 p WHERE p.%10 = ? ORDER BY p.%11")
-                            .arg(positions.selected("POS"), positions.selected("ART_ID"), positions.selected("MENGE"),
-                                 positions.selected("PREIS"), positions.selected("EK"), positions.selected("MWST"),
-                                 article.arg(articles.column("ID"), articles.table(), articles.column("ID"), positions.column("ART_ID")),
-                                 article.arg(articles.selected("GRUP"), articles.table(), articles.column("ID"), positions.column("ART_ID")),
-                                 positions.table())
-                            .arg(positions.column("AUFTRAG_ID"), positions.column("ID"));
+    const LineColumns lines(m_connection);
+    const QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? ORDER BY %4")
+                            .arg(lines.selected(), lines.positions().table(), lines.positions().column("AUFTRAG_ID"),
+                                 lines.positions().column("ID"));
     QSqlQuery &query = m_statements.prepared(m_connection.database(), sql, true);
     const FinishedAfterUse finished(query);
-    runPrepared(query, {positions.bound("AUFTRAG_ID", orderID)});
+    runPrepared(query, {lines.positions().bound("AUFTRAG_ID", orderID)});
     QList<NumberedLine> numbered;
     while (query.next()) {
-        NumberedLine entry;
-        entry.position = positions.integer(query, 0, "POS");
-        OrderLine &line = entry.line;
-        line.ArticleID = positions.integer(query, 1, "ART_ID");
-        line.Quantity = positions.number(query, 2, "MENGE");
-        line.Price = positions.number(query, 3, "PREIS");
-        line.PurchasePrice = positions.number(query, 4, "EK");
-        line.TaxPercent = positions.number(query, 5, "MWST");
-        line.ArticleFound = line.ArticleID > 0 && !query.value(6).isNull();
-        line.GroupNo = line.ArticleFound ? articles.integer(query, 7, "GRUP") : 0;
-        numbered.append(entry);
+        if (std::optional<NumberedLine> line = lines.read(query, 0))
+            numbered.append(*line);
     }
     return InLineOrder(std::move(numbered));
 }

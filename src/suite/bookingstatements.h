@@ -29,6 +29,7 @@ struct BookableOrder
     QByteArray storedRecord;  ///< EXTB packed, as stored
     bool recordStored = false; ///< EXTB is not NULL
     std::optional<QVariant> carried; ///< the value of the column the read carried along, if any
+    QList<OrderLine> lines;   ///< in line order, with the group of every article found
 };
 
 /// The rows a booking reads and writes, each with one statement that is prepared once per
@@ -45,7 +46,7 @@ public:
     BookingStatements &operator=(const BookingStatements &) = delete;
 
     /// The one invoice or credit note numbered \p idOrder (ID_ORDER; other document kinds may carry
-    /// the same number). Raises prov::Error when there is none, when only other kinds carry the
+    /// the same number) with its lines, in one statement. Raises prov::Error when there is none, when only other kinds carry the
     /// number, when several invoices or credit notes do, or when the table lacks a field.
     /// \p carry is one more column to read along (a change stamp), saving its own round trip; it is
     /// left out when the engine refuses it outside a transaction.

@@ -93,8 +93,8 @@ TAdressExInfo bookOrder(Connection &connection, int idOrder, bool force)
                         .arg(idOrder));
     }
 
-    const QList<OrderLine> lines = statements.readLines(order.id);
-    const OrderTotals totals = CalculateOrderCommission(*CurrentRules(connection, order.carried), info, order.pot, order.secondCurrency, lines);
+    const OrderTotals totals =
+        CalculateOrderCommission(*CurrentRules(connection, order.carried), info, order.pot, order.secondCurrency, order.lines);
     // The calculation has taken the payout back; the note says so, as the payout marking would.
     if (paidOut) {
         info.ProvisionsPayInfo =
