@@ -147,10 +147,49 @@ private Q_SLOTS:
         QCOMPARE(bookAll(*booker, m_numbers), bookAll(*m_db->connect(), m_numbers));
     }
 
+    // A rule table renamed away takes its triggers along; one made anew under its name has none.
+    void renamedRuleTableIsNoticed()
+    {
+        const std::unique_ptr<Connection> booker = m_db->connect();
+        const Bookings before = bookAll(*booker, m_numbers);
+        {
+            const std::unique_ptr<Connection> writer = m_db->connect();
+            const Dialect &dialect = writer->dialect();
+            const QString renamed = dialect.storedName(QStringLiteral("PROVITEMSGLOBAL_ALT"));
+            writer->execute(QStringLiteral("ALTER TABLE %1 RENAME TO %2")
+                                .arg(dialect.quoteName(dialect.storedName(QString::fromLatin1(ProvItemsGlobalTableName))),
+                                     dialect.quoteName(renamed)));
+            // Its indexes keep their names, which the table made anew needs.
+            QSqlQuery indexes = writer->execute(
+                m_db->isPostgres() ? QStringLiteral("SELECT indexname FROM pg_indexes WHERE tablename = ? AND indexname NOT LIKE '%pkey'")
+                                   : QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index' AND tbl_name = ? AND sql IS NOT NULL"),
+                {renamed});
+            QStringList drops;
+            while (indexes.next())
+                drops.append(QStringLiteral("DROP INDEX %1").arg(dialect.quoteName(indexes.value(0).toString())));
+            indexes.finish();
+            for (const QString &drop : std::as_const(drops))
+                writer->execute(drop);
+            QVERIFY(TProvisionsGlobalInfo().CreateTables(*writer));
+        }
+        const Bookings withoutArticleEntries = bookAll(*booker, m_numbers);
+        QCOMPARE(withoutArticleEntries, bookAll(*m_db->connect(), m_numbers));
+        QVERIFY(withoutArticleEntries != before);
+    }
+
+    void droppedTriggersAreNoticed_data()
+    {
+        QTest::addColumn<QString>("table");
+        QTest::newRow("every rule table") << QString();
+        for (const char *table : {ProvItemsTableName, ProvItemsGlobalTableName, ProvItemsGlobal2TableName})
+            QTest::addRow("%s alone", table) << QString::fromLatin1(table);
+    }
+
     // Without its triggers a rule table's changes move no counter: the bookings must notice that
-    // the triggers are gone, whoever dropped them.
+    // the triggers are gone, whoever dropped them, also those of one table alone.
     void droppedTriggersAreNoticed()
     {
+        QFETCH(QString, table);
         const std::unique_ptr<Connection> booker = m_db->connect();
         const Bookings before = bookAll(*booker, m_numbers);
         QCOMPARE(bookAll(*booker, m_numbers), before);
@@ -164,6 +203,8 @@ private Q_SLOTS:
                     : QStringLiteral("SELECT name, tbl_name FROM sqlite_master WHERE type = 'trigger' AND name LIKE 'provchg%'"));
             QStringList drops;
             while (triggers.next()) {
+                if (!table.isEmpty() && triggers.value(1).toString().compare(table, Qt::CaseInsensitive) != 0)
+                    continue;
                 const QString name = dialect.quoteName(triggers.value(0).toString());
                 drops.append(m_db->isPostgres()
                                  ? QStringLiteral("DROP TRIGGER %1 ON %2").arg(name, dialect.quoteName(triggers.value(1).toString()))
@@ -174,7 +215,7 @@ private Q_SLOTS:
             for (const QString &drop : std::as_const(drops))
                 other->execute(drop);
             // A change that no counter tells of.
-            test::ChangeRules(*other, QString::fromLatin1(ProvItemsGlobalTableName), 13.7);
+            test::ChangeRules(*other, table.isEmpty() ? QString::fromLatin1(ProvItemsGlobalTableName) : table, 13.7);
         }
         const Bookings after = bookAll(*booker, m_numbers);
         QCOMPARE(after, bookAll(*m_db->connect(), m_numbers));

@@ -171,16 +171,33 @@ private Q_SLOTS:
         QVERIFY_THROWS_EXCEPTION(Error, TableUpdater(*connection, QStringLiteral("LISTE"), {QStringLiteral("NAME")}, QStringLiteral("NICHTDA")));
 
         TableUpdater updater(*connection, QStringLiteral("LISTE"), {QStringLiteral("NAME")});
+        QVERIFY(!updater.update(999, {QStringLiteral("keine Zeile")}));
         std::unique_ptr<Connection> other = database.connect();
         Table locked(other.get());
         locked.setTableName(QStringLiteral("LISTE"));
         locked.open();
         QVERIFY(LockTable(locked));
-        QVERIFY_THROWS_EXCEPTION(Error, updater.update(1, {QStringLiteral("gesperrt")}));
+        for (const int id : {1, 999}) {
+            try {
+                updater.update(id, {QStringLiteral("gesperrt")});
+                QFAIL("a row was written into a table another connection has locked");
+            } catch (const Error &error) {
+                QCOMPARE(error.code(), 5035);
+            }
+        }
         QVERIFY_THROWS_EXCEPTION(Error, updater.updateAll({1}, {QStringLiteral("gesperrt")}));
         UnlockTable(locked);
         QVERIFY(updater.update(1, {QStringLiteral("frei")}));
         QCOMPARE(rowsOf(*connection).value(1).name, QStringLiteral("frei"));
+
+        // The connection's own lock does not keep it from writing.
+        Table mine(connection.get());
+        mine.setTableName(QStringLiteral("LISTE"));
+        mine.open();
+        QVERIFY(LockTable(mine));
+        QVERIFY(updater.update(1, {QStringLiteral("eigen")}));
+        UnlockTable(mine);
+        QCOMPARE(rowsOf(*connection).value(1).name, QStringLiteral("eigen"));
     }
 };
 
