@@ -60,15 +60,25 @@ int currentId(DataSet &dataSet)
     return dataSet.fieldByName(QStringLiteral("ID")).asInteger();
 }
 
-// How much ink the title of the first column takes: bold letters take more.
-int titleInk(QHeaderView &header)
+struct TitleInk
+{
+    int amount = 0; ///< bold letters take more
+    int left = -1;  ///< the first pixel column with ink
+};
+
+// The ink of the title of the first column, frame lines left out.
+TitleInk titleInk(QHeaderView &header)
 {
     const QImage image = header.grab(QRect(header.sectionViewportPosition(0), 0, header.sectionSize(0), header.height())).toImage();
-    const int background = qGray(image.pixel(1, 1));
-    int ink = 0;
-    for (int y = 0; y < image.height(); ++y) {
-        for (int x = 0; x < image.width(); ++x)
-            ink += qMax(0, background - qGray(image.pixel(x, y)));
+    const int background = qGray(image.pixel(image.width() / 2, 1));
+    TitleInk ink;
+    for (int x = 1; x < image.width() - 2; ++x) {
+        for (int y = 2; y < image.height() - 2; ++y) {
+            const int dark = qMax(0, background - qGray(image.pixel(x, y)));
+            ink.amount += dark;
+            if (dark > 60 && ink.left < 0)
+                ink.left = x;
+        }
     }
     return ink;
 }
@@ -464,7 +474,7 @@ private Q_SLOTS:
             m_grid->setDataSet(m_dataSet.get(), columns);
             m_grid->resize(400, 300);
             m_grid->show();
-            return titleInk(*m_grid->horizontalHeader());
+            return titleInk(*m_grid->horizontalHeader()).amount;
         };
         const int plain = inkOf(QStringLiteral("Name"));
         const int bold = inkOf(QStringLiteral("/bName"));
@@ -477,6 +487,33 @@ private Q_SLOTS:
         m_dataSet->setIndexName(QStringLiteral("NAME"));
         QTRY_VERIFY(m_grid->horizontalHeader()->isSortIndicatorShown());
         QCOMPARE(m_grid->horizontalHeader()->sortIndicatorSection(), 0);
+    }
+
+    void titlesCanBeCentred_data()
+    {
+        QTest::addColumn<QString>("title");
+        QTest::newRow("plain") << "Name";
+        QTest::newRow("bold") << "/bName";
+        QTest::newRow("partly bold") << "Na/bme";
+    }
+    void titlesCanBeCentred()
+    {
+        QFETCH(QString, title);
+        openDataSet(true);
+        QList<DataSetColumn> columns = kColumns;
+        columns[0].title = title;
+        DataGrid &grid = showGrid();
+        grid.setDataSet(m_dataSet.get(), columns);
+        QHeaderView &header = *grid.horizontalHeader();
+        const int left = titleInk(header).left;
+        QVERIFY(left >= 0 && left < 12);
+        grid.setTitleAlignment(0, Qt::AlignCenter);
+        const TitleInk centred = titleInk(header);
+        // "Name" is far narrower than the 120 pixels of the column.
+        QVERIFY2(centred.left > 30, qPrintable(QString::number(centred.left)));
+        // A new dataset starts with the default again.
+        grid.setDataSet(m_dataSet.get(), columns);
+        QCOMPARE(titleInk(header).left, left);
     }
 
     // --- bookmarks ---

@@ -54,6 +54,8 @@ const QList<DataSetColumn> &articleColumns()
     return columns;
 }
 
+constexpr int kGroupColumn = 2; // its title is centred
+
 QString amountText(double value)
 {
     return FormatFloat(QStringLiteral(",") + AmountFormatWide(), value) + countrySettings().CurrencyText;
@@ -197,6 +199,7 @@ void TFArtFinder::setArticleTable(DataSet *articles)
     DataSetModel *model = m_grid->setDataSet(articles, articleColumns());
     if (articles)
         model->setDisplayText(articleTexts(*articles));
+    m_grid->setTitleAlignment(kGroupColumn, Qt::AlignCenter);
     m_grid->setLayoutKey(QStringLiteral("TFArtFinder.Columns"));
     SetFiltered(articles && articles->filtered());
 }

@@ -277,6 +277,11 @@ bool DataGrid::viewportEvent(QEvent *event)
 
 // --- column layout ---
 
+void DataGrid::setTitleAlignment(int column, Qt::Alignment alignment)
+{
+    m_header->setTitleAlignment(column, alignment);
+}
+
 void DataGrid::setLayoutKey(const QString &key)
 {
     m_layoutKey = key;

@@ -66,6 +66,8 @@ public:
     /// (restored at once when a dataset is shown); an empty key stores nothing.
     void setLayoutKey(const QString &key);
     QString layoutKey() const { return m_layoutKey; }
+    /// Aligns the title of \p column (a model column) in its section; reset by a new dataset.
+    void setTitleAlignment(int column, Qt::Alignment alignment);
     QList<ColumnState> columnLayout() const;
     void setColumnLayout(const QList<ColumnState> &states);
     /// The columns as the screen defined them.

@@ -13,12 +13,21 @@ GridHeader::GridHeader(QWidget *parent) : QHeaderView(Qt::Horizontal, parent) {}
 void GridHeader::setTitles(const QList<ColumnTitle> &titles)
 {
     m_titles = titles;
+    m_alignments.clear();
+    viewport()->update();
+}
+
+void GridHeader::setTitleAlignment(int logicalIndex, Qt::Alignment alignment)
+{
+    m_alignments.insert(logicalIndex, alignment);
     viewport()->update();
 }
 
 void GridHeader::initStyleOptionForIndex(QStyleOptionHeader *option, int logicalIndex) const
 {
     QHeaderView::initStyleOptionForIndex(option, logicalIndex);
+    if (const auto alignment = m_alignments.constFind(logicalIndex); alignment != m_alignments.cend())
+        option->textAlignment = *alignment;
     // A title with a bold part is written by paintSection, in two fonts.
     if (hasBoldPart(logicalIndex))
         option->text.clear();

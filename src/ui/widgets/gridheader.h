@@ -5,6 +5,7 @@
 #include "ui/widgets/columntitle.h"
 
 #include <QHeaderView>
+#include <QHash>
 #include <QList>
 
 namespace prov::ui {
@@ -20,6 +21,8 @@ public:
     /// The titles per model column.
     void setTitles(const QList<ColumnTitle> &titles);
     ColumnTitle title(int logicalIndex) const { return m_titles.value(logicalIndex); }
+    /// The title's alignment in its section (until new titles come); the view's default otherwise.
+    void setTitleAlignment(int logicalIndex, Qt::Alignment alignment);
 
 protected:
     void initStyleOptionForIndex(QStyleOptionHeader *option, int logicalIndex) const override;
@@ -29,6 +32,7 @@ private:
     bool hasBoldPart(int logicalIndex) const { return title(logicalIndex).boldFrom >= 0; }
 
     QList<ColumnTitle> m_titles;
+    QHash<int, Qt::Alignment> m_alignments;
 };
 
 } // namespace prov::ui
