@@ -4,6 +4,7 @@
 #include "store/connection.h"
 
 #include "store/dialect.h"
+#include "store/readonlydata.h"
 #include "store/serveraddress.h"
 #include "store/statement.h"
 #include "util/error.h"
@@ -15,21 +16,12 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QUrl>
-#include <cerrno>
-#include <cstring>
-#include <unistd.h>
 
 namespace prov {
 
 namespace {
 
 QAtomicInt connectionCounter;
-
-
-QString localDatabaseFile(const QString &directory)
-{
-    return QDir(directory).filePath(QStringLiteral("zontu.db"));
-}
 
 // Why \p directory (which is no folder) cannot be used: a file in its place or on its way says more
 // than "missing".
@@ -51,15 +43,6 @@ QString missingDirectoryMessage(const QString &directory)
     }
     return QStringLiteral("Das Datenverzeichnis %1 ist nicht vorhanden.").arg(directory);
 }
-
-// The reason \p path may not be written (read-only file system, missing rights); empty when it may.
-QString writeRefusal(const QString &path)
-{
-    if (::access(QFile::encodeName(path).constData(), W_OK) == 0 || errno == ENOENT)
-        return QString();
-    return QString::fromLocal8Bit(std::strerror(errno));
-}
-
 
 } // namespace
 
@@ -86,7 +69,7 @@ struct Connection::Private
 
 void Connection::Private::openLocal(QSqlDatabase &db)
 {
-    const QString directory = QDir::cleanPath(QDir::fromNativeSeparators(connectPath.trimmed()));
+    const QString directory = localDataDirectory(connectPath);
     if (directory.isEmpty())
         throw Error(QStringLiteral("Kein Datenverzeichnis angegeben."));
     // A mistyped path must not leave an empty data directory behind; the database file itself is
@@ -98,17 +81,14 @@ void Connection::Private::openLocal(QSqlDatabase &db)
     if (readOnly && !QFileInfo::exists(file))
         throw Error(QStringLiteral("Im Datenverzeichnis %1 gibt es keine Datenbank (zontu.db).").arg(directory));
     if (!readOnly) {
-        for (const QString &path : {directory, file}) {
-            const QString reason = writeRefusal(path);
-            if (!reason.isEmpty())
-                throw Error(QStringLiteral("Die Datenbank %1 ist schreibgeschützt (%2); Änderungen sind nicht möglich.")
-                                .arg(file, reason));
-        }
+        const QString refusal = localWriteRefusal(directory);
+        if (!refusal.isEmpty())
+            throw Error(refusal);
     }
     db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName);
     // A reader of a write-ahead log needs its index file beside the database. In a folder it may
     // not write, with no writer at work (no log file), the file is read as one that cannot change.
-    const bool immutable = readOnly && !QFileInfo::exists(file + QStringLiteral("-wal")) && !writeRefusal(directory).isEmpty();
+    const bool immutable = readOnly && !QFileInfo::exists(file + QStringLiteral("-wal")) && !pathWriteRefusal(directory).isEmpty();
     if (immutable) {
         db.setDatabaseName(QUrl::fromLocalFile(file).toString(QUrl::FullyEncoded) + QStringLiteral("?immutable=1"));
         db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000;QSQLITE_OPEN_READONLY;QSQLITE_OPEN_URI"));
@@ -304,6 +284,7 @@ std::unique_ptr<Connection> Connection::openLocation(const QString &location, Ac
 
 bool Connection::tryLockTable(const QString &storedTable)
 {
+    refuseWhenReadOnly(*this);
     const QString key = storedTable.toLower();
     int &count = d->lockCounts[key];
     if (count == 0 && !d->locker->tryLock(key)) {
@@ -328,6 +309,7 @@ void Connection::unlockTable(const QString &storedTable)
 
 void Connection::checkTableWritable(const QString &storedTable)
 {
+    refuseWhenReadOnly(*this);
     const QString key = storedTable.toLower();
     if (d->lockCounts.contains(key))
         return;

@@ -62,7 +62,7 @@ public:
             return;
         try {
             if (!m_connection)
-                m_connection = Connection::openLocation(m_location);
+                m_connection = Connection::openLocation(m_location, Access::ReadOnly);
             Q_EMIT m_owner.cleared(lookup);
             int rows = 0;
             for (const int id : linkedIds(selfId)) {

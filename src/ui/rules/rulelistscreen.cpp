@@ -4,6 +4,7 @@
 #include "ui/rules/rulelistscreen.h"
 
 #include "store/connection.h"
+#include "store/readonlydata.h"
 #include "store/table.h"
 #include "ui/common/markup.h"
 #include "ui/widgets/flatbutton.h"
@@ -69,6 +70,13 @@ void RuleListScreen::attachRules(Table *rules, QWidget *list, const QList<QWidge
 
 bool RuleListScreen::lockRules(const QString &tableTitle)
 {
+    const QString readOnly = readOnlyMessage(*m_rules->connection());
+    if (!readOnly.isEmpty()) {
+        // The start-up said so once; only a change that is tried says it again.
+        m_lockMessage = QStringLiteral("<B>%1 kann nur angesehen werden.</B><BR>").arg(escapeMarkup(tableTitle)) + escapeMarkup(readOnly);
+        setReadOnly();
+        return false;
+    }
     try {
         if (LockTable(*m_rules))
             return true;
@@ -80,11 +88,16 @@ bool RuleListScreen::lockRules(const QString &tableTitle)
         m_lockMessage = QStringLiteral("<B>Fehler: ") + escapeMarkup(error.message());
         ShowHtmlMessage(m_lockMessage);
     }
+    setReadOnly();
+    return false;
+}
+
+void RuleListScreen::setReadOnly()
+{
     m_readOnly = true;
     for (QWidget *control : editorControls())
         control->setEnabled(false);
     updateControls();
-    return false;
 }
 
 bool RuleListScreen::refuseWhenReadOnly() const

@@ -63,7 +63,8 @@ protected:
     void attachRules(Table *rules, QWidget *list, const QList<QWidget *> &addControls);
     Table *rules() const { return m_rules; }
     /// Takes the whole-table lock. When another program holds it, tells the user and makes the
-    /// screen read-only; returns whether the lock is held.
+    /// screen read-only; returns whether the lock is held. Data that may only be read make the
+    /// screen read-only without a word: each change that is tried is refused with the reason.
     bool lockRules(const QString &tableTitle);
 
     /// Loads the current row into the editor (the list may be empty).
@@ -97,6 +98,7 @@ protected:
     static void showWriteError(const Error &error);
     /// Refuses a change of a read-only screen with the lock message; true when refused.
     bool refuseWhenReadOnly() const;
+    void setReadOnly();
 
 private:
     /// Writes the current row (\p insert: a new one); a failure is shown and the row stays as it was.

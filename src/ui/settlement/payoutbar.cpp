@@ -4,6 +4,7 @@
 
 #include "settlement/settlementengine.h"
 #include "settlement/settlementtexts.h"
+#include "store/readonlydata.h"
 #include "ui/settlement/settlementerror.h"
 
 #include <QCheckBox>
@@ -51,6 +52,12 @@ void PayoutBar::updatePayoutButton()
 
 void PayoutBar::setPaidOut(bool value, bool allRows)
 {
+    // Refused before any question or mark: data that may only be read change nowhere.
+    if (!ShowingErrors(QStringLiteral("Auszahlung"), [&] {
+            if (const Connection *connection = m_engine.connection())
+                refuseWhenReadOnly(*connection);
+        }))
+        return;
     m_engine.setPayOnlyPaidInvoices(m_onlyPaid->isChecked());
     ShowingErrors(QStringLiteral("Auszahlung"), [&] { m_engine.SetPaidOut(value, allRows); });
     updatePayoutButton();

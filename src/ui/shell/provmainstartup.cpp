@@ -6,6 +6,7 @@
 #include "ui/shell/tfprovmain.h"
 
 #include "store/connection.h"
+#include "store/readonlydata.h"
 #include "store/settings.h"
 #include "ui/common/cursors.h"
 #include "ui/common/geometry.h"
@@ -62,8 +63,14 @@ void TFProvMain::StartUp()
     }
     repaint();
     restoreMainGeometry();
-    setStatusText(QStringLiteral("Verbunden mit ") + m_connection->displayPath());
+    const QString readOnly = readOnlyMessage(*m_connection);
+    setStatusText(QStringLiteral("Verbunden mit ") + m_connection->displayPath()
+                  + (readOnly.isEmpty() ? QString() : QStringLiteral(" (schreibgeschützt)")));
     RestoreDefaultCursor();
+    if (!readOnly.isEmpty())
+        ShowHtmlMessage(QStringLiteral("<B>Die Daten können nur angesehen werden.</B><BR>") + escapeMarkup(readOnly)
+                        + QStringLiteral("<BR><BR>Regeln und Abrechnungen lassen sich ansehen, drucken und ausgeben; "
+                                         "Änderungen und Auszahlungen sind nicht möglich."));
     m_exitCode = 0;
     Q_EMIT startUpFinished(true);
 }
@@ -73,6 +80,10 @@ bool TFProvMain::ConnectDatabase()
     m_connection = std::make_unique<Connection>();
     m_connection->setServerType(ServerTypeFromArgument(m_arguments.value(2)));
     m_connection->setConnectPath(m_arguments.value(1));
+    // Data the user may only read are opened for reading: rules and settlements can still be looked
+    // at, printed and put out; every change is refused before it starts.
+    if (m_connection->serverType() == ServerType::Local && !localWriteRefusal(m_connection->connectPath()).isEmpty())
+        m_connection->setAccess(Access::ReadOnly);
     try {
         m_connection->connect();
     } catch (const Error &error) {
