@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #include "cli/command.h"
+#include "store/serverloss.h"
 #include "util/country.h"
 #include "util/error.h"
 #include "util/messages.h"
@@ -63,6 +64,7 @@ int main(int argc, char *argv[])
     }
     // A widgets application: the settlement chart is drawn with Qt Charts, which needs one.
     QApplication app(argc, argv);
+    prov::quietDriverAfterSessionLoss();
     QTextStream out(stdout);
     prov::StandardErrorMessageHandler messages;
     prov::setMessageHandler(&messages);

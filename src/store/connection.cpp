@@ -6,6 +6,7 @@
 #include "store/dialect.h"
 #include "store/readonlydata.h"
 #include "store/serveraddress.h"
+#include "store/serverloss.h"
 #include "store/statement.h"
 #include "util/error.h"
 
@@ -42,6 +43,15 @@ QString missingDirectoryMessage(const QString &directory)
         level = parent;
     }
     return QStringLiteral("Das Datenverzeichnis %1 ist nicht vorhanden.").arg(directory);
+}
+
+// A session that broke off was rolled back by the server; its driver would only warn.
+void rollBack(const QSqlDatabase &db)
+{
+    if (serverSessionLost(db.driver()))
+        return;
+    QSqlQuery query(db);
+    query.exec(QStringLiteral("ROLLBACK"));
 }
 
 } // namespace
@@ -304,7 +314,9 @@ void Connection::unlockTable(const QString &storedTable)
     if (--found.value() > 0)
         return;
     d->lockCounts.erase(found);
-    d->locker->unlock(key);
+    // A session that broke off took its locks with it.
+    if (!serverSessionLost(*this))
+        d->locker->unlock(key);
 }
 
 void Connection::checkTableWritable(const QString &storedTable)
@@ -383,8 +395,7 @@ Transaction::~Transaction()
         return;
     }
     if (m_connection.isConnected()) {
-        QSqlQuery query(m_connection.database());
-        query.exec(QStringLiteral("ROLLBACK"));
+        rollBack(m_connection.database());
         d.locker->transactionEnded();
     }
 }
@@ -398,8 +409,7 @@ void Transaction::commit()
         return;
     auto &d = *m_connection.d;
     auto rollback = [&] {
-        QSqlQuery query(m_connection.database());
-        query.exec(QStringLiteral("ROLLBACK"));
+        rollBack(m_connection.database());
         d.locker->transactionEnded();
     };
     if (d.transactionFailed) {

@@ -3,6 +3,7 @@
 
 #include "store/statement.h"
 
+#include "store/serverloss.h"
 #include "util/error.h"
 
 namespace prov {
@@ -17,6 +18,7 @@ QString engineMessage(const QSqlError &error)
 
 QSqlQuery runStatement(const QSqlDatabase &db, const QString &sql, const QVariantList &values)
 {
+    refuseWhenSessionLost(db.driver());
     QSqlQuery query(db);
     // PostgreSQL's forward-only results are dropped by the next statement on the connection, so
     // its results are received whole; SQLite steps through them.
@@ -31,16 +33,17 @@ QSqlQuery runStatement(const QSqlDatabase &db, const QString &sql, const QVarian
         ok = query.exec();
     }
     if (!ok)
-        throw Error(engineMessage(query.lastError()));
+        throw Error(statementFailure(query));
     return query;
 }
 
 void runPrepared(QSqlQuery &query, const QVariantList &values)
 {
+    refuseWhenSessionLost(query.driver());
     for (qsizetype i = 0; i < values.size(); ++i)
         query.bindValue(int(i), values.at(i));
     if (!query.exec())
-        throw Error(engineMessage(query.lastError()));
+        throw Error(statementFailure(query));
 }
 
 namespace {
@@ -95,10 +98,11 @@ QSqlQuery &StatementCache::prepared(const QSqlDatabase &db, const QString &sql, 
     const std::shared_ptr<StatementPool> pool = m_pool.lock();
     std::shared_ptr<QSqlQuery> query = pool ? pool->take(key) : nullptr;
     if (!query) {
+        refuseWhenSessionLost(db.driver());
         query = std::make_shared<QSqlQuery>(db);
         query->setForwardOnly(forwardOnly);
         if (!query->prepare(sql))
-            throw Error(engineMessage(query->lastError()));
+            throw Error(statementFailure(*query));
     }
     m_statements.insert(key, query);
     return *query;

@@ -5,6 +5,7 @@
 
 #include "store/connection.h"
 #include "store/dialect.h"
+#include "store/serverloss.h"
 #include "store/sqliterowstatement.h"
 #include "store/statement.h"
 #include "util/error.h"
@@ -140,7 +141,7 @@ void TableAppender::flush()
             if (!m_insertPrepared) {
                 m_insert.setForwardOnly(true);
                 if (!m_insert.prepare(insertStatement(m_rowsPerStatement)))
-                    throw Error(engineMessage(m_insert.lastError()));
+                    throw Error(statementFailure(m_insert));
                 m_insertPrepared = true;
             }
             runPrepared(m_insert, m_pending);

@@ -5,6 +5,7 @@
 
 #include "store/connection.h"
 #include "store/dialect.h"
+#include "store/serverloss.h"
 #include "store/statement.h"
 #include "util/error.h"
 
@@ -52,7 +53,7 @@ TableUpdater::TableUpdater(Connection &connection, const QString &tableName, con
         + idParameters.join(QLatin1String(", ")) + QLatin1Char(')');
     m_update.setForwardOnly(true);
     if (!m_update.prepare(sql))
-        throw Error(QStringLiteral("Tabelle %1 kann nicht geschrieben werden: %2").arg(m_schema.name, engineMessage(m_update.lastError())));
+        throw Error(QStringLiteral("Tabelle %1 kann nicht geschrieben werden: %2").arg(m_schema.name, statementFailure(m_update)));
 }
 
 bool TableUpdater::update(const QVariant &id, const QVariantList &values, const QVariant &guarded)
@@ -74,7 +75,7 @@ bool TableUpdater::update(const QVariant &id, const QVariantList &values, const 
     if (!m_lockCondition.isEmpty())
         m_update.bindValue(position, m_schema.name.toLower());
     if (!m_update.exec()) {
-        const QString message = engineMessage(m_update.lastError());
+        const QString message = statementFailure(m_update);
         m_update.finish();
         throw Error(QStringLiteral("Tabelle %1 kann nicht geschrieben werden: %2").arg(m_schema.name, message));
     }
@@ -101,7 +102,7 @@ int TableUpdater::updateAll(const QVariantList &ids, const QVariantList &values)
     if (!m_updateAllPrepared) {
         m_updateAll.setForwardOnly(true);
         if (!m_updateAll.prepare(m_updateAllSql))
-            throw Error(QStringLiteral("Tabelle %1 kann nicht geschrieben werden: %2").arg(m_schema.name, engineMessage(m_updateAll.lastError())));
+            throw Error(QStringLiteral("Tabelle %1 kann nicht geschrieben werden: %2").arg(m_schema.name, statementFailure(m_updateAll)));
         m_updateAllPrepared = true;
     }
     const FieldDefinition &idField = m_schema.fields.at(m_idField);
@@ -115,7 +116,7 @@ int TableUpdater::updateAll(const QVariantList &ids, const QVariantList &values)
             m_updateAll.bindValue(int(m_fields.size()) + i, m_dialect.toEngineValue(idField, ids.at(position)));
         }
         if (!m_updateAll.exec()) {
-            const QString message = engineMessage(m_updateAll.lastError());
+            const QString message = statementFailure(m_updateAll);
             m_updateAll.finish();
             throw Error(QStringLiteral("Tabelle %1 kann nicht geschrieben werden: %2").arg(m_schema.name, message));
         }

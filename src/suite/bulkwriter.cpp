@@ -5,6 +5,7 @@
 
 #include "store/connection.h"
 #include "store/dialect.h"
+#include "store/serverloss.h"
 #include "store/statement.h"
 #include "util/error.h"
 
@@ -68,7 +69,7 @@ void BulkWriter::flush()
         if (!m_fullBatchPrepared) {
             m_fullBatch = QSqlQuery(m_connection.database());
             if (!m_fullBatch.prepare(insertStatement(m_rowsPerStatement)))
-                throw Error(engineMessage(m_fullBatch.lastError()));
+                throw Error(statementFailure(m_fullBatch));
             m_fullBatchPrepared = true;
         }
         runPrepared(m_fullBatch, m_pending);

@@ -1,7 +1,9 @@
 // SPDX-FileCopyrightText: 2026 Provisions-Abrechnung developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
+#include "store/serverloss.h"
 #include "ui/common/htmlmessagebox.h"
+#include "ui/shell/provapplication.h"
 #include "ui/shell/tfprovmain.h"
 #include "ui/finders/tfexadressfinder.h"
 #include "ui/style/colorwrapper.h"
@@ -13,7 +15,8 @@
 
 int main(int argc, char *argv[])
 {
-    QApplication app(argc, argv);
+    prov::ui::ProvApplication app(argc, argv);
+    prov::quietDriverAfterSessionLoss();
     QApplication::setApplicationName(QStringLiteral("Tessaru"));
     QApplication::setApplicationDisplayName(QStringLiteral("Tessaru"));
 

@@ -14,10 +14,14 @@ bool ShowingErrors(const QString &heading, const std::function<void()> &action)
         action();
         return true;
     } catch (const Error &error) {
-        ShowHtmlMessage(QStringLiteral("<B>") + escapeMarkup(heading) + QStringLiteral(":<BR></B>")
-                        + escapeMarkup(error.message()));
+        ShowError(heading, error);
         return false;
     }
+}
+
+void ShowError(const QString &heading, const Error &error)
+{
+    ShowHtmlMessage(QStringLiteral("<B>") + escapeMarkup(heading) + QStringLiteral(":<BR></B>") + escapeMarkup(error.message()));
 }
 
 } // namespace prov::ui

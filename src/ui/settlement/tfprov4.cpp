@@ -16,6 +16,7 @@
 #include "ui/settlement/settlementerror.h"
 #include "ui/settlement/settlementperiodpage.h"
 #include "ui/widgets/datagrid.h"
+#include "util/error.h"
 #include "util/usermode.h"
 
 #include <QApplication>
@@ -43,6 +44,7 @@ constexpr int LongestWaitForInputMs = 40;
 
 const QString ListSplitterKey = QStringLiteral("FProv4.Splitter1");
 const QString ChartPageKey = QStringLiteral("FProv4.ChartPage");
+const QString RunErrorHeading = QStringLiteral("Fehler bei der Abrechnung");
 // Narrower than this the commission list would have too little room beside the chart.
 constexpr int WidthForChartBesideList = 960;
 
@@ -312,9 +314,9 @@ void TFProv4::RunSettlement()
     m_engine->setOnlyPaidInvoices(m_onlyPaidOrders->isChecked());
 
     setRunning(true);
-    ShowingErrors(QStringLiteral("Fehler bei der Abrechnung"), [this] { m_engine->run(); });
+    const bool ran = ShowingErrors(RunErrorHeading, [this] { m_engine->run(); });
     setRunning(false);
-    showRunResult();
+    showRunResult(!ran);
     Q_EMIT runFinished();
     finishBusyAction();
 }
@@ -362,7 +364,7 @@ void TFProv4::printStatements()
         PrintSettlementStatements(output);
         lockScreen(false);
     }
-    showRunResult();
+    showRunResult(false);
     finishBusyAction();
 }
 
@@ -433,17 +435,25 @@ void TFProv4::handleEvents()
     m_sinceEvents.start();
 }
 
-void TFProv4::showRunResult()
+void TFProv4::showRunResult(bool failureTold)
 {
-    m_header->setMarkup(m_engine->headerText());
-    m_sums->setText(m_engine->sumLines().join(QLatin1Char('\n')));
-    // The sums leave these orders out; the user must see that they are incomplete.
-    const int passedOver = m_engine->passedOverOrders();
-    m_passedOver->setText(passedOver > 0 ? PassedOverOrdersText(passedOver) : QString());
-    m_passedOver->setVisible(passedOver > 0);
-    m_printList->setEnabled(m_engine->workTable().isActive() && !m_engine->workTable().isEmpty());
-    m_payoutBar->updatePayoutButton();
-    m_chartPane->updateChart();
+    try {
+        m_header->setMarkup(m_engine->headerText());
+        m_sums->setText(m_engine->sumLines().join(QLatin1Char('\n')));
+        // The sums leave these orders out; the user must see that they are incomplete.
+        const int passedOver = m_engine->passedOverOrders();
+        m_passedOver->setText(passedOver > 0 ? PassedOverOrdersText(passedOver) : QString());
+        m_passedOver->setVisible(passedOver > 0);
+        m_printList->setEnabled(m_engine->workTable().isActive() && !m_engine->workTable().isEmpty());
+        m_payoutBar->updatePayoutButton();
+        m_chartPane->updateChart();
+    } catch (const Error &error) {
+        // What a failed run left may not be readable either (a server that went away): the user
+        // hears of it once.
+        m_printList->setEnabled(false);
+        if (!failureTold)
+            ShowError(RunErrorHeading, error);
+    }
 }
 
 void TFProv4::addressMoved()

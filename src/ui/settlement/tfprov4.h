@@ -97,7 +97,9 @@ private:
     /// Page "1" and the navigation off (and a close of the main window held back) while busy.
     void lockScreen(bool locked);
     void setRunning(bool running);
-    void showRunResult();
+    /// Shows the header, sums and chart of the last run; \p failureTold: the run's failure was
+    /// shown already, and another one reading its result is not.
+    void showRunResult(bool failureTold);
     void addressMoved();
     void sortByTitle(const QString &field);
     void requestCloseDuringRun(bool wholeWindow);

@@ -11,6 +11,7 @@
 #include "ui/common/cursors.h"
 #include "ui/common/geometry.h"
 #include "ui/common/markup.h"
+#include "ui/shell/sessionlossmessages.h"
 #include "util/error.h"
 #include "util/launchcheck.h"
 #include "util/messages.h"
@@ -101,6 +102,11 @@ bool TFProvMain::ConnectDatabase()
         ShowHtmlMessage(withReason(QStringLiteral("Das Programm kann so nicht gestartet werden"),
                                    known ? known->message() : QString::fromLocal8Bit(error.what())));
         return false;
+    }
+    if (m_connection->serverType() == ServerType::Remote) {
+        m_sessionLoss = std::make_unique<SessionLossMessages>(*m_connection, [this] {
+            setStatusText(QStringLiteral("Die Verbindung zum Datenbankserver ist unterbrochen."));
+        });
     }
     return true;
 }

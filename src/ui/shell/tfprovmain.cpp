@@ -8,6 +8,7 @@
 #include "ui/common/htmllabel.h"
 #include "ui/common/prepareform.h"
 #include "ui/shell/screenfactory.h"
+#include "ui/shell/sessionlossmessages.h"
 #include "ui/shell/suitemessages.h"
 #include "ui/style/schemeclass.h"
 #include "ui/widgets/flatbutton.h"

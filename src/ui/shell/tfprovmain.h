@@ -21,6 +21,8 @@ class Connection;
 
 namespace prov::ui {
 
+class SessionLossMessages;
+
 /// The main window: title panel with "Beenden", the navigation column, the client area with one
 /// work screen at a time, the busy panel and the status bar. It owns the database connection.
 /// Once shown it runs the start-up (launch check, connection, settings, geometry) from the event
@@ -93,6 +95,7 @@ private:
     QStringList m_arguments;
     QString m_programFile;
     std::unique_ptr<Connection> m_connection;
+    std::unique_ptr<SessionLossMessages> m_sessionLoss; ///< on a server only; goes before the connection
     ScreenFactory m_screenFactory;
     bool m_startUpPosted = false;
     int m_exitCode = 1;
