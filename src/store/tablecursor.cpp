@@ -176,8 +176,10 @@ bool TableCursor::openPage(Direction direction, const Key *after, int pageSize)
     QString sql = QLatin1String("SELECT ") + m_selectList + QLatin1String(" FROM ") + m_quotedTable + whereClause(keyset)
                   + orderClause(direction);
     if (m_paged) {
+        // One row beyond the page tells whether another page follows: a set that ends with the
+        // page is not asked for an empty one.
         m_pageSize = pageSize;
-        sql += QLatin1String(" LIMIT ") + QString::number(m_pageSize);
+        sql += QLatin1String(" LIMIT ") + QString::number(m_pageSize + 1);
     }
     m_direction = direction;
     return runAndFetch(sql, values, Fetch::Stream, after == nullptr);
@@ -191,9 +193,18 @@ bool TableCursor::next()
         const Key key = currentKey();
         return open(m_direction, &key);
     }
-    if (m_paged && m_rowsInPage >= m_pageSize) {
-        const Key key = currentKey();
-        return openPage(m_direction, &key, qMin(m_pageSize * 4, kLargestPage));
+    if (m_paged) {
+        const int rows = m_query->size();
+        const bool morePages = rows < 0 || rows > m_pageSize;
+        if (m_rowsInPage >= m_pageSize && morePages) {
+            const Key key = currentKey();
+            return openPage(m_direction, &key, qMin(m_pageSize * 4, kLargestPage));
+        }
+        if (!morePages && m_rowsInPage >= rows) {
+            // The page ends the set: its last row stays current, so nobody reads it again.
+            release();
+            return false;
+        }
     }
     if (m_query->next()) {
         ++m_rowsInPage;

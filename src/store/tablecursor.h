@@ -39,7 +39,7 @@ public:
     /// current row stays.
     bool open(Direction direction, const Key *after = nullptr);
     /// The next row in the direction of the last open(); false at the end of the set (the current
-    /// row is then gone when it was read from the statement).
+    /// row is then gone when it was read from a streamed statement, and stays when from a page).
     bool next();
     /// Moves to the first row in order that satisfies \p condition; the current row stays otherwise.
     bool openWhere(const QString &condition, const QVariantList &values);

@@ -434,6 +434,47 @@ private Q_SLOTS:
         QCOMPARE(sorted(idsOf(*table)), (QList<int>{3, 5, 8}));
     }
 
+    void walksAcrossPageEnds_data()
+    {
+        QTest::addColumn<int>("count");
+        for (const int count : {63, 64, 65, 320, 321, 1400})
+            QTest::addRow("%d rows", count) << count;
+    }
+
+    // A server engine reads a walk in pages; a set that ends with a page, just before or just
+    // after it is walked whole and once, both ways.
+    void walksAcrossPageEnds()
+    {
+        QFETCH(int, count);
+        QList<QPair<int, int>> expected; ///< NUM, ID
+        {
+            Transaction transaction(*m_connection);
+            for (int i = 0; i < count; ++i) {
+                const int num = 1000 + i % 7;
+                m_connection->execute(QStringLiteral("INSERT INTO Orders (NUM) VALUES (?)"), {num});
+                expected.append({num, 0});
+            }
+            transaction.commit();
+        }
+        QSqlQuery ids = m_connection->execute(QStringLiteral("SELECT ID FROM Orders WHERE NUM >= 1000 ORDER BY ID"));
+        for (int i = 0; ids.next(); ++i)
+            expected[i].second = ids.value(0).toInt();
+        ids.finish();
+        std::sort(expected.begin(), expected.end());
+        QList<int> forward;
+        for (const auto &row : std::as_const(expected))
+            forward.append(row.second);
+
+        auto table = openOrders(*m_connection, QStringLiteral("NUM"));
+        table->setFilter(QStringLiteral("NUM>=1000"));
+        table->setFiltered(true);
+        QCOMPARE(idsOf(*table), forward);
+        QList<int> backward;
+        for (table->last(); !table->bof(); table->prior())
+            backward.prepend(table->fieldByName(QStringLiteral("ID")).asInteger());
+        QCOMPARE(backward, forward);
+    }
+
     void walkWithEditsVisitsEveryRecordOnce()
     {
         auto table = openOrders(*m_connection, QStringLiteral("NUM"));
