@@ -5,6 +5,7 @@
 
 #include "store/blob.h"
 #include "store/connection.h"
+#include "store/rowsbyid.h"
 #include "store/tableupdater.h"
 #include "util/clock.h"
 #include "util/error.h"
@@ -162,22 +163,15 @@ void SettlementEngine::markAllRows(bool value, PayoutWriters &writers)
 
 QHash<int, QByteArray> SettlementEngine::readRecords(const QList<PayoutRow> &batch)
 {
-    QStringList ids;
+    QList<int> ids;
     for (const PayoutRow &row : batch)
-        ids.append(QStringLiteral("ID=%1").arg(row.orgId));
+        ids.append(row.orgId);
     // The orders as the list's own filter finds them, as one by one.
     const QString listed = m_orders.filtered() ? m_orders.filter() : QString();
-    Table orders(m_connection);
-    orders.setTableName(m_orders.tableName());
-    orders.setFilter(listed.isEmpty() ? ids.join(QLatin1String(" OR "))
-                                      : QStringLiteral("(%1) AND (%2)").arg(listed, ids.join(QLatin1String(" OR "))));
-    orders.setFiltered(true);
-    orders.open(); // on the first row
-    const int id = orders.fieldIndex(QStringLiteral("ID"));
-    const int stored = orders.fieldIndex(QStringLiteral("EXTB"));
     QHash<int, QByteArray> records;
-    for (; !orders.eof(); orders.next())
-        records.insert(orders.value(id).toInt(), orders.value(stored).toByteArray());
+    for (const QVariantList &order : ReadRowsById(*m_connection, m_orders.tableName(), ids, listed,
+                                                  {QStringLiteral("ID"), QStringLiteral("EXTB")}))
+        records.insert(order.at(0).toInt(), order.at(1).toByteArray());
     return records;
 }
 
