@@ -15,7 +15,6 @@
 #include "util/error.h"
 
 #include <QHash>
-#include <array>
 
 namespace prov {
 
@@ -36,14 +35,6 @@ FieldList addressListFields()
 }
 
 } // namespace
-
-// Kept as values the working table's appender has prepared: a list repeats its customers many
-// times, and their texts are most of a row.
-struct SettlementEngine::AddressTexts
-{
-    std::array<QVariant, 10> xadress;
-    std::array<QVariant, 20> adress;
-};
 
 SettlementEngine::SettlementEngine(QObject *parent)
     : QObject(parent), m_addressList(addressListFields()), m_yearText(IgnoreYearText())
@@ -262,27 +253,35 @@ int SettlementEngine::countUndatedOrders(const std::function<bool(const TAdressE
     return count;
 }
 
-const SettlementEngine::AddressTexts *SettlementEngine::addressTexts(int adressId, const TableAppender &work)
+// Kept as values the working table's appender has prepared: a list repeats its customers many
+// times, and their texts are most of a row.
+SettlementEngine::AddressTexts SettlementEngine::addressTexts(int adressId, const TableAppender &work)
 {
     auto &cache = m_addressCache;
     const auto cached = cache.constFind(adressId);
     if (cached != cache.constEnd())
-        return cached->get();
+        return *cached;
     if (cache.size() >= AddressCacheLimit)
         cache.clear();
-    std::shared_ptr<AddressTexts> texts;
+    AddressTexts texts;
     if (SeekKey(m_addresses, QString::number(adressId), true)) {
         const FieldMap &f = *m_fields;
-        texts = std::make_shared<AddressTexts>();
-        for (int i = 0; i < 10; ++i)
-            texts->xadress[i] = work.prepareValue(f.xadress[i], m_addresses.value(f.addressFields[i]).toString());
+        QList<int> fields;
+        QVariantList values;
+        for (int i = 0; i < 10; ++i) {
+            fields.append(f.xadress[i]);
+            values.append(m_addresses.value(f.addressFields[i]).toString());
+        }
         TAdressExObject extra;
         extra.read(m_addresses);
-        for (int i = 0; i < 20; ++i)
-            texts->adress[i] = work.prepareValue(f.adress[i], extra.text(i));
+        for (int i = 0; i < 20; ++i) {
+            fields.append(f.adress[i]);
+            values.append(extra.text(i));
+        }
+        texts = work.prepareValues(fields, values);
     }
     cache.insert(adressId, texts);
-    return texts.get();
+    return texts;
 }
 
 void SettlementEngine::listCurrentOrder(TableAppender &work, int taxIndex, SettlementSums &sums)
@@ -297,12 +296,7 @@ void SettlementEngine::listCurrentOrder(TableAppender &work, int taxIndex, Settl
         directProvision = FromAlternateCurrency(directProvision);
     }
 
-    if (const AddressTexts *address = addressTexts(orderAddressId, work)) {
-        for (int i = 0; i < 10; ++i)
-            work.setPreparedValue(f.xadress[i], address->xadress[i]);
-        for (int i = 0; i < 20; ++i)
-            work.setPreparedValue(f.adress[i], address->adress[i]);
-    }
+    work.setPreparedValues(addressTexts(orderAddressId, work));
     work.setValue(f.payInfo, m_orderRecord.ProvisionsPayInfo);
     work.setValue(f.orgStatus, status);
     work.setValue(f.orderAdress, m_orders.value(f.orderAddressName));

@@ -19,6 +19,7 @@ namespace prov {
 
 class Connection;
 class TableAppender;
+struct PreparedValues;
 
 /// The four sums of a settlement list.
 struct SettlementSums
@@ -127,14 +128,14 @@ Q_SIGNALS:
     void runFinished();
 
 private:
-    struct AddressTexts;
+    /// The texts of an address, prepared by the working table's appender; null for no address.
+    using AddressTexts = std::shared_ptr<const PreparedValues>;
     struct FieldMap;
     void fillAddressList();
     void runOrders(const QString &selectionInfo, int selection);
     /// Orders of the status selection without a readable date that the run would have listed.
     int countUndatedOrders(const std::function<bool(const TAdressExInfo &)> &listed);
-    /// The texts of an address, prepared by \p work; nullptr when there is no such address.
-    const AddressTexts *addressTexts(int adressId, const TableAppender &work);
+    AddressTexts addressTexts(int adressId, const TableAppender &work);
     /// Appends the row of the current order and adds its commission to \p sums.
     void listCurrentOrder(TableAppender &work, int taxIndex, SettlementSums &sums);
     struct PayoutWriters;
@@ -157,7 +158,7 @@ private:
     QList<int> m_entitledAdressIDs;
     QList<int> m_entitledTaxIndexes;
     std::unique_ptr<FieldMap> m_fields;
-    QHash<int, std::shared_ptr<AddressTexts>> m_addressCache; ///< during a run: texts by address ID
+    QHash<int, AddressTexts> m_addressCache; ///< during a run: texts by address ID
 
     QString m_yearText;
     int m_periodIndex = 0;

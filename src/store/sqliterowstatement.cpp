@@ -24,12 +24,24 @@ bool isNullValue(const QVariant &value)
     return false;
 }
 
-// A text already in the form SQLite stores, told apart from bytes bound as a blob.
-struct PreparedText
+// What bind() binds as a text: anything but NULL, bytes and numbers.
+bool bindsAsText(const QVariant &value)
 {
-    QByteArray utf8;
-    bool operator==(const PreparedText &) const = default;
-};
+    if (isNullValue(value))
+        return false;
+    switch (value.typeId()) {
+    case QMetaType::QByteArray:
+    case QMetaType::Int:
+    case QMetaType::Bool:
+    case QMetaType::Double:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+        return false;
+    default:
+        return true;
+    }
+}
 
 // Converted here rather than by SQLite, whose conversion of UTF-16 is much slower; an empty text
 // stays a text, not NULL.
@@ -80,34 +92,19 @@ QVariant &SqliteRowStatement::boundSlot(int position)
     return m_bound[position];
 }
 
-QVariant SqliteRowStatement::prepareValue(const QVariant &value)
+std::optional<QByteArray> SqliteRowStatement::textOf(const QVariant &value)
 {
-    if (isNullValue(value))
-        return {};
-    switch (value.typeId()) {
-    case QMetaType::QByteArray:
-    case QMetaType::Int:
-    case QMetaType::Bool:
-    case QMetaType::Double:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-        return value;
-    default:
-        return QVariant::fromValue(PreparedText{utf8Text(value)});
-    }
+    if (!bindsAsText(value))
+        return std::nullopt;
+    return utf8Text(value);
 }
 
-void SqliteRowStatement::bindPrepared(int position, const QVariant &prepared)
+void SqliteRowStatement::bindText(int position, const char *utf8, qsizetype size)
 {
-    if (prepared.metaType() != QMetaType::fromType<PreparedText>()) {
-        bind(position, prepared);
-        return;
-    }
     QVariant &bound = boundSlot(position);
-    bound = prepared;
-    const QByteArray &bytes = static_cast<const PreparedText *>(bound.constData())->utf8;
-    if (sqlite3_bind_text(m_statement, position + 1, bytes.constData(), int(bytes.size()), SQLITE_STATIC) != SQLITE_OK)
+    if (bound.isValid())
+        bound = QVariant();
+    if (sqlite3_bind_text(m_statement, position + 1, utf8, int(size), SQLITE_STATIC) != SQLITE_OK)
         throw Error(sqliteMessage(m_statement));
 }
 
@@ -119,6 +116,10 @@ void SqliteRowStatement::bind(int position, const QVariant &value)
     if (isNullValue(value)) {
         bound = QVariant();
         result = sqlite3_bind_null(m_statement, index);
+    } else if (bindsAsText(value)) {
+        bound = QVariant(utf8Text(value));
+        const QByteArray *bytes = static_cast<const QByteArray *>(bound.constData());
+        result = sqlite3_bind_text(m_statement, index, bytes->constData(), int(bytes->size()), SQLITE_STATIC);
     } else {
         switch (value.typeId()) {
         case QMetaType::QByteArray: {
@@ -139,12 +140,8 @@ void SqliteRowStatement::bind(int position, const QVariant &value)
         case QMetaType::ULongLong:
             result = sqlite3_bind_int64(m_statement, index, value.toLongLong());
             break;
-        default: {
-            bound = QVariant(utf8Text(value));
-            const QByteArray *bytes = static_cast<const QByteArray *>(bound.constData());
-            result = sqlite3_bind_text(m_statement, index, bytes->constData(), int(bytes->size()), SQLITE_STATIC);
+        default:
             break;
-        }
         }
     }
     if (result != SQLITE_OK)

@@ -5,6 +5,7 @@
 #include <QSqlDatabase>
 #include <QVariant>
 #include <memory>
+#include <optional>
 
 struct sqlite3_stmt;
 
@@ -25,10 +26,12 @@ public:
     /// Binds the engine value of parameter \p position (from 0). Texts and bytes are not copied:
     /// the statement keeps the value until it is bound again.
     void bind(int position, const QVariant &value);
-    /// The engine value \p value converted as bind() converts it, for a value bound many times.
-    static QVariant prepareValue(const QVariant &value);
-    /// Binds a value made by prepareValue() as bind() binds the value it was made of.
-    void bindPrepared(int position, const QVariant &prepared);
+    /// The UTF-8 that bind() binds for \p value when it binds it as a text; nothing for NULL,
+    /// bytes and numbers.
+    static std::optional<QByteArray> textOf(const QVariant &value);
+    /// Binds \p size bytes of UTF-8 at \p utf8 as a text without copying them: they must stay as
+    /// they are until the parameter is bound again or the statement ends.
+    void bindText(int position, const char *utf8, qsizetype size);
     /// Runs the statement; raises prov::Error with SQLite's message.
     void run();
 

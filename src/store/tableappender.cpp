@@ -37,9 +37,9 @@ TableAppender::TableAppender(Connection &connection, const QString &tableName)
         m_placeholders.append(QStringLiteral(":f%1").arg(i));
     }
     m_values.resize(m_schema.fields.size());
-    m_prepared.resize(m_schema.fields.size());
+    m_fromPrepared.resize(m_schema.fields.size());
     m_lastValues.resize(m_columns.size());
-    m_lastPrepared.resize(m_columns.size());
+    m_lastFromPrepared.resize(m_columns.size());
     const QString prefix = m_schema.temporary ? m_dialect.temporarySchema() + QLatin1Char('.') : QString();
     m_insertStart = QLatin1String("INSERT INTO ") + prefix + m_dialect.quoteName(m_schema.name) + QLatin1String(" (")
         + columns.join(QLatin1String(", ")) + QLatin1String(") VALUES ");
@@ -71,59 +71,102 @@ int TableAppender::fieldIndex(const QString &name) const
     return index;
 }
 
+// By column: the engine values of the fields set. On SQLite their texts lie one after another in
+// one buffer, converted as the statement binds them, so that binding a row's many texts reads
+// little memory.
+struct PreparedValues
+{
+    QList<int> columns;
+    QVariantList values; ///< by column, as far as needed; on SQLite not the texts
+    QByteArray texts;
+    QList<std::pair<int, int>> textSpans; ///< by column: offset and size in texts; size -1 for none
+};
+
 void TableAppender::setValue(int field, const QVariant &value)
 {
     if (field >= 0 && field < m_values.size()) {
         m_values[field] = value;
-        m_prepared[field] = false;
+        m_fromPrepared[field] = false;
     }
 }
 
-QVariant TableAppender::prepareValue(int field, const QVariant &value) const
+std::shared_ptr<const PreparedValues> TableAppender::prepareValues(const QList<int> &fields, const QVariantList &values) const
 {
-    if (field < 0 || field >= m_schema.fields.size())
-        return {};
-    const QVariant engineValue = m_dialect.toEngineValue(m_schema.fields.at(field), value);
-    return m_native ? SqliteRowStatement::prepareValue(engineValue) : engineValue;
+    auto prepared = std::make_shared<PreparedValues>();
+    prepared->textSpans.resize(m_columns.size(), {0, -1});
+    for (qsizetype i = 0; i < fields.size(); ++i) {
+        const qsizetype column = m_columns.indexOf(fields.at(i));
+        if (column < 0)
+            throw Error(QStringLiteral("Das Feld %1 wird in der Tabelle %2 nicht geschrieben.").arg(fields.at(i)).arg(m_schema.name));
+        const QVariant engineValue = m_dialect.toEngineValue(m_schema.fields.at(fields.at(i)), values.value(i));
+        prepared->columns.append(int(column));
+        if (const std::optional<QByteArray> text = m_native ? SqliteRowStatement::textOf(engineValue) : std::nullopt) {
+            prepared->textSpans[column] = {int(prepared->texts.size()), int(text->size())};
+            prepared->texts += *text;
+        } else if (engineValue.isValid()) {
+            if (prepared->values.size() <= column)
+                prepared->values.resize(column + 1);
+            prepared->values[column] = engineValue;
+        }
+    }
+    return prepared;
 }
 
-void TableAppender::setPreparedValue(int field, const QVariant &prepared)
+void TableAppender::setPreparedValues(std::shared_ptr<const PreparedValues> values)
 {
-    if (field >= 0 && field < m_values.size()) {
-        m_values[field] = prepared;
-        m_prepared[field] = true;
+    if (!values)
+        return;
+    for (const int column : values->columns) {
+        const int field = m_columns.at(column);
+        if (m_values.at(field).isValid())
+            m_values[field] = QVariant();
+        m_fromPrepared[field] = true;
     }
+    m_prepared = std::move(values);
 }
 
 void TableAppender::append()
 {
     if (!m_native) {
         // A server gets the rows in statements of many rows.
-        for (const int field : std::as_const(m_columns)) {
-            QVariant value = std::exchange(m_values[field], QVariant());
-            m_pending.append(std::exchange(m_prepared[field], false) ? std::move(value)
-                                                                      : m_dialect.toEngineValue(m_schema.fields.at(field), value));
+        for (qsizetype i = 0; i < m_columns.size(); ++i) {
+            const int field = m_columns.at(i);
+            const QVariant value = std::exchange(m_values[field], QVariant());
+            m_pending.append(std::exchange(m_fromPrepared[field], false) ? m_prepared->values.value(i)
+                                                                          : m_dialect.toEngineValue(m_schema.fields.at(field), value));
         }
+        m_prepared.reset();
         if (++m_pendingRows == m_rowsPerStatement)
             flush();
         return;
     }
     // A prepared statement keeps its bound values between runs, and the rows of a list repeat many
     // of their values: only what changed is converted and bound again.
+    const bool samePrepared = m_boundOnce && m_prepared == m_lastPrepared;
     for (qsizetype i = 0; i < m_columns.size(); ++i) {
         const int field = m_columns.at(i);
-        QVariant value = std::exchange(m_values[field], QVariant());
-        const bool prepared = std::exchange(m_prepared[field], false);
-        QVariant &last = m_lastValues[i];
-        if (m_boundOnce && m_lastPrepared[i] == prepared && last == value && last.isNull() == value.isNull())
+        const bool fromPrepared = std::exchange(m_fromPrepared[field], false);
+        const bool boundFromPrepared = m_lastFromPrepared[i];
+        m_lastFromPrepared[i] = fromPrepared;
+        if (fromPrepared) {
+            // The prepared texts stay with the statement (m_lastPrepared) until they are bound again.
+            if (samePrepared && boundFromPrepared)
+                continue;
+            const auto [offset, size] = m_prepared->textSpans.at(i);
+            if (size >= 0)
+                m_native->bindText(int(i), m_prepared->texts.constData() + offset, size);
+            else
+                m_native->bind(int(i), m_prepared->values.value(i));
             continue;
-        if (prepared)
-            m_native->bindPrepared(int(i), value);
-        else
-            m_native->bind(int(i), m_dialect.toEngineValue(m_schema.fields.at(field), value));
+        }
+        QVariant value = std::exchange(m_values[field], QVariant());
+        QVariant &last = m_lastValues[i];
+        if (m_boundOnce && !boundFromPrepared && last == value && last.isNull() == value.isNull())
+            continue;
+        m_native->bind(int(i), m_dialect.toEngineValue(m_schema.fields.at(field), value));
         last = std::move(value);
-        m_lastPrepared[i] = prepared;
     }
+    m_lastPrepared = std::move(m_prepared);
     m_boundOnce = true;
     try {
         m_native->run();

@@ -13,6 +13,10 @@ namespace prov {
 class Connection;
 class Dialect;
 class SqliteRowStatement;
+/// Values of several fields converted for the engine once by a TableAppender, for rows that repeat
+/// them together (a customer's texts in the rows of the customer's orders). Valid for the appender
+/// that made them.
+struct PreparedValues;
 
 /// Appends rows to a table with prepared INSERTs that read nothing back: filling a working table
 /// with many rows, where Table::post (which reads every row back as the current record) costs
@@ -31,12 +35,12 @@ public:
     /// Without regard to case; raises prov::Error naming a missing field.
     int fieldIndex(const QString &name) const;
     void setValue(int field, const QVariant &value);
-    /// \p value of \p field converted for the engine once, for a value that many rows repeat (a
-    /// customer's texts in the rows of the customer's orders): setPreparedValue() binds it without
-    /// converting it again. Valid for this appender only.
-    QVariant prepareValue(int field, const QVariant &value) const;
-    /// Sets a value that prepareValue() made for the same field.
-    void setPreparedValue(int field, const QVariant &prepared);
+    /// \p values of \p fields (positions alike), converted; raises prov::Error for a field that
+    /// is not written.
+    std::shared_ptr<const PreparedValues> prepareValues(const QList<int> &fields, const QVariantList &values) const;
+    /// Sets the fields of \p values in the row, as setValue() would; a later setValue() of one of
+    /// them wins. A row that repeats the row before's values binds none of them again.
+    void setPreparedValues(std::shared_ptr<const PreparedValues> values);
     /// Writes the row (on a server perhaps with later ones) and starts an empty one; raises
     /// prov::Error with the engine's message.
     void append();
@@ -54,9 +58,11 @@ private:
     QList<int> m_columns; ///< fields written: all but AutoInc
     QStringList m_placeholders; ///< by column, on SQLite
     QVariantList m_values;
-    QList<bool> m_prepared; ///< by field: the value was made by prepareValue()
-    QVariantList m_lastValues; ///< the values bound now, by column
-    QList<bool> m_lastPrepared;
+    QList<bool> m_fromPrepared; ///< by field: the row's value comes from m_prepared
+    std::shared_ptr<const PreparedValues> m_prepared;     ///< of the row being set
+    std::shared_ptr<const PreparedValues> m_lastPrepared; ///< of the row before, still bound
+    QVariantList m_lastValues; ///< the plain values bound now, by column
+    QList<bool> m_lastFromPrepared; ///< by column: bound from m_lastPrepared
     bool m_boundOnce = false;
     QString m_insertStart; ///< "INSERT INTO t (columns) VALUES "
     QSqlQuery m_insert;    ///< on a server: the statement of a full batch

@@ -118,8 +118,9 @@ private Q_SLOTS:
         QCOMPARE(i, rows.size());
     }
 
-    // Values prepared once and set in many rows are stored as the same values set plainly, also
-    // when the two kinds take turns in a column and when a prepared value repeats.
+    // Values prepared once and set in many rows are stored as the same values set plainly: when
+    // rows repeat the same prepared values, when prepared and plain values take turns in a column,
+    // and when a plain value set afterwards replaces a prepared one.
     void preparedValuesAreStoredAsPlainOnes()
     {
         test::TestDatabase database;
@@ -133,27 +134,37 @@ private Q_SLOTS:
             {5, QStringLiteral("Bernhard Überlang"), -2.0, QVariant(), false, QStringLiteral("")},
             {6, QStringLiteral(""), 0.0, toDateTime(QDate(2023, 12, 31)), true, QStringLiteral("C")},
             {7, QStringLiteral("Anna"), 10.5, toDateTime(QDate(2024, 2, 29)), true, QStringLiteral("C")},
+            {8, QStringLiteral("Anna"), 10.5, toDateTime(QDate(2024, 2, 29)), true, QStringLiteral("C")},
         };
         const QStringList fields = {QStringLiteral("NAME"), QStringLiteral("BETRAG"), QStringLiteral("DATUM"),
                                     QStringLiteral("BEZAHLT"), QStringLiteral("INFO")};
-        // mode 0: every value plain; 1: every value prepared; 2: prepared in odd rows only.
+        enum Mode { Plain, Prepared, TakingTurns, ReplacedAfterwards };
         QList<QList<QVariantList>> stored;
-        for (int mode = 0; mode < 3; ++mode) {
-            const QString name = QStringLiteral("LISTE%1").arg(mode);
+        for (const Mode mode : {Plain, Prepared, TakingTurns, ReplacedAfterwards}) {
+            const QString name = QStringLiteral("LISTE%1").arg(int(mode));
             CreateTemporaryTable(*connection, name, listFields(), listIndexes());
             {
                 Transaction transaction(*connection);
                 TableAppender appender(*connection, name);
+                QList<int> fieldIndexes;
+                for (const QString &field : fields)
+                    fieldIndexes.append(appender.fieldIndex(field));
+                // Equal rows share their prepared values, as a list's rows of one customer do.
+                QHash<QString, std::shared_ptr<const PreparedValues>> preparedRows;
                 for (const Row &row : rows) {
                     appender.setValue(appender.fieldIndex(QStringLiteral("NUMMER")), row.number);
                     const QVariantList values = {row.name, row.amount, row.day, row.paid, row.info};
-                    const bool prepared = mode == 1 || (mode == 2 && row.number.toInt() % 2 == 1);
-                    for (int i = 0; i < fields.size(); ++i) {
-                        const int field = appender.fieldIndex(fields.at(i));
-                        if (prepared)
-                            appender.setPreparedValue(field, appender.prepareValue(field, values.at(i)));
-                        else
-                            appender.setValue(field, values.at(i));
+                    const bool prepared = mode != Plain && (mode != TakingTurns || row.number.toInt() % 2 == 1);
+                    if (prepared) {
+                        const QString key = QDebug::toString(values);
+                        if (!preparedRows.contains(key))
+                            preparedRows.insert(key, appender.prepareValues(fieldIndexes, values));
+                        appender.setPreparedValues(preparedRows.value(key));
+                        if (mode == ReplacedAfterwards)
+                            appender.setValue(fieldIndexes.at(0), row.name);
+                    } else {
+                        for (int i = 0; i < fields.size(); ++i)
+                            appender.setValue(fieldIndexes.at(i), values.at(i));
                     }
                     appender.append();
                 }
@@ -176,12 +187,24 @@ private Q_SLOTS:
             QCOMPARE(read.size(), rows.size());
             stored.append(read);
         }
-        QCOMPARE(stored.at(1), stored.at(0));
-        QCOMPARE(stored.at(2), stored.at(0));
-        // The plain values are what the first test checks; here the prepared ones keep them.
-        QCOMPARE(stored.at(1).at(3).at(0).toString(), QStringLiteral("Bernhard Ü"));
-        QCOMPARE(stored.at(1).at(6).at(8).toString(), QStringLiteral("C"));
-        QCOMPARE(stored.at(1).at(2).at(1).toBool(), true);
+        for (int mode = Prepared; mode <= ReplacedAfterwards; ++mode)
+            QCOMPARE(stored.at(mode), stored.at(Plain));
+        // What the plain values store is checked above; the prepared ones are cut and kept alike.
+        QCOMPARE(stored.at(Prepared).at(3).at(0).toString(), QStringLiteral("Bernhard Ü"));
+        QCOMPARE(stored.at(Prepared).at(6).at(8).toString(), QStringLiteral("C"));
+        QCOMPARE(stored.at(Prepared).at(2).at(1).toBool(), true);
+    }
+
+    void refusesToPrepareAFieldItDoesNotWrite()
+    {
+        test::TestDatabase database;
+        PROV_REQUIRE_DATABASE(database);
+        std::unique_ptr<Connection> connection = database.connect();
+        CreateTemporaryTable(*connection, QStringLiteral("LISTE"), listFields(), listIndexes());
+        TableAppender appender(*connection, QStringLiteral("LISTE"));
+        // The AutoInc ID is the engine's.
+        QVERIFY_THROWS_EXCEPTION(Error, appender.prepareValues({appender.fieldIndex(QStringLiteral("ID"))}, {7}));
+        QVERIFY_THROWS_EXCEPTION(Error, appender.prepareValues({99}, {7}));
     }
 
     void appendsMoreRowsThanOneStatementTakes()
