@@ -77,7 +77,6 @@ int run(const QStringList &arguments)
 
     PrepareRuleCache(*connection);
     bench::Stopwatch watch(connection.get());
-    double clientStart = bench::processCpuSeconds();
     int booked = 0;
     for (int i = 0; i < bookings; ++i) {
         try {
@@ -88,18 +87,15 @@ int run(const QStringList &arguments)
         }
     }
     const QString engine = connection->dialect().isPostgres() ? QStringLiteral("PostgreSQL") : QStringLiteral("SQLite");
-    const bench::Figure booking{engine, double(booked), watch.seconds(), watch.cpuSeconds()};
-    const double bookingServer = booking.cpuSeconds - (bench::processCpuSeconds() - clientStart);
+    const bench::Figure booking = bench::measured(engine, booked, watch);
 
     test::ChangeRules(*connection, QString::fromLatin1(ProvItemsTableName), nextFixedAmount(*connection));
     RebookSelection selection;
     selection.period = SettlementPeriodBounds(year, 0);
     int looked = 0;
     watch.restart();
-    clientStart = bench::processCpuSeconds();
     const RebookSummary rebooked = RebookPeriod(*connection, selection, [&looked](int done, int) { looked = done; });
-    const bench::Figure rebooking{engine, double(looked), watch.seconds(), watch.cpuSeconds()};
-    const double rebookingServer = rebooking.cpuSeconds - (bench::processCpuSeconds() - clientStart);
+    const bench::Figure rebooking = bench::measured(engine, looked, watch);
 
     bench::printFigures(QStringLiteral("Buchen über die Datenbank, eine Transaktion je Beleg"), QStringLiteral("Aufträge"), {booking});
     bench::printFigures(QStringLiteral("Neu buchen des Jahres %1 nach einer Regeländerung (%2 neu berechnet, %3 geändert, %4 ausgezahlt)")
@@ -108,8 +104,6 @@ int run(const QStringList &arguments)
                             .arg(rebooked.changed)
                             .arg(rebooked.skippedPaidOut),
                         QStringLiteral("Belege"), {rebooking});
-    if (connection->dialect().isPostgres())
-        bench::out() << "CPU des Servers: Buchen " << bookingServer << " s, Neu buchen " << rebookingServer << " s\n";
     return 0;
 }
 
