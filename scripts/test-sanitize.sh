@@ -2,20 +2,35 @@
 # SPDX-FileCopyrightText: 2026 Provisions-Abrechnung developers
 # SPDX-License-Identifier: GPL-3.0-or-later
 #
-# The whole test suite built with AddressSanitizer and UndefinedBehaviorSanitizer (build-asan/), on
-# SQLite and on a throw-away PostgreSQL server, as scripts/test.sh runs it. Any report fails its test.
+# The tests built with AddressSanitizer and UndefinedBehaviorSanitizer (build-asan/), on SQLite and on
+# a throw-away PostgreSQL server, as scripts/test.sh runs them; any report fails its test.
+# Without arguments the core's tests (util, store, rules, calc, settlement, suite, link, cli), which
+# CI runs; with --all also the windows' tests. Further arguments go to ctest.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root="$(pwd)"
+subsystems=(util store rules calc settlement suite link cli)
+if [ "${1:-}" = --all ]; then
+  shift
+  subsystems+=(ui suitewindow)
+fi
 scripts/bootstrap.sh
 [ -f build-asan/build.ninja ] || cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPROV_SANITIZE=ON
-cmake --build build-asan
-# Leaks of the system's libraries (fonts, drivers) are suppressed by name; ours are reported.
-export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:detect_stack_use_after_return=0"
+targets=(prov-lockholder prov-suitepeer prov-rulewriter provisions-cli)
+for subsystem in "${subsystems[@]}"; do
+  for source in tests/"$subsystem"/tst_*.cpp; do
+    targets+=("$(basename "$source" .cpp)")
+  done
+done
+cmake --build build-asan --target "${targets[@]}"
+
+# Leaks in the system's libraries (fonts, graphics drivers) are suppressed by name; ours are reported.
+export ASAN_OPTIONS="detect_leaks=1"
 export LSAN_OPTIONS="suppressions=$root/tests/sanitize/lsan.supp:print_suppressions=0"
-export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1:suppressions=$root/tests/sanitize/ubsan.supp"
+export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
 PROV_TEST_PG="$(scripts/pg-server.sh start)"
 export PROV_TEST_PG
 trap '"$root/scripts/pg-server.sh" stop || true' EXIT
 cd build-asan
-ctest --output-on-failure -j2 "$@"
+pattern="^($(IFS='|'; echo "${subsystems[*]}"))/"
+ctest --output-on-failure -j2 -R "$pattern" "$@"
