@@ -175,7 +175,9 @@ std::shared_ptr<ProvisionsRuleSource> CurrentRuleCache(Connection &connection, c
         }
         return state.cache;
     } catch (const Error &) {
+        // Looked at again outside the next booking's transaction; no stamp is read along meanwhile.
         state.cache.reset();
+        state.installed = false;
         return nullptr;
     }
 }

@@ -67,6 +67,9 @@ public:
     /// own (PostgreSQL's "read committed"), a transaction around reads and one atomic write only
     /// adds round trips.
     virtual bool transactionsShareSnapshot() const = 0;
+    /// Whether a statement that fails inside a transaction makes every later one fail until it
+    /// ends (PostgreSQL); SQLite goes on.
+    virtual bool failedStatementSpoilsTransaction() const = 0;
     /// A condition for a write's WHERE, with the table's lock key as its one bound value: true
     /// while no other connection holds the table's lock, which it then keeps from being granted
     /// until the write's transaction ends, so that one write needs no transaction of its own.

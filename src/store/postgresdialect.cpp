@@ -249,6 +249,7 @@ public:
 
     QString beginTransactionStatement(bool) const override { return QStringLiteral("BEGIN"); }
     bool transactionsShareSnapshot() const override { return false; }
+    bool failedStatementSpoilsTransaction() const override { return true; }
     QString writableCondition() const override
     {
         return QStringLiteral("(SELECT %1)").arg(kSharedWriteLock.arg(kLockClass));

@@ -285,6 +285,7 @@ public:
         return takesWriteLock ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN DEFERRED");
     }
     bool transactionsShareSnapshot() const override { return true; }
+    bool failedStatementSpoilsTransaction() const override { return false; }
     int maxParameters() const override { return 32000; }
     bool streamsCursors() const override { return true; }
     QVariant toEngineBoolean(bool value) const override { return value ? 1 : 0; }

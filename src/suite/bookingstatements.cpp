@@ -172,7 +172,7 @@ BookableOrder BookingStatements::readOrder(int idOrder, const TableChangeCounter
     } catch (const Error &) {
         // What the carried column reads may be gone; the order is read without it then, where a
         // failed statement has not spoilt a transaction.
-        if (!carrying || m_connection.inTransaction())
+        if (!carrying || (m_connection.inTransaction() && m_connection.dialect().failedStatementSpoilsTransaction()))
             throw;
         return readOrder(idOrder);
     }

@@ -147,6 +147,17 @@ private Q_SLOTS:
         QCOMPARE(bookAll(*booker, m_numbers), bookAll(*m_db->connect(), m_numbers));
     }
 
+    // The bookings read the rules' change stamp along with the order; without the counter they
+    // go on with the rules as the tables give them.
+    void bookingsGoOnWithoutTheCounterTable()
+    {
+        const std::unique_ptr<Connection> booker = m_db->connect();
+        const Bookings before = bookAll(*booker, m_numbers);
+        RemoveTable(*m_db->connect(), QStringLiteral("PROVCHANGES"));
+        for (int round = 0; round < 3; ++round)
+            QCOMPARE(bookAll(*booker, m_numbers), before);
+    }
+
     // A rule table renamed away takes its triggers along; one made anew under its name has none.
     void renamedRuleTableIsNoticed()
     {
