@@ -24,6 +24,7 @@
 #include <QTemporaryDir>
 #include <QVBoxLayout>
 #include <QtTest>
+#include <memory>
 
 using namespace prov;
 using namespace prov::ui;
@@ -83,8 +84,10 @@ CopyDataRecord fromSuite(quint8 kind, qint32 id, const QString &identity = kIden
 
 // Delivers a drop of \p data at \p target's centre the way the window system does: to the main window,
 // which is the widget that accepts drops.
+/// Drops \p data (which it owns, as a drag does) on \p target.
 bool dropOn(QWidget *window, QWidget *target, QMimeData *data)
 {
+    const std::unique_ptr<QMimeData> owned(data);
     const QPointF point = target->mapTo(window, target->rect().center());
     QDragEnterEvent enter(point.toPoint(), Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(window, &enter);

@@ -157,6 +157,18 @@ void TFProv3::startGroupDrag()
 
 bool TFProv3::eventFilter(QObject *watched, QEvent *event)
 {
+    // Only the mouse and drops matter. Other events also come while the lists are being destroyed,
+    // when they may no longer be asked for their viewports.
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseMove:
+    case QEvent::DragEnter:
+    case QEvent::DragMove:
+    case QEvent::Drop:
+        break;
+    default:
+        return EntryRulesScreen::eventFilter(watched, event);
+    }
     if (watched == m_groupList->viewport()) {
         if (event->type() == QEvent::MouseButtonPress) {
             m_pressPosition = static_cast<QMouseEvent *>(event)->position().toPoint();

@@ -5,6 +5,7 @@
 #include "settlement/settlementengine.h"
 #include "settlement/settlementtexts.h"
 #include "store/readonlydata.h"
+#include "util/error.h"
 #include "ui/settlement/settlementerror.h"
 
 #include <QCheckBox>
@@ -45,7 +46,14 @@ PayoutBar::PayoutBar(SettlementEngine &engine, QWidget *parent)
 
 void PayoutBar::updatePayoutButton()
 {
-    const QString caption = m_engine.payoutButtonCaption();
+    QString caption;
+    try {
+        caption = m_engine.payoutButtonCaption();
+    } catch (const Error &) {
+        // A list that cannot be read now (its server went away) keeps the caption; the action
+        // that found it so has said why.
+        return;
+    }
     m_currentPay->setText(caption);
     m_currentPay->setAccessibleName(caption);
 }

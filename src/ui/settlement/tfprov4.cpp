@@ -173,8 +173,13 @@ QWidget *TFProv4::createListPage()
     m_passedOver->hide();
     m_payoutBar = new PayoutBar(*m_engine, right);
     connect(m_payoutBar, &PayoutBar::marked, this, [this] {
-        m_sums->setText(m_engine->sumLines().join(QLatin1Char('\n')));
-        m_chartPane->updateChart();
+        try {
+            m_sums->setText(m_engine->sumLines().join(QLatin1Char('\n')));
+            m_chartPane->updateChart();
+        } catch (const Error &) {
+            // The list cannot be read now (its server went away): the marking said why, the sums
+            // and the chart keep what they showed.
+        }
     });
     auto *rightLayout = new QVBoxLayout(right);
     rightLayout->setContentsMargins(0, 0, 0, 0);

@@ -77,9 +77,14 @@ SuiteDragOut::SuiteDragOut(QAbstractItemView *view, SuiteRecordKind kind, Identi
 
 bool SuiteDragOut::eventFilter(QObject *watched, QEvent *event)
 {
+    // Only the mouse matters. Other events also come while the view is being destroyed, when it
+    // may no longer be asked for its viewport.
+    const QEvent::Type type = event->type();
+    if (type != QEvent::MouseButtonPress && type != QEvent::MouseMove && type != QEvent::MouseButtonRelease)
+        return false;
     if (watched != m_view->viewport())
         return false;
-    switch (event->type()) {
+    switch (type) {
     case QEvent::MouseButtonPress: {
         const auto *mouse = static_cast<QMouseEvent *>(event);
         m_pressedOnRow = mouse->button() == Qt::LeftButton && m_view->indexAt(mouse->position().toPoint()).isValid();
