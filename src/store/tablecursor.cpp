@@ -104,11 +104,15 @@ QString TableCursor::whereClause(const QString &extra) const
 
 QString TableCursor::orderClause(Direction direction) const
 {
+    // Qualified, because a bare name in ORDER BY means the output column of that name first, and
+    // PostgreSQL reads dates, amounts and the row identity as text: the rows would be sorted as
+    // texts, past the index and out of step with the key comparison that pages the walk.
     const bool descending = direction == Direction::Backward;
+    const QString qualifier = m_quotedTable + QLatin1Char('.');
     QStringList terms;
     for (int field : m_orderFields)
-        terms.append(m_dialect.orderTerm(m_columns.at(field), descending));
-    terms.append(m_dialect.orderTerm(m_keyExpression, descending));
+        terms.append(m_dialect.orderTerm(qualifier + m_columns.at(field), descending));
+    terms.append(m_dialect.orderTerm(qualifier + m_keyExpression, descending));
     return QLatin1String(" ORDER BY ") + terms.join(QLatin1String(", "));
 }
 

@@ -659,6 +659,53 @@ private Q_SLOTS:
         table.setFiltered(false);
         QCOMPARE(table.recordCount(), 2);
     }
+
+    // A server engine reads amounts and its own row identity as text; a walk in an amount's order
+    // still goes by number and meets every row once, across pages and both ways.
+    void walksForeignTableInNumericOrder()
+    {
+        const bool pg = m_database->isPostgres();
+        m_connection->execute(pg ? QStringLiteral("CREATE TABLE Foreign_T (Code varchar(10), Price numeric(10,2))")
+                                 : QStringLiteral("CREATE TABLE Foreign_T (Code VARCHAR(10), Price DECIMAL(10,2))"));
+        m_connection->execute(QStringLiteral("CREATE INDEX foreign_t_price ON Foreign_T (Price)"));
+        QList<QPair<double, QString>> expected;
+        {
+            Transaction transaction(*m_connection);
+            for (int i = 0; i < 400; ++i) {
+                const double price = (i * 37 % 150) / 4.0; // 0 to 37.25, each about three times
+                const QString code = QStringLiteral("C%1").arg(i);
+                m_connection->execute(QStringLiteral("INSERT INTO Foreign_T VALUES (?, ?)"), {code, price});
+                expected.append({price, code});
+            }
+            transaction.commit();
+        }
+        std::sort(expected.begin(), expected.end());
+        QList<double> expectedPrices;
+        QStringList expectedCodes;
+        for (const auto &row : std::as_const(expected)) {
+            expectedPrices.append(row.first);
+            expectedCodes.append(row.second);
+        }
+        std::sort(expectedCodes.begin(), expectedCodes.end());
+
+        Table table(m_connection.get());
+        table.setTableName(QStringLiteral("FOREIGN_T"));
+        table.setIndexName(QStringLiteral("PRICE"));
+        table.open();
+        QList<double> prices;
+        QStringList codes;
+        for (table.first(); !table.eof(); table.next()) {
+            prices.append(table.fieldByName(QStringLiteral("PRICE")).asFloat());
+            codes.append(table.fieldByName(QStringLiteral("CODE")).asString());
+        }
+        QCOMPARE(prices, expectedPrices);
+        QStringList backward;
+        for (table.last(); !table.bof(); table.prior())
+            backward.prepend(table.fieldByName(QStringLiteral("CODE")).asString());
+        QCOMPARE(backward, codes);
+        std::sort(codes.begin(), codes.end());
+        QCOMPARE(codes, expectedCodes);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestTable)
