@@ -2,9 +2,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 //
 // Walks one year of a large order table through Table with a filter text, against a plain
-// QSqlQuery reading the same rows and columns through the same driver.
+// QSqlQuery reading the same rows and columns through the same driver, on SQLite and on
+// PostgreSQL side by side (each in a fresh database), or on the one engine of DIR.
 // Usage: bench_table [--rows N] [--dir DIR]   (DIR keeps the generated database between runs)
 
+#include "benchengines.h"
 #include "store/connection.h"
 #include "store/dialect.h"
 #include "store/serveraddress.h"
@@ -14,9 +16,7 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QSqlQuery>
-#include <QTemporaryDir>
 #include <cstdio>
 
 using namespace prov;
@@ -74,38 +74,40 @@ void generate(Connection &connection, int rows)
             throw Error(QStringLiteral("Einfügen fehlgeschlagen"));
     }
     transaction.commit();
+    // Statistics as a database in use has them; without, the server guesses its plans.
+    connection.execute(QStringLiteral("ANALYZE ") + kTable);
 }
 
-struct Result
+struct Walk
 {
-    qint64 rows = 0;
+    bench::Figure figure;
     qint64 bytes = 0;
-    double seconds = 0;
 };
 
-Result walkTable(Connection &connection)
+/// Through Table with a filter text, as the program walks a year.
+Walk walkTable(const QString &engine, Connection &connection)
 {
-    QElapsedTimer timer;
-    timer.start();
+    bench::Stopwatch watch(&connection);
     Table table(&connection);
     table.setTableName(kTable);
     table.setIndexName(QStringLiteral("DATE"));
     table.open();
     table.setFilter(QStringLiteral("DATE>=\"01.01.2005\" AND DATE<=\"31.12.2005\""));
     table.setFiltered(true);
-    Result result;
+    Walk walk;
+    qint64 rows = 0;
     for (table.first(); !table.eof(); table.next()) {
-        result.bytes += table.fieldByName(QStringLiteral("EXTB")).asBytes().size() + table.fieldByName(QStringLiteral("STATUS")).asInteger();
-        ++result.rows;
+        walk.bytes += table.fieldByName(QStringLiteral("EXTB")).asBytes().size() + table.fieldByName(QStringLiteral("STATUS")).asInteger();
+        ++rows;
     }
-    result.seconds = timer.nsecsElapsed() / 1e9;
-    return result;
+    walk.figure = bench::measured(engine, double(rows), watch);
+    return walk;
 }
 
-Result walkPlain(Connection &connection)
+/// The same rows and columns through one plain query of the same driver.
+Walk walkPlain(const QString &engine, Connection &connection)
 {
-    QElapsedTimer timer;
-    timer.start();
+    bench::Stopwatch watch(&connection);
     QSqlQuery query(connection.database());
     query.setForwardOnly(true);
     query.prepare(QStringLiteral("SELECT ID, DATE, STATUS, EXTB FROM BenchOrders WHERE DATE >= ? AND DATE < ? ORDER BY DATE, ID"));
@@ -113,13 +115,39 @@ Result walkPlain(Connection &connection)
     query.addBindValue(QStringLiteral("2006-01-01"));
     if (!query.exec())
         throw Error(QStringLiteral("Abfrage fehlgeschlagen"));
-    Result result;
+    Walk walk;
+    qint64 rows = 0;
     while (query.next()) {
-        result.bytes += query.value(3).toByteArray().size() + query.value(2).toInt();
-        ++result.rows;
+        walk.bytes += query.value(3).toByteArray().size() + query.value(2).toInt();
+        ++rows;
     }
-    result.seconds = timer.nsecsElapsed() / 1e9;
-    return result;
+    walk.figure = bench::measured(engine, double(rows), watch);
+    return walk;
+}
+
+/// The best of three rounds of each walk, by CPU time; prints the table layer against the plain query.
+std::pair<bench::Figure, bench::Figure> measure(const QString &engine, Connection &connection, int rows)
+{
+    if (existingRows(connection) != rows) {
+        bench::out() << engine << ": " << rows << " Aufträge werden erzeugt ...\n";
+        bench::out().flush();
+        generate(connection, rows);
+    }
+    Walk table;
+    Walk plain;
+    for (int round = 0; round < 3; ++round) {
+        const Walk t = walkTable(engine, connection);
+        const Walk p = walkPlain(engine, connection);
+        if (t.figure.count != p.figure.count || t.bytes != p.bytes)
+            throw Error(QStringLiteral("Die beiden Durchläufe lesen verschiedene Zeilen"));
+        if (round == 0 || t.figure.cpuSeconds < table.figure.cpuSeconds)
+            table = t;
+        if (round == 0 || p.figure.cpuSeconds < plain.figure.cpuSeconds)
+            plain = p;
+    }
+    bench::out() << engine << ": Table/Abfrage (CPU) " << table.figure.cpuSeconds / plain.figure.cpuSeconds
+                 << ", verstrichene Zeit " << table.figure.seconds / plain.figure.seconds << " (Ziel: <= 1.5)\n";
+    return {table.figure, plain.figure};
 }
 
 } // namespace
@@ -133,36 +161,26 @@ int main(int argc, char **argv)
     parser.addOption({QStringLiteral("dir"), QStringLiteral("data directory kept between runs"), QStringLiteral("DIR")});
     parser.process(app);
     const int rows = parser.value(QStringLiteral("rows")).toInt();
-    QTemporaryDir temporary;
-    const QString dir = parser.isSet(QStringLiteral("dir")) ? parser.value(QStringLiteral("dir")) : temporary.path();
     try {
-        // A server address names an existing database; a folder is made when missing.
-        if (!looksLikeServerAddress(dir))
-            QDir().mkpath(dir);
-        auto connection = Connection::openLocation(dir);
-        if (existingRows(*connection) != rows) {
-            std::printf("generating %d orders in %s ...\n", rows, qPrintable(dir));
-            QElapsedTimer timer;
-            timer.start();
-            generate(*connection, rows);
-            std::printf("generated in %.1f s\n", timer.elapsed() / 1000.0);
+        std::vector<bench::Figure> tableFigures;
+        std::vector<bench::Figure> plainFigures;
+        auto add = [&](const std::pair<bench::Figure, bench::Figure> &figures) {
+            tableFigures.push_back(figures.first);
+            plainFigures.push_back(figures.second);
+        };
+        if (parser.isSet(QStringLiteral("dir"))) {
+            // A server address names an existing database; a folder is made when missing.
+            const QString dir = parser.value(QStringLiteral("dir"));
+            if (!looksLikeServerAddress(dir))
+                QDir().mkpath(dir);
+            auto connection = Connection::openLocation(dir);
+            add(measure(connection->dialect().isPostgres() ? QStringLiteral("PostgreSQL") : QStringLiteral("SQLite"), *connection, rows));
+        } else {
+            for (bench::Engine &engine : bench::benchEngines())
+                add(measure(engine.name, *engine.database->connect(), rows));
         }
-        Result table;
-        Result plain;
-        for (int round = 0; round < 3; ++round) {
-            const Result t = walkTable(*connection);
-            const Result p = walkPlain(*connection);
-            if (t.rows != p.rows || t.bytes != p.bytes)
-                throw Error(QStringLiteral("the two walks read different rows"));
-            if (round == 0 || t.seconds < table.seconds)
-                table = t;
-            if (round == 0 || p.seconds < plain.seconds)
-                plain = p;
-        }
-        std::printf("rows walked: %lld\n", table.rows);
-        std::printf("Table + filter text: %10.0f rows/s\n", table.rows / table.seconds);
-        std::printf("plain QSqlQuery:     %10.0f rows/s\n", plain.rows / plain.seconds);
-        std::printf("ratio (time Table / time plain): %.2f (goal <= 1.5)\n", table.seconds / plain.seconds);
+        bench::printFigures(QStringLiteral("Table mit Filtertext, ein Jahr"), QStringLiteral("Zeilen"), tableFigures);
+        bench::printFigures(QStringLiteral("einfache Abfrage, ein Jahr"), QStringLiteral("Zeilen"), plainFigures);
     } catch (const Error &error) {
         std::fprintf(stderr, "%s\n", qPrintable(error.message()));
         return 1;
