@@ -280,7 +280,8 @@ private Q_SLOTS:
 
         auto hintAt = [&grid](int row, int column) {
             QToolTip::hideText();
-            QTest::qWaitFor([] { return !QToolTip::isVisible(); });
+            if (!QTest::qWaitFor([] { return !QToolTip::isVisible(); }))
+                return QStringLiteral("(the previous hint stayed)");
             const QPoint position = grid.visualRect(grid.model()->index(row, column)).center();
             QHelpEvent event(QEvent::ToolTip, position, grid.viewport()->mapToGlobal(position));
             QApplication::sendEvent(grid.viewport(), &event);
