@@ -56,18 +56,31 @@ QString serverSessionLostMessage()
     return QStringLiteral("Die Verbindung zum Datenbankserver ist unterbrochen. Der Server läuft nicht oder nimmt keine Verbindungen an.");
 }
 
+namespace {
+// The server's last word to a session it ends: a connection exception (class 08) or an operator's
+// intervention (57P01 shutdown, 57P02 crash, 57P03 not yet accepting); the driver may still count
+// itself open then.
+bool sessionEndedBy(const QString &sqlState)
+{
+    const bool ended = sqlState.startsWith(QLatin1String("08")) || sqlState.startsWith(QLatin1String("57P"));
+    if (ended)
+        sessionLostOnce = true;
+    return ended;
+}
+} // namespace
+
 QString statementFailure(const QSqlQuery &query)
 {
     const QSqlDriver *driver = query.driver();
-    // The server's last word to a session it ends: a connection exception (class 08) or an
-    // operator's intervention (57P01 shutdown, 57P02 crash, 57P03 not yet accepting); the driver
-    // may still count itself open then.
-    const QString state = query.lastError().nativeErrorCode();
-    const bool ended = driver && driver->dbmsType() == QSqlDriver::PostgreSQL
-        && (state.startsWith(QLatin1String("08")) || state.startsWith(QLatin1String("57P")));
-    if (ended)
-        sessionLostOnce = true;
+    const bool ended = driver && driver->dbmsType() == QSqlDriver::PostgreSQL && sessionEndedBy(query.lastError().nativeErrorCode());
     return ended || serverSessionLost(driver) ? serverSessionLostMessage() : engineMessage(query.lastError());
+}
+
+QString serverFailure(const QString &sqlState, const QString &text, bool connectionBroken)
+{
+    if (connectionBroken)
+        sessionLostOnce = true;
+    return sessionEndedBy(sqlState) || connectionBroken ? serverSessionLostMessage() : text;
 }
 
 void refuseWhenSessionLost(const QSqlDriver *driver)

@@ -27,6 +27,9 @@ QString serverSessionLostMessage();
 /// What the engine said about the failed \p query, or serverSessionLostMessage() when its session
 /// broke off.
 QString statementFailure(const QSqlQuery &query);
+/// The same for a failure PostgreSQL reported with \p sqlState and \p text outside Qt's driver;
+/// \p connectionBroken when the client found the connection gone.
+QString serverFailure(const QString &sqlState, const QString &text, bool connectionBroken);
 
 /// Raises prov::Error with serverSessionLostMessage() before a statement is tried on a session that
 /// broke off (the driver would only warn and fail without a text).

@@ -5,7 +5,7 @@
 
 #include "store/connection.h"
 #include "store/dialect.h"
-#include "store/serverloss.h"
+#include "store/postgrescopy.h"
 #include "store/sqliterowstatement.h"
 #include "store/statement.h"
 #include "util/error.h"
@@ -14,13 +14,8 @@
 
 namespace prov {
 
-namespace {
-// Rows per INSERT on a server: the round trip of a statement is paid once for them.
-constexpr int RowsPerServerStatement = 64;
-} // namespace
-
 TableAppender::TableAppender(Connection &connection, const QString &tableName)
-    : m_connection(connection), m_dialect(connection.dialect()), m_insert(connection.database())
+    : m_dialect(connection.dialect())
 {
     const TableSchema *schema = connection.schema(tableName);
     if (!schema)
@@ -29,40 +24,35 @@ TableAppender::TableAppender(Connection &connection, const QString &tableName)
     if (!m_schema.temporary)
         connection.checkTableWritable(m_schema.name);
     QStringList columns;
+    QStringList placeholders;
     for (int i = 0; i < m_schema.fields.size(); ++i) {
         if (m_schema.fields.at(i).type == FieldType::AutoInc)
             continue;
         m_columns.append(i);
         columns.append(m_dialect.quoteName(m_schema.fields.at(i).name));
-        m_placeholders.append(QStringLiteral(":f%1").arg(i));
+        placeholders.append(QStringLiteral(":f%1").arg(i));
     }
     m_values.resize(m_schema.fields.size());
     m_fromPrepared.resize(m_schema.fields.size());
     m_lastValues.resize(m_columns.size());
     m_lastFromPrepared.resize(m_columns.size());
     const QString prefix = m_schema.temporary ? m_dialect.temporarySchema() + QLatin1Char('.') : QString();
-    m_insertStart = QLatin1String("INSERT INTO ") + prefix + m_dialect.quoteName(m_schema.name) + QLatin1String(" (")
-        + columns.join(QLatin1String(", ")) + QLatin1String(") VALUES ");
+    const QString table = prefix + m_dialect.quoteName(m_schema.name) + QLatin1String(" (") + columns.join(QLatin1String(", "))
+        + QLatin1Char(')');
     try {
-        m_native = SqliteRowStatement::prepare(connection.database(),
-                                               m_insertStart + QLatin1Char('(') + m_placeholders.join(QLatin1String(", ")) + QLatin1Char(')'));
+        m_native = SqliteRowStatement::prepare(connection.database(), QLatin1String("INSERT INTO ") + table + QLatin1String(" VALUES (")
+                                                                          + placeholders.join(QLatin1String(", ")) + QLatin1Char(')'));
     } catch (const Error &error) {
         throw Error(QStringLiteral("Tabelle %1 kann nicht geschrieben werden: %2").arg(m_schema.name, error.message()));
     }
-    if (m_native)
-        return;
-    const int perRow = int(qMax<qsizetype>(m_columns.size(), 1));
-    m_rowsPerStatement = qBound(1, m_dialect.maxParameters() / perRow, RowsPerServerStatement);
-    m_pending.reserve(m_rowsPerStatement * perRow);
+    if (!m_native)
+        m_copy = PostgresCopy::open(connection.database(), QLatin1String("COPY ") + table + QLatin1String(" FROM STDIN"));
+    if (!m_native && !m_copy)
+        throw Error(QStringLiteral("Tabelle %1 kann nicht geschrieben werden: der Datenbanktreiber wird nicht unterstützt").arg(m_schema.name));
 }
 
 TableAppender::~TableAppender() = default;
 
-QString TableAppender::insertStatement(int rows) const
-{
-    const QString row = QLatin1Char('(') + QStringList(m_columns.size(), QStringLiteral("?")).join(QLatin1String(", ")) + QLatin1Char(')');
-    return m_insertStart + QStringList(rows, row).join(QLatin1String(", "));
-}
 int TableAppender::fieldIndex(const QString &name) const
 {
     const int index = m_schema.fieldIndex(name);
@@ -73,13 +63,14 @@ int TableAppender::fieldIndex(const QString &name) const
 
 // By column: the engine values of the fields set. On SQLite their texts lie one after another in
 // one buffer, converted as the statement binds them, so that binding a row's many texts reads
-// little memory.
+// little memory; on PostgreSQL they are kept as the fields of COPY.
 struct PreparedValues
 {
     QList<int> columns;
     QVariantList values; ///< by column, as far as needed; on SQLite not the texts
     QByteArray texts;
     QList<std::pair<int, int>> textSpans; ///< by column: offset and size in texts; size -1 for none
+    QList<QByteArray> copyFields;         ///< by column, on PostgreSQL
 };
 
 void TableAppender::setValue(int field, const QVariant &value)
@@ -100,7 +91,10 @@ std::shared_ptr<const PreparedValues> TableAppender::prepareValues(const QList<i
             throw Error(QStringLiteral("Das Feld %1 wird in der Tabelle %2 nicht geschrieben.").arg(fields.at(i)).arg(m_schema.name));
         const QVariant engineValue = m_dialect.toEngineValue(m_schema.fields.at(fields.at(i)), values.value(i));
         prepared->columns.append(int(column));
-        if (const std::optional<QByteArray> text = m_native ? SqliteRowStatement::textOf(engineValue) : std::nullopt) {
+        if (m_copy) {
+            prepared->copyFields.resize(m_columns.size());
+            prepared->copyFields[column] = PostgresCopy::fieldOf(engineValue);
+        } else if (const std::optional<QByteArray> text = m_native ? SqliteRowStatement::textOf(engineValue) : std::nullopt) {
             prepared->textSpans[column] = {int(prepared->texts.size()), int(text->size())};
             prepared->texts += *text;
         } else if (engineValue.isValid()) {
@@ -127,17 +121,20 @@ void TableAppender::setPreparedValues(std::shared_ptr<const PreparedValues> valu
 
 void TableAppender::append()
 {
-    if (!m_native) {
-        // A server gets the rows in statements of many rows.
+    if (m_copy) {
         for (qsizetype i = 0; i < m_columns.size(); ++i) {
             const int field = m_columns.at(i);
             const QVariant value = std::exchange(m_values[field], QVariant());
-            m_pending.append(std::exchange(m_fromPrepared[field], false) ? m_prepared->values.value(i)
-                                                                          : m_dialect.toEngineValue(m_schema.fields.at(field), value));
+            m_copy->addField(std::exchange(m_fromPrepared[field], false)
+                                 ? m_prepared->copyFields.at(i)
+                                 : PostgresCopy::fieldOf(m_dialect.toEngineValue(m_schema.fields.at(field), value)));
         }
         m_prepared.reset();
-        if (++m_pendingRows == m_rowsPerStatement)
-            flush();
+        try {
+            m_copy->endRow();
+        } catch (const Error &error) {
+            throw Error(QStringLiteral("Tabelle %1 kann nicht geschrieben werden: %2").arg(m_schema.name, error.message()));
+        }
         return;
     }
     // A prepared statement keeps its bound values between runs, and the rows of a list repeat many
@@ -175,35 +172,15 @@ void TableAppender::append()
     }
 }
 
-void TableAppender::flush()
-{
-    if (m_pendingRows == 0)
-        return;
-    try {
-        if (m_pendingRows == m_rowsPerStatement) {
-            if (!m_insertPrepared) {
-                m_insert.setForwardOnly(true);
-                if (!m_insert.prepare(insertStatement(m_rowsPerStatement)))
-                    throw Error(statementFailure(m_insert));
-                m_insertPrepared = true;
-            }
-            runPrepared(m_insert, m_pending);
-            m_insert.finish();
-        } else {
-            runStatement(m_connection.database(), insertStatement(m_pendingRows), m_pending);
-        }
-    } catch (const Error &error) {
-        m_pending.clear();
-        m_pendingRows = 0;
-        throw Error(QStringLiteral("Tabelle %1 kann nicht geschrieben werden: %2").arg(m_schema.name, error.message()));
-    }
-    m_pending.clear();
-    m_pendingRows = 0;
-}
-
 void TableAppender::finish()
 {
-    flush();
+    if (!m_copy)
+        return;
+    try {
+        m_copy->flush();
+    } catch (const Error &error) {
+        throw Error(QStringLiteral("Tabelle %1 kann nicht geschrieben werden: %2").arg(m_schema.name, error.message()));
+    }
 }
 
 } // namespace prov

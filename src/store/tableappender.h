@@ -4,7 +4,6 @@
 
 #include "store/fielddefs.h"
 
-#include <QSqlQuery>
 #include <QVariantList>
 #include <memory>
 
@@ -12,19 +11,20 @@ namespace prov {
 
 class Connection;
 class Dialect;
+class PostgresCopy;
 class SqliteRowStatement;
 /// Values of several fields converted for the engine once by a TableAppender, for rows that repeat
 /// them together (a customer's texts in the rows of the customer's orders). Valid for the appender
 /// that made them.
 struct PreparedValues;
 
-/// Appends rows to a table with prepared INSERTs that read nothing back: filling a working table
-/// with many rows, where Table::post (which reads every row back as the current record) costs
-/// several times more. On SQLite every row is one run of one statement; a server gets many rows
-/// per statement, so rows may wait in the appender until finish(). Values are given as the dataset
-/// interface takes them; fields left unset are NULL, the AutoInc ID is assigned by the engine. Run
-/// it inside a Transaction and call finish() before it ends; open Table objects on the same table
-/// see the rows when they next move.
+/// Appends rows to a table through the engine's own interface, reading nothing back: filling a
+/// working table with many rows, where Table::post (which reads every row back as the current
+/// record) costs several times more. On SQLite every row is one run of one prepared INSERT;
+/// PostgreSQL gets many rows per COPY, so rows may wait in the appender until finish(). Values are
+/// given as the dataset interface takes them; fields left unset are NULL, the AutoInc ID is
+/// assigned by the engine. Run it inside a Transaction and call finish() before it ends; open Table
+/// objects on the same table see the rows when they next move.
 class TableAppender
 {
 public:
@@ -41,7 +41,7 @@ public:
     /// Sets the fields of \p values in the row, as setValue() would; a later setValue() of one of
     /// them wins. A row that repeats the row before's values binds none of them again.
     void setPreparedValues(std::shared_ptr<const PreparedValues> values);
-    /// Writes the row (on a server perhaps with later ones) and starts an empty one; raises
+    /// Writes the row (on PostgreSQL perhaps with later ones) and starts an empty one; raises
     /// prov::Error with the engine's message.
     void append();
     /// Writes the rows still waiting; raises prov::Error with the engine's message. Rows not written
@@ -49,14 +49,9 @@ public:
     void finish();
 
 private:
-    QString insertStatement(int rows) const;
-    void flush();
-
-    Connection &m_connection;
     const Dialect &m_dialect;
     TableSchema m_schema;
     QList<int> m_columns; ///< fields written: all but AutoInc
-    QStringList m_placeholders; ///< by column, on SQLite
     QVariantList m_values;
     QList<bool> m_fromPrepared; ///< by field: the row's value comes from m_prepared
     std::shared_ptr<const PreparedValues> m_prepared;     ///< of the row being set
@@ -64,13 +59,8 @@ private:
     QVariantList m_lastValues; ///< the plain values bound now, by column
     QList<bool> m_lastFromPrepared; ///< by column: bound from m_lastPrepared
     bool m_boundOnce = false;
-    QString m_insertStart; ///< "INSERT INTO t (columns) VALUES "
-    QSqlQuery m_insert;    ///< on a server: the statement of a full batch
-    bool m_insertPrepared = false;
-    int m_rowsPerStatement = 1;
-    QVariantList m_pending;
-    int m_pendingRows = 0;
-    std::unique_ptr<SqliteRowStatement> m_native; ///< instead of m_insert on SQLite
+    std::unique_ptr<SqliteRowStatement> m_native; ///< on SQLite
+    std::unique_ptr<PostgresCopy> m_copy;         ///< on PostgreSQL
 };
 
 } // namespace prov

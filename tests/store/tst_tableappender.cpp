@@ -8,6 +8,7 @@
 #include "util/dates.h"
 #include "util/error.h"
 
+#include <QSqlQuery>
 #include <QtTest>
 
 using namespace prov;
@@ -22,7 +23,8 @@ FieldList listFields()
             {.name = QStringLiteral("BETRAG"), .type = FieldType::Float},
             {.name = QStringLiteral("DATUM"), .type = FieldType::DateTime},
             {.name = QStringLiteral("BEZAHLT"), .type = FieldType::Boolean},
-            {.name = QStringLiteral("INFO"), .type = FieldType::Memo, .size = 1}};
+            {.name = QStringLiteral("INFO"), .type = FieldType::Memo, .size = 1},
+            {.name = QStringLiteral("DATEN"), .type = FieldType::Blob, .size = 1}};
 }
 
 IndexList listIndexes()
@@ -207,13 +209,16 @@ private Q_SLOTS:
         QVERIFY_THROWS_EXCEPTION(Error, appender.prepareValues({99}, {7}));
     }
 
-    void appendsMoreRowsThanOneStatementTakes()
+    // PostgreSQL gets the rows in batches: the rows of several batches, with other statements of
+    // the connection between the rows, arrive whole and in order.
+    void appendsManyRowsBetweenOtherStatements()
     {
         test::TestDatabase database;
         PROV_REQUIRE_DATABASE(database);
         std::unique_ptr<Connection> connection = database.connect();
         CreateTemporaryTable(*connection, QStringLiteral("LISTE"), listFields(), listIndexes());
-        const int count = 2 * 64 + 3;
+        const int count = 3000;
+        const QString filler(400, QLatin1Char('x')); // about 1.2 MB in all
         {
             Transaction transaction(*connection);
             TableAppender appender(*connection, QStringLiteral("LISTE"));
@@ -221,7 +226,13 @@ private Q_SLOTS:
                 appender.setValue(1, i);
                 if (i % 3 != 0)
                     appender.setValue(2, QStringLiteral("Zeile %1").arg(i));
+                appender.setValue(6, QString::number(i) + filler);
                 appender.append();
+                if (i % 500 == 0) {
+                    QSqlQuery seen = connection->execute(QStringLiteral("SELECT COUNT(*) FROM LISTE WHERE NUMMER <= ?"), {i});
+                    QVERIFY(seen.next());
+                    QVERIFY(seen.value(0).toInt() <= i);
+                }
             }
             appender.finish();
             transaction.commit();
@@ -237,8 +248,103 @@ private Q_SLOTS:
             QCOMPARE(table.fieldByName(QStringLiteral("NAME")).isNull(), expected % 3 == 0);
             if (expected % 3 != 0)
                 QCOMPARE(table.fieldByName(QStringLiteral("NAME")).asString(), QStringLiteral("Zeile %1").arg(expected));
+            QCOMPARE(table.fieldByName(QStringLiteral("INFO")).asString(), QString::number(expected) + filler);
         }
         QCOMPARE(expected, count);
+    }
+
+    void storesAwkwardValuesExactly_data()
+    {
+        QTest::addColumn<QVariant>("name");
+        QTest::addColumn<QVariant>("amount");
+        QTest::addColumn<QVariant>("info");
+        QTest::addColumn<QByteArray>("data");
+        QByteArray everyByte;
+        for (int i = 0; i < 256; ++i)
+            everyByte += char(i);
+        QTest::newRow("escapes") << QVariant(QStringLiteral("a\\b\tc")) << QVariant(1.0)
+                                 << QVariant(QStringLiteral("x\\N\ty\r\nz\\")) << QByteArray("\\x41\t\n");
+        QTest::newRow("the NULL mark as text") << QVariant(QStringLiteral("\\N")) << QVariant(0.0) << QVariant(QStringLiteral("\\N"))
+                                               << QByteArray("\\N");
+        QTest::newRow("empty, not NULL") << QVariant(QString(QLatin1String(""))) << QVariant(-0.5)
+                                         << QVariant(QString(QLatin1String(""))) << QByteArray("");
+        QTest::newRow("every byte") << QVariant(QStringLiteral("Ünïcödé €")) << QVariant(0.1 + 0.2) << QVariant(QStringLiteral("Grüße € ‰"))
+                                    << everyByte;
+        QTest::newRow("tiny and huge") << QVariant(QStringLiteral("x")) << QVariant(1e-300) << QVariant(QStringLiteral("x"))
+                                       << QByteArray(1, '\0');
+        QTest::newRow("largest") << QVariant(QStringLiteral("y")) << QVariant(-1.7976931348623157e308) << QVariant(QStringLiteral("y"))
+                                 << QByteArray(3000, '\\');
+    }
+
+    // Whatever the characters, bytes and numbers, a row reads back as it was given.
+    void storesAwkwardValuesExactly()
+    {
+        QFETCH(QVariant, name);
+        QFETCH(QVariant, amount);
+        QFETCH(QVariant, info);
+        QFETCH(QByteArray, data);
+        test::TestDatabase database;
+        PROV_REQUIRE_DATABASE(database);
+        std::unique_ptr<Connection> connection = database.connect();
+        CreateTemporaryTable(*connection, QStringLiteral("LISTE"), listFields(), listIndexes());
+        {
+            Transaction transaction(*connection);
+            TableAppender appender(*connection, QStringLiteral("LISTE"));
+            const QVariantList values = {QVariant(), 1, name, amount, QVariant(), QVariant(), info, data}; // by field
+            for (int field = 1; field < values.size(); ++field)
+                appender.setValue(field, values.at(field));
+            appender.append();
+            appender.finish();
+            transaction.commit();
+        }
+        Table table(connection.get());
+        table.setTableName(QStringLiteral("LISTE"));
+        table.open();
+        QVERIFY(!table.eof());
+        QCOMPARE(table.fieldByName(QStringLiteral("NAME")).isNull(), false);
+        QCOMPARE(table.fieldByName(QStringLiteral("NAME")).asString(), name.toString().left(10));
+        QCOMPARE(table.fieldByName(QStringLiteral("BETRAG")).asFloat(), amount.toDouble());
+        QCOMPARE(table.fieldByName(QStringLiteral("INFO")).isNull(), false);
+        QCOMPARE(table.fieldByName(QStringLiteral("INFO")).asString(), info.toString());
+        QCOMPARE(table.fieldByName(QStringLiteral("DATEN")).asBytes(), data);
+    }
+
+    // A refused batch is reported with the table's name, takes its transaction back, and leaves
+    // the connection ready for the next one.
+    void refusedRowsLeaveTheConnectionUsable()
+    {
+        test::TestDatabase database;
+        PROV_REQUIRE_DATABASE(database);
+        std::unique_ptr<Connection> connection = database.connect();
+        IndexList indexes = listIndexes();
+        indexes.append({QStringLiteral("NUMMER"), QStringLiteral("NUMMER"), true});
+        CreateTemporaryTable(*connection, QStringLiteral("LISTE"), listFields(), indexes);
+        QString message;
+        try {
+            Transaction transaction(*connection);
+            TableAppender appender(*connection, QStringLiteral("LISTE"));
+            for (const int number : {1, 2, 2}) {
+                appender.setValue(1, number);
+                appender.append();
+            }
+            appender.finish();
+            transaction.commit();
+        } catch (const Error &error) {
+            message = error.message();
+        }
+        QVERIFY2(message.contains(QLatin1String("LISTE"), Qt::CaseInsensitive), qPrintable(message));
+        {
+            Transaction transaction(*connection);
+            TableAppender appender(*connection, QStringLiteral("LISTE"));
+            appender.setValue(1, 7);
+            appender.append();
+            appender.finish();
+            transaction.commit();
+        }
+        QSqlQuery rows = connection->execute(QStringLiteral("SELECT NUMMER FROM LISTE"));
+        QVERIFY(rows.next());
+        QCOMPARE(rows.value(0).toInt(), 7);
+        QVERIFY(!rows.next());
     }
 
     void refusesWhatIsNotThere()
