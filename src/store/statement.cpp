@@ -48,9 +48,23 @@ void runPrepared(QSqlQuery &query, const QVariantList &values)
 
 namespace {
 
+// PostgreSQL's custom plans: the first five runs of a prepared statement are planned for their
+// values; later ones may get one plan for any values.
+constexpr int kRunsPlannedForTheirValues = 5;
+
 QString poolKey(const QString &sql, bool forwardOnly)
 {
     return (forwardOnly ? QLatin1Char('F') : QLatin1Char('S')) + sql;
+}
+
+std::shared_ptr<QSqlQuery> newStatement(const QSqlDatabase &db, const QString &sql, bool forwardOnly)
+{
+    refuseWhenSessionLost(db.driver());
+    auto query = std::make_shared<QSqlQuery>(db);
+    query->setForwardOnly(forwardOnly);
+    if (!query->prepare(sql))
+        throw Error(statementFailure(*query));
+    return query;
 }
 
 } // namespace
@@ -81,6 +95,18 @@ void StatementCache::clear()
             pool->give(it.key(), it.value());
     }
     m_statements.clear();
+    for (const PlannedForValues &statement : std::as_const(m_forValues))
+        statement.query->finish();
+    m_forValues.clear();
+}
+
+void StatementCache::makeRoom(const std::function<void()> &beforeClear)
+{
+    if (m_statements.size() + m_forValues.size() < m_limit)
+        return;
+    if (beforeClear)
+        beforeClear();
+    clear();
 }
 
 QSqlQuery &StatementCache::prepared(const QSqlDatabase &db, const QString &sql, bool forwardOnly,
@@ -90,21 +116,30 @@ QSqlQuery &StatementCache::prepared(const QSqlDatabase &db, const QString &sql, 
     const auto found = m_statements.constFind(key);
     if (found != m_statements.constEnd())
         return *found.value();
-    if (m_statements.size() >= m_limit) {
-        if (beforeClear)
-            beforeClear();
-        clear();
-    }
+    makeRoom(beforeClear);
     const std::shared_ptr<StatementPool> pool = m_pool.lock();
     std::shared_ptr<QSqlQuery> query = pool ? pool->take(key) : nullptr;
-    if (!query) {
-        refuseWhenSessionLost(db.driver());
-        query = std::make_shared<QSqlQuery>(db);
-        query->setForwardOnly(forwardOnly);
-        if (!query->prepare(sql))
-            throw Error(statementFailure(*query));
-    }
+    if (!query)
+        query = newStatement(db, sql, forwardOnly);
     m_statements.insert(key, query);
+    return *query;
+}
+
+QSqlQuery &StatementCache::preparedForValues(const QSqlDatabase &db, const QString &sql, bool forwardOnly,
+                                             const std::function<void()> &beforeClear)
+{
+    const QString key = poolKey(sql, forwardOnly);
+    const auto found = m_forValues.find(key);
+    if (found != m_forValues.end() && found->runs < kRunsPlannedForTheirValues) {
+        ++found->runs;
+        return *found->query;
+    }
+    if (found == m_forValues.end())
+        makeRoom(beforeClear);
+    else
+        found->query->finish();
+    std::shared_ptr<QSqlQuery> query = newStatement(db, sql, forwardOnly);
+    m_forValues.insert(key, {query, 1});
     return *query;
 }
 

@@ -51,13 +51,26 @@ public:
     /// The prepared query for \p sql; raises prov::Error when the engine refuses it. When the cache
     /// is full it is emptied first: \p beforeClear lets the owner end a statement still open.
     QSqlQuery &prepared(const QSqlDatabase &db, const QString &sql, bool forwardOnly, const std::function<void()> &beforeClear = {});
+    /// As prepared(), for a statement whose best plan depends on its values. PostgreSQL plans a
+    /// prepared statement for any values once it has run five times, so it is prepared anew before
+    /// that; such statements never go to the pool, where they would take their runs along.
+    QSqlQuery &preparedForValues(const QSqlDatabase &db, const QString &sql, bool forwardOnly,
+                                 const std::function<void()> &beforeClear = {});
     /// Finishes every statement and hands it to the pool (or drops it without one).
     void clear();
 
 private:
+    struct PlannedForValues
+    {
+        std::shared_ptr<QSqlQuery> query;
+        int runs = 0;
+    };
+    void makeRoom(const std::function<void()> &beforeClear);
+
     int m_limit;
     std::weak_ptr<StatementPool> m_pool; ///< gone with its connection
     QHash<QString, std::shared_ptr<QSqlQuery>> m_statements;
+    QHash<QString, PlannedForValues> m_forValues;
 };
 
 } // namespace prov

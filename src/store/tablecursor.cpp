@@ -73,10 +73,12 @@ void TableCursor::setFilter(const Filter::Sql &filter)
     m_filter = filter;
 }
 
-QSqlQuery &TableCursor::prepared(const QString &sql)
+QSqlQuery &TableCursor::prepared(const QString &sql, Planning planning)
 {
     try {
         // PostgreSQL's forward-only results are dropped by the next statement on the connection.
+        if (planning == Planning::ForValues)
+            return m_statements.preparedForValues(m_connection.database(), sql, !m_paged, [this] { release(); });
         return m_statements.prepared(m_connection.database(), sql, !m_paged, [this] { release(); });
     } catch (const Error &error) {
         throw Error(QStringLiteral("Tabelle %1 kann nicht gelesen werden: %2").arg(m_schema.name, error.message()));
@@ -186,7 +188,10 @@ bool TableCursor::openPage(Direction direction, const Key *after, int pageSize)
         sql += QLatin1String(" LIMIT ") + QString::number(m_pageSize + 1);
     }
     m_direction = direction;
-    return runAndFetch(sql, values, Fetch::Stream, after == nullptr);
+    // A page after a key in an order of more than the key: planned for any key, it would sort the
+    // rest of the set for every page.
+    const bool planForKey = m_paged && after && !m_orderFields.isEmpty();
+    return runAndFetch(prepared(sql, planForKey ? Planning::ForValues : Planning::Once), values, Fetch::Stream, after == nullptr);
 }
 
 bool TableCursor::next()
@@ -226,7 +231,8 @@ bool TableCursor::openWhere(const QString &condition, const QVariantList &values
     all.append(values);
     const QString sql = QLatin1String("SELECT ") + m_selectList + QLatin1String(" FROM ") + m_quotedTable + whereClause(condition)
                         + orderClause(Direction::Forward) + QLatin1String(" LIMIT 1");
-    return runAndFetch(sql, all, Fetch::One, false);
+    release();
+    return runAndFetch(prepared(sql), all, Fetch::One, false);
 }
 
 bool TableCursor::openByRowKey(const QVariant &rowKey)
@@ -234,7 +240,8 @@ bool TableCursor::openByRowKey(const QVariant &rowKey)
     const QString sql = QLatin1String("SELECT ") + m_selectList + QLatin1String(" FROM ") + m_quotedTable + QLatin1String(" WHERE ")
                         + m_keyExpression + QLatin1String(" = ") + m_keyParameter;
     const Filter::Sql filter = std::exchange(m_filter, {});
-    const bool found = runAndFetch(sql, {rowKey}, Fetch::One, false);
+    release();
+    const bool found = runAndFetch(prepared(sql), {rowKey}, Fetch::One, false);
     m_filter = filter;
     return found;
 }
@@ -299,10 +306,8 @@ void TableCursor::scanContaining(const QList<int> &fields, qsizetype firstSearch
     query.finish();
 }
 
-bool TableCursor::runAndFetch(const QString &sql, const QVariantList &values, Fetch fetch, bool clearWhenEmpty)
+bool TableCursor::runAndFetch(QSqlQuery &query, const QVariantList &values, Fetch fetch, bool clearWhenEmpty)
 {
-    release();
-    QSqlQuery &query = prepared(sql);
     try {
         runPrepared(query, values);
     } catch (const Error &error) {

@@ -85,13 +85,16 @@ public:
 
 private:
     bool openPage(Direction direction, const Key *after, int pageSize);
-    QSqlQuery &prepared(const QString &sql);
+    /// How often the engine plans a statement: once for any values, or for the values of each run.
+    enum class Planning { Once, ForValues };
+    QSqlQuery &prepared(const QString &sql, Planning planning = Planning::Once);
     QVariantList rowOf(const QSqlQuery &query) const;
     QString whereClause(const QString &extra) const;
     QString orderClause(Direction direction) const;
     QString keysetCondition(Direction direction, const Key &after, QVariantList &values) const;
     enum class Fetch { Stream, One };
-    bool runAndFetch(const QString &sql, const QVariantList &values, Fetch fetch, bool clearWhenEmpty);
+    /// Runs \p query, prepared after release(), and makes its first row current.
+    bool runAndFetch(QSqlQuery &query, const QVariantList &values, Fetch fetch, bool clearWhenEmpty);
     void setLive(bool live);
 
     Connection &m_connection;
