@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 Provisions-Abrechnung developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "common/testdatabase.h"
+#include "storefixture.h"
 #include "store/connection.h"
 #include "store/table.h"
 #include "store/tableappender.h"
@@ -97,25 +97,22 @@ private Q_SLOTS:
             transaction.commit();
         }
 
-        Table table(connection.get());
-        table.setTableName(QStringLiteral("LISTE"));
-        table.open();
-        table.setIndexName(QStringLiteral("ID"));
+        const auto table = test::openTable(*connection, QStringLiteral("LISTE"), QStringLiteral("ID"));
         int i = 0;
         int lastId = 0;
-        for (table.first(); !table.eof(); table.next(), ++i) {
+        for (table->first(); !table->eof(); table->next(), ++i) {
             const Row &row = rows.at(i);
-            QVERIFY(table.fieldByName(QStringLiteral("ID")).asInteger() > lastId);
-            lastId = table.fieldByName(QStringLiteral("ID")).asInteger();
-            QCOMPARE(table.fieldByName(QStringLiteral("NUMMER")).asInteger(), row.number.toInt());
-            QCOMPARE(table.fieldByName(QStringLiteral("NAME")).isNull(), !row.name.isValid());
-            QCOMPARE(table.fieldByName(QStringLiteral("NAME")).asString(), row.name.toString().left(10));
-            QCOMPARE(table.fieldByName(QStringLiteral("BETRAG")).isNull(), !row.amount.isValid());
-            QCOMPARE(table.fieldByName(QStringLiteral("BETRAG")).asFloat(), row.amount.toDouble());
-            QCOMPARE(table.fieldByName(QStringLiteral("DATUM")).asDateTime(), row.day.toDouble());
-            QCOMPARE(table.fieldByName(QStringLiteral("BEZAHLT")).isNull(), !row.paid.isValid());
-            QCOMPARE(table.fieldByName(QStringLiteral("BEZAHLT")).asBoolean(), row.paid.toBool());
-            QCOMPARE(table.fieldByName(QStringLiteral("INFO")).asString(), row.info.toString());
+            QVERIFY(table->fieldByName(QStringLiteral("ID")).asInteger() > lastId);
+            lastId = table->fieldByName(QStringLiteral("ID")).asInteger();
+            QCOMPARE(table->fieldByName(QStringLiteral("NUMMER")).asInteger(), row.number.toInt());
+            QCOMPARE(table->fieldByName(QStringLiteral("NAME")).isNull(), !row.name.isValid());
+            QCOMPARE(table->fieldByName(QStringLiteral("NAME")).asString(), row.name.toString().left(10));
+            QCOMPARE(table->fieldByName(QStringLiteral("BETRAG")).isNull(), !row.amount.isValid());
+            QCOMPARE(table->fieldByName(QStringLiteral("BETRAG")).asFloat(), row.amount.toDouble());
+            QCOMPARE(table->fieldByName(QStringLiteral("DATUM")).asDateTime(), row.day.toDouble());
+            QCOMPARE(table->fieldByName(QStringLiteral("BEZAHLT")).isNull(), !row.paid.isValid());
+            QCOMPARE(table->fieldByName(QStringLiteral("BEZAHLT")).asBoolean(), row.paid.toBool());
+            QCOMPARE(table->fieldByName(QStringLiteral("INFO")).asString(), row.info.toString());
         }
         QCOMPARE(i, rows.size());
     }
@@ -173,16 +170,13 @@ private Q_SLOTS:
                 appender.finish();
                 transaction.commit();
             }
-            Table table(connection.get());
-            table.setTableName(name);
-            table.open();
-            table.setIndexName(QStringLiteral("ID"));
+            const auto table = test::openTable(*connection, name, QStringLiteral("ID"));
             QList<QVariantList> read;
-            for (table.first(); !table.eof(); table.next()) {
+            for (table->first(); !table->eof(); table->next()) {
                 QVariantList values;
                 for (const QString &field : fields) {
-                    values.append(table.fieldByName(field).value());
-                    values.append(table.fieldByName(field).isNull());
+                    values.append(table->fieldByName(field).value());
+                    values.append(table->fieldByName(field).isNull());
                 }
                 read.append(values);
             }
@@ -237,18 +231,15 @@ private Q_SLOTS:
             appender.finish();
             transaction.commit();
         }
-        Table table(connection.get());
-        table.setTableName(QStringLiteral("LISTE"));
-        table.open();
-        table.setIndexName(QStringLiteral("ID"));
+        const auto table = test::openTable(*connection, QStringLiteral("LISTE"), QStringLiteral("ID"));
         int expected = 0;
-        for (table.first(); !table.eof(); table.next()) {
+        for (table->first(); !table->eof(); table->next()) {
             ++expected;
-            QCOMPARE(table.fieldByName(QStringLiteral("NUMMER")).asInteger(), expected);
-            QCOMPARE(table.fieldByName(QStringLiteral("NAME")).isNull(), expected % 3 == 0);
+            QCOMPARE(table->fieldByName(QStringLiteral("NUMMER")).asInteger(), expected);
+            QCOMPARE(table->fieldByName(QStringLiteral("NAME")).isNull(), expected % 3 == 0);
             if (expected % 3 != 0)
-                QCOMPARE(table.fieldByName(QStringLiteral("NAME")).asString(), QStringLiteral("Zeile %1").arg(expected));
-            QCOMPARE(table.fieldByName(QStringLiteral("INFO")).asString(), QString::number(expected) + filler);
+                QCOMPARE(table->fieldByName(QStringLiteral("NAME")).asString(), QStringLiteral("Zeile %1").arg(expected));
+            QCOMPARE(table->fieldByName(QStringLiteral("INFO")).asString(), QString::number(expected) + filler);
         }
         QCOMPARE(expected, count);
     }
@@ -297,16 +288,14 @@ private Q_SLOTS:
             appender.finish();
             transaction.commit();
         }
-        Table table(connection.get());
-        table.setTableName(QStringLiteral("LISTE"));
-        table.open();
-        QVERIFY(!table.eof());
-        QCOMPARE(table.fieldByName(QStringLiteral("NAME")).isNull(), false);
-        QCOMPARE(table.fieldByName(QStringLiteral("NAME")).asString(), name.toString().left(10));
-        QCOMPARE(table.fieldByName(QStringLiteral("BETRAG")).asFloat(), amount.toDouble());
-        QCOMPARE(table.fieldByName(QStringLiteral("INFO")).isNull(), false);
-        QCOMPARE(table.fieldByName(QStringLiteral("INFO")).asString(), info.toString());
-        QCOMPARE(table.fieldByName(QStringLiteral("DATEN")).asBytes(), data);
+        const auto table = test::openTable(*connection, QStringLiteral("LISTE"));
+        QVERIFY(!table->eof());
+        QCOMPARE(table->fieldByName(QStringLiteral("NAME")).isNull(), false);
+        QCOMPARE(table->fieldByName(QStringLiteral("NAME")).asString(), name.toString().left(10));
+        QCOMPARE(table->fieldByName(QStringLiteral("BETRAG")).asFloat(), amount.toDouble());
+        QCOMPARE(table->fieldByName(QStringLiteral("INFO")).isNull(), false);
+        QCOMPARE(table->fieldByName(QStringLiteral("INFO")).asString(), info.toString());
+        QCOMPARE(table->fieldByName(QStringLiteral("DATEN")).asBytes(), data);
     }
 
     // A refused batch is reported with the table's name, takes its transaction back, and leaves
