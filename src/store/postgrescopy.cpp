@@ -10,6 +10,7 @@
 #include <QSqlDriver>
 #include <QSqlQuery>
 #include <cmath>
+#include <utility>
 #include <libpq-fe.h>
 
 namespace prov {
@@ -122,18 +123,11 @@ void PostgresCopy::endRow()
 
 void PostgresCopy::flush()
 {
-    if (m_rows.isEmpty())
-        return;
-    try {
-        send();
-    } catch (const Error &) {
-        m_rows.clear();
-        throw;
-    }
-    m_rows.clear();
+    if (!m_rows.isEmpty())
+        send(std::exchange(m_rows, QByteArray())); // sent or refused, the rows are gone
 }
 
-void PostgresCopy::send()
+void PostgresCopy::send(const QByteArray &rows)
 {
     if (PQstatus(m_connection) == CONNECTION_BAD)
         throw Error(failureOf(m_connection, nullptr));
@@ -151,7 +145,7 @@ void PostgresCopy::send()
             throw Error(failure);
         }
     }
-    const bool sent = PQputCopyData(m_connection, m_rows.constData(), int(m_rows.size())) == 1
+    const bool sent = PQputCopyData(m_connection, rows.constData(), int(rows.size())) == 1
         && PQputCopyEnd(m_connection, nullptr) == 1;
     QString failure = sent ? QString() : failureOf(m_connection, nullptr);
     // The server's answer, and nothing left behind for Qt's driver.

@@ -38,7 +38,7 @@ public:
 
 private:
     PostgresCopy(pg_conn *connection, const QString &copyStatement);
-    void send();
+    void send(const QByteArray &rows);
 
     pg_conn *m_connection;
     QByteArray m_statement;

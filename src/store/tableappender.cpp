@@ -43,15 +43,20 @@ TableAppender::TableAppender(Connection &connection, const QString &tableName)
         m_native = SqliteRowStatement::prepare(connection.database(), QLatin1String("INSERT INTO ") + table + QLatin1String(" VALUES (")
                                                                           + placeholders.join(QLatin1String(", ")) + QLatin1Char(')'));
     } catch (const Error &error) {
-        throw Error(QStringLiteral("Tabelle %1 kann nicht geschrieben werden: %2").arg(m_schema.name, error.message()));
+        throwWriteFailure(error.message());
     }
     if (!m_native)
         m_copy = PostgresCopy::open(connection.database(), QLatin1String("COPY ") + table + QLatin1String(" FROM STDIN"));
     if (!m_native && !m_copy)
-        throw Error(QStringLiteral("Tabelle %1 kann nicht geschrieben werden: der Datenbanktreiber wird nicht unterstützt").arg(m_schema.name));
+        throwWriteFailure(QStringLiteral("der Datenbanktreiber wird nicht unterstützt"));
 }
 
 TableAppender::~TableAppender() = default;
+
+void TableAppender::throwWriteFailure(const QString &reason) const
+{
+    throw Error(QStringLiteral("Tabelle %1 kann nicht geschrieben werden: %2").arg(m_schema.name, reason));
+}
 
 int TableAppender::fieldIndex(const QString &name) const
 {
@@ -133,7 +138,7 @@ void TableAppender::append()
         try {
             m_copy->endRow();
         } catch (const Error &error) {
-            throw Error(QStringLiteral("Tabelle %1 kann nicht geschrieben werden: %2").arg(m_schema.name, error.message()));
+            throwWriteFailure(error.message());
         }
         return;
     }
@@ -168,7 +173,7 @@ void TableAppender::append()
     try {
         m_native->run();
     } catch (const Error &error) {
-        throw Error(QStringLiteral("Tabelle %1 kann nicht geschrieben werden: %2").arg(m_schema.name, error.message()));
+        throwWriteFailure(error.message());
     }
 }
 
@@ -179,7 +184,7 @@ void TableAppender::finish()
     try {
         m_copy->flush();
     } catch (const Error &error) {
-        throw Error(QStringLiteral("Tabelle %1 kann nicht geschrieben werden: %2").arg(m_schema.name, error.message()));
+        throwWriteFailure(error.message());
     }
 }
 

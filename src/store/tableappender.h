@@ -49,6 +49,8 @@ public:
     void finish();
 
 private:
+    [[noreturn]] void throwWriteFailure(const QString &reason) const;
+
     const Dialect &m_dialect;
     TableSchema m_schema;
     QList<int> m_columns; ///< fields written: all but AutoInc
