@@ -13,9 +13,11 @@
 #include "ui/finders/tfexadressfinder.h"
 #include "ui/rules/fsimpleadressprovisions.h"
 #include "ui/settlement/tfprov4.h"
+#include "ui/widgets/comboboxaccessible.h"
 
 #include <QAbstractItemView>
 #include <QAccessible>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QtTest>
 
@@ -63,8 +65,13 @@ void collectUnnamed(QAccessibleInterface *iface, QStringList &unnamed, QSet<QAcc
     const QAccessible::State state = iface->state();
     if (state.invisible)
         return;
-    if (state.focusable && !isItemViewPart(iface) && iface->text(QAccessible::Name).trimmed().isEmpty())
+    const QString name = iface->text(QAccessible::Name).trimmed();
+    if (state.focusable && !isItemViewPart(iface) && name.isEmpty())
         unnamed.append(describe(iface));
+    // A control given a name (its label) must be announced by it, not by its content.
+    auto *widget = qobject_cast<QWidget *>(iface->object());
+    if (state.focusable && widget && !widget->accessibleName().isEmpty() && name != widget->accessibleName())
+        unnamed.append(describe(iface) + QStringLiteral(" announced as \"%1\"").arg(name));
     if (qobject_cast<QAbstractItemView *>(iface->object()))
         return;
     for (int i = 0; i < iface->childCount(); ++i)
@@ -103,7 +110,49 @@ class TestAccessibleNames : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { QAccessible::setActive(true); }
+    void initTestCase()
+    {
+        installComboBoxAccessibility();
+        QAccessible::setActive(true);
+    }
+
+    // A combo box is announced by its label with the chosen entry as its value; one without a
+    // label by its entry, as before.
+    void comboBoxesAreAnnouncedByTheirLabel()
+    {
+        QWidget window;
+        auto *year = new QComboBox(&window);
+        year->addItems({QStringLiteral("2024"), QStringLiteral("2025")});
+        year->setCurrentIndex(1);
+        year->setAccessibleName(QStringLiteral("Jahr"));
+        auto *search = new QComboBox(&window);
+        search->setEditable(true);
+        search->setAccessibleName(QStringLiteral("Suchbegriff"));
+        search->lineEdit()->setText(QStringLiteral("Locher"));
+        auto *plain = new QComboBox(&window);
+        plain->addItem(QStringLiteral("Alle"));
+        search->move(0, 40);
+        plain->move(0, 80);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+        QAccessibleInterface *yearFace = QAccessible::queryAccessibleInterface(year);
+        QCOMPARE(yearFace->role(), QAccessible::ComboBox);
+        QCOMPARE(yearFace->text(QAccessible::Name), QStringLiteral("Jahr"));
+        QCOMPARE(yearFace->text(QAccessible::Value), QStringLiteral("2025"));
+        QCOMPARE(yearFace->childCount(), 1);
+        QCOMPARE(yearFace->indexOfChild(yearFace->child(0)), 0);
+        QAccessibleInterface *searchFace = QAccessible::queryAccessibleInterface(search);
+        QCOMPARE(searchFace->text(QAccessible::Name), QStringLiteral("Suchbegriff"));
+        QCOMPARE(searchFace->text(QAccessible::Value), QStringLiteral("Locher"));
+        QCOMPARE(searchFace->childCount(), 2);
+        QCOMPARE(QAccessible::queryAccessibleInterface(plain)->text(QAccessible::Name), QStringLiteral("Alle"));
+
+        yearFace->actionInterface()->doAction(QAccessibleActionInterface::showMenuAction());
+        QTRY_VERIFY(year->view()->isVisible());
+        yearFace->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QTRY_VERIFY(!year->view()->isVisible());
+    }
 
     // The walk itself finds an unnamed control.
     void walkFindsAnUnnamedControl()

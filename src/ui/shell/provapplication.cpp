@@ -3,12 +3,16 @@
 #include "ui/shell/provapplication.h"
 
 #include "ui/common/markup.h"
+#include "ui/widgets/comboboxaccessible.h"
 #include "util/error.h"
 #include "util/messages.h"
 
 namespace prov::ui {
 
-ProvApplication::ProvApplication(int &argc, char **argv) : QApplication(argc, argv) {}
+ProvApplication::ProvApplication(int &argc, char **argv) : QApplication(argc, argv)
+{
+    installComboBoxAccessibility();
+}
 
 bool ProvApplication::notify(QObject *receiver, QEvent *event)
 {
