@@ -89,7 +89,10 @@ void TableAppender::setValue(int field, const QVariant &value)
 std::shared_ptr<const PreparedValues> TableAppender::prepareValues(const QList<int> &fields, const QVariantList &values) const
 {
     auto prepared = std::make_shared<PreparedValues>();
-    prepared->textSpans.resize(m_columns.size(), {0, -1});
+    if (m_copy)
+        prepared->copyFields.resize(m_columns.size());
+    else
+        prepared->textSpans.resize(m_columns.size(), {0, -1});
     for (qsizetype i = 0; i < fields.size(); ++i) {
         const qsizetype column = m_columns.indexOf(fields.at(i));
         if (column < 0)
@@ -97,9 +100,8 @@ std::shared_ptr<const PreparedValues> TableAppender::prepareValues(const QList<i
         const QVariant engineValue = m_dialect.toEngineValue(m_schema.fields.at(fields.at(i)), values.value(i));
         prepared->columns.append(int(column));
         if (m_copy) {
-            prepared->copyFields.resize(m_columns.size());
             prepared->copyFields[column] = PostgresCopy::fieldOf(engineValue);
-        } else if (const std::optional<QByteArray> text = m_native ? SqliteRowStatement::textOf(engineValue) : std::nullopt) {
+        } else if (const std::optional<QByteArray> text = SqliteRowStatement::textOf(engineValue)) {
             prepared->textSpans[column] = {int(prepared->texts.size()), int(text->size())};
             prepared->texts += *text;
         } else if (engineValue.isValid()) {
