@@ -3,13 +3,9 @@
 
 #include "store/postgrescopy.h"
 
-#include "store/serverloss.h"
+#include "store/libpqsession.h"
 #include "util/error.h"
 
-#include <QLocale>
-#include <QSqlDriver>
-#include <QSqlQuery>
-#include <cmath>
 #include <utility>
 #include <libpq-fe.h>
 
@@ -35,32 +31,11 @@ void appendEscapedText(QByteArray &field, const QByteArray &utf8)
     }
 }
 
-/// Frees a result when it goes out of scope.
-struct Result
-{
-    explicit Result(PGresult *result) : result(result) {}
-    ~Result() { PQclear(result); }
-    Result(const Result &) = delete;
-    Result &operator=(const Result &) = delete;
-    PGresult *result;
-};
-
-QString failureOf(pg_conn *connection, const PGresult *result)
-{
-    const char *state = result ? PQresultErrorField(result, PG_DIAG_SQLSTATE) : nullptr;
-    const char *text = result ? PQresultErrorMessage(result) : PQerrorMessage(connection);
-    return serverFailure(QString::fromLatin1(state), QString::fromUtf8(text).trimmed(), PQstatus(connection) == CONNECTION_BAD);
-}
-
 } // namespace
 
 std::unique_ptr<PostgresCopy> PostgresCopy::open(const QSqlDatabase &db, const QString &copyStatement)
 {
-    const QVariant handle = db.driver() ? db.driver()->handle() : QVariant();
-    // Qt names the type as the driver's build spelled it.
-    if (!handle.isValid() || (qstrcmp(handle.typeName(), "PGconn*") != 0 && qstrcmp(handle.typeName(), "pg_conn*") != 0))
-        return nullptr;
-    pg_conn *connection = *static_cast<pg_conn *const *>(handle.constData());
+    pg_conn *connection = libpq::sessionOf(db);
     if (!connection)
         return nullptr;
     return std::unique_ptr<PostgresCopy>(new PostgresCopy(connection, copyStatement));
@@ -73,36 +48,13 @@ PostgresCopy::PostgresCopy(pg_conn *connection, const QString &copyStatement)
 
 QByteArray PostgresCopy::fieldOf(const QVariant &value)
 {
-    // A null text or byte array is NULL, as Qt's drivers bind it.
-    const bool nullText = (value.typeId() == QMetaType::QString && value.toString().isNull())
-        || (value.typeId() == QMetaType::QByteArray && value.toByteArray().isNull());
-    if (!value.isValid() || value.isNull() || nullText)
+    if (libpq::isNull(value))
         return QByteArrayLiteral("\\N");
-    switch (value.typeId()) {
-    case QMetaType::Bool:
-        return value.toBool() ? QByteArrayLiteral("t") : QByteArrayLiteral("f");
-    case QMetaType::Int:
-    case QMetaType::LongLong:
-    case QMetaType::UInt:
-    case QMetaType::ULongLong:
-        return value.toByteArray();
-    case QMetaType::Double: {
-        const double number = value.toDouble();
-        if (std::isnan(number))
-            return QByteArrayLiteral("NaN");
-        if (std::isinf(number))
-            return number > 0 ? QByteArrayLiteral("Infinity") : QByteArrayLiteral("-Infinity");
-        return QString::number(number, 'g', QLocale::FloatingPointShortest).toLatin1();
-    }
-    case QMetaType::QByteArray:
-        // bytea in hex, its backslash doubled for the text format
-        return QByteArrayLiteral("\\\\x") + value.toByteArray().toHex();
-    default: {
-        QByteArray field;
-        appendEscapedText(field, value.toString().toUtf8());
-        return field;
-    }
-    }
+    if (value.typeId() == QMetaType::QByteArray)
+        return QByteArrayLiteral("\\\\x") + value.toByteArray().toHex(); // bytea in hex, its backslash doubled
+    QByteArray field;
+    appendEscapedText(field, libpq::textOf(value));
+    return field;
 }
 
 void PostgresCopy::addField(const QByteArray &field)
@@ -130,32 +82,23 @@ void PostgresCopy::flush()
 void PostgresCopy::send(const QByteArray &rows)
 {
     if (PQstatus(m_connection) == CONNECTION_BAD)
-        throw Error(failureOf(m_connection, nullptr));
-    // A result Qt's driver still streams ends, as with any statement of its own.
-    if (PQtransactionStatus(m_connection) == PQTRANS_ACTIVE) {
-        while (PGresult *pending = PQgetResult(m_connection))
-            PQclear(pending);
-    }
+        throw Error(libpq::failureOf(m_connection, nullptr));
+    libpq::endStreamedResult(m_connection);
     {
-        const Result started(PQexec(m_connection, m_statement.constData()));
-        if (PQresultStatus(started.result) != PGRES_COPY_IN) {
-            const QString failure = failureOf(m_connection, started.result);
-            while (PGresult *rest = PQgetResult(m_connection))
-                PQclear(rest);
+        const libpq::Result started(PQexec(m_connection, m_statement.constData()));
+        if (PQresultStatus(started.get()) != PGRES_COPY_IN) {
+            const QString failure = libpq::failureOf(m_connection, started.get());
+            libpq::drainResults(m_connection);
             throw Error(failure);
         }
     }
     const bool sent = PQputCopyData(m_connection, rows.constData(), int(rows.size())) == 1
         && PQputCopyEnd(m_connection, nullptr) == 1;
-    QString failure = sent ? QString() : failureOf(m_connection, nullptr);
+    const QString failure = sent ? QString() : libpq::failureOf(m_connection, nullptr);
     // The server's answer, and nothing left behind for Qt's driver.
-    while (PGresult *answer = PQgetResult(m_connection)) {
-        const Result finished(answer);
-        if (failure.isEmpty() && PQresultStatus(answer) != PGRES_COMMAND_OK)
-            failure = failureOf(m_connection, answer);
-    }
-    if (!failure.isEmpty())
-        throw Error(failure);
+    const QString answer = libpq::drainResults(m_connection);
+    if (!failure.isEmpty() || !answer.isEmpty())
+        throw Error(failure.isEmpty() ? answer : failure);
 }
 
 } // namespace prov

@@ -5,6 +5,7 @@
 
 #include "store/connection.h"
 #include "store/dialect.h"
+#include "store/preparedstatement.h"
 #include "store/serverloss.h"
 #include "store/statement.h"
 #include "util/error.h"
@@ -15,8 +16,7 @@ namespace prov {
 
 TableUpdater::TableUpdater(Connection &connection, const QString &tableName, const QStringList &fields,
                            const QString &guardField)
-    : m_connection(connection), m_dialect(connection.dialect()), m_update(connection.database()),
-      m_updateAll(connection.database())
+    : m_connection(connection), m_dialect(connection.dialect()), m_updateAll(connection.database())
 {
     const TableSchema *schema = connection.schema(tableName);
     if (!schema)
@@ -51,10 +51,15 @@ TableUpdater::TableUpdater(Connection &connection, const QString &tableName, con
     m_updateAllSql = QLatin1String("UPDATE ") + prefix + m_dialect.quoteName(m_schema.name) + QLatin1String(" SET ")
         + assignments.join(QLatin1String(", ")) + QLatin1String(" WHERE ") + idColumn + QLatin1String(" IN (")
         + idParameters.join(QLatin1String(", ")) + QLatin1Char(')');
-    m_update.setForwardOnly(true);
-    if (!m_update.prepare(sql))
-        throw Error(QStringLiteral("Tabelle %1 kann nicht geschrieben werden: %2").arg(m_schema.name, statementFailure(m_update)));
+    try {
+        m_update = PreparedStatement::prepare(connection.database(), sql);
+    } catch (const Error &refused) {
+        throw Error(QStringLiteral("Tabelle %1 kann nicht geschrieben werden: %2").arg(m_schema.name, refused.message()));
+    }
 }
+
+TableUpdater::TableUpdater(TableUpdater &&) noexcept = default;
+TableUpdater::~TableUpdater() = default;
 
 bool TableUpdater::update(const QVariant &id, const QVariantList &values, const QVariant &guarded)
 {
@@ -65,22 +70,24 @@ bool TableUpdater::update(const QVariant &id, const QVariantList &values, const 
         if (!m_schema.temporary)
             m_connection.checkTableWritable(m_schema.name);
     }
+    QVariantList bound;
+    bound.reserve(m_fields.size() + 3);
     for (int i = 0; i < m_fields.size(); ++i)
-        m_update.bindValue(i, m_dialect.toEngineValue(m_schema.fields.at(m_fields.at(i)), values.value(i)));
-    const int idPosition = int(m_fields.size());
-    m_update.bindValue(idPosition, m_dialect.toEngineValue(m_schema.fields.at(m_idField), id));
-    int position = idPosition + 1;
+        bound.append(m_dialect.toEngineValue(m_schema.fields.at(m_fields.at(i)), values.value(i)));
+    bound.append(m_dialect.toEngineValue(m_schema.fields.at(m_idField), id));
     if (m_guardField >= 0)
-        m_update.bindValue(position++, m_dialect.toEngineValue(m_schema.fields.at(m_guardField), guarded));
+        bound.append(m_dialect.toEngineValue(m_schema.fields.at(m_guardField), guarded));
     if (!m_lockCondition.isEmpty())
-        m_update.bindValue(position, m_schema.name.toLower());
-    if (!m_update.exec()) {
-        const QString message = statementFailure(m_update);
-        m_update.finish();
-        throw Error(QStringLiteral("Tabelle %1 kann nicht geschrieben werden: %2").arg(m_schema.name, message));
+        bound.append(m_schema.name.toLower());
+    bool found = false;
+    try {
+        m_update->run(bound);
+        found = m_update->rowsAffected() > 0;
+        m_update->finish();
+    } catch (const Error &refused) {
+        m_update->finish();
+        throw Error(QStringLiteral("Tabelle %1 kann nicht geschrieben werden: %2").arg(m_schema.name, refused.message()));
     }
-    const bool found = m_update.numRowsAffected() > 0;
-    m_update.finish();
     if (transaction) {
         transaction->commit();
     } else if (!found) {

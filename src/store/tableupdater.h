@@ -6,11 +6,13 @@
 
 #include <QSqlQuery>
 #include <QVariantList>
+#include <memory>
 
 namespace prov {
 
 class Connection;
 class Dialect;
+class PreparedStatement;
 
 /// Writes a few fields of single rows, found by their ID, with one prepared UPDATE that reads
 /// nothing back: marking many rows one by one, where Table::post reads every row back (a whole
@@ -28,6 +30,8 @@ public:
     /// Raises prov::Error when the table, its ID, one of \p fields or \p guardField is missing.
     TableUpdater(Connection &connection, const QString &tableName, const QStringList &fields,
                  const QString &guardField = {});
+    TableUpdater(TableUpdater &&) noexcept;
+    ~TableUpdater();
 
     /// Writes \p values (in the order of the fields) into the row whose ID is \p id and, with a
     /// guard field, whose guard field holds \p guarded (never NULL); false when there is no such
@@ -46,7 +50,7 @@ private:
     int m_idField = -1;
     int m_guardField = -1;
     QString m_lockCondition; ///< the engine's lock check inside the single-row UPDATE
-    QSqlQuery m_update;
+    std::unique_ptr<PreparedStatement> m_update;
     QSqlQuery m_updateAll;
     QString m_updateAllSql;
     bool m_updateAllPrepared = false; ///< on first use

@@ -1,0 +1,48 @@
+// SPDX-FileCopyrightText: 2026 Provisions-Abrechnung developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "store/preparedstatement.h"
+
+#include "store/postgresstatement.h"
+#include "store/serverloss.h"
+#include "store/statement.h"
+#include "util/error.h"
+
+#include <QSqlQuery>
+
+namespace prov {
+
+namespace {
+
+/// Through Qt's driver of the engine.
+class QtStatement : public PreparedStatement
+{
+public:
+    QtStatement(const QSqlDatabase &db, const QString &sql) : m_query(db)
+    {
+        refuseWhenSessionLost(db.driver());
+        m_query.setForwardOnly(true);
+        if (!m_query.prepare(sql))
+            throw Error(statementFailure(m_query));
+    }
+
+    void run(const QVariantList &values) override { runPrepared(m_query, values); }
+    bool next() override { return m_query.next(); }
+    QVariant value(int column) const override { return m_query.value(column); }
+    int rowsAffected() const override { return m_query.numRowsAffected(); }
+    void finish() override { m_query.finish(); }
+
+private:
+    QSqlQuery m_query;
+};
+
+} // namespace
+
+std::unique_ptr<PreparedStatement> PreparedStatement::prepare(const QSqlDatabase &db, const QString &sql)
+{
+    if (std::unique_ptr<PostgresStatement> statement = PostgresStatement::prepare(db, sql))
+        return statement;
+    return std::make_unique<QtStatement>(db, sql);
+}
+
+} // namespace prov
