@@ -6,6 +6,7 @@
 #include "store/connection.h"
 #include "store/fieldvalues.h"
 #include "store/dialect.h"
+#include "store/preparedstatement.h"
 #include "suite/ordermodule.h"
 #include "suite/suiteschema.h"
 #include "util/error.h"
@@ -17,7 +18,7 @@ namespace {
 const QString SessionKey = QStringLiteral("prov.bookingstatements");
 
 /// A table as the catalog has it, with the fields a statement names looked up there: names in
-/// SQL come from the catalog only.
+/// SQL come from the catalog only. Keeps its own copy of the table's definition.
 class CatalogTable
 {
 public:
@@ -25,57 +26,48 @@ public:
     CatalogTable(Connection &connection, const char *name, QString alias)
         : m_name(QString::fromLatin1(name)), m_alias(std::move(alias)), m_dialect(connection.dialect())
     {
-        m_schema = connection.schema(m_name);
-        if (!m_schema)
+        const TableSchema *schema = connection.schema(m_name);
+        if (!schema)
             throw Error(QStringLiteral("Die Tabelle %1 ist nicht vorhanden.").arg(m_name));
+        m_schema = *schema;
     }
 
     const FieldDefinition &field(const char *name) const
     {
-        const int index = m_schema->fieldIndex(QString::fromLatin1(name));
+        const int index = m_schema.fieldIndex(QString::fromLatin1(name));
         if (index < 0)
             throw Error(QStringLiteral("Die Tabelle %1 hat kein Feld %2.").arg(m_name, QString::fromLatin1(name)));
-        return m_schema->fields.at(index);
+        return m_schema.fields.at(index);
     }
     QString column(const char *name) const { return m_dialect.qualifiedName(field(name), m_alias); }
     QString selected(const char *name) const { return m_dialect.selectExpression(field(name), m_alias); }
     /// The table with its alias, for a FROM clause.
-    QString table() const { return m_dialect.quoteName(m_schema->name) + QLatin1Char(' ') + m_alias; }
-    const QString &storedName() const { return m_schema->name; }
-
-    /// The value of the column \p column of \p query as the dataset interface gives field \p name.
-    QVariant value(const QSqlQuery &query, int column, const char *name) const
-    {
-        return m_dialect.fromEngineValue(field(name), query.value(column));
-    }
-    int integer(const QSqlQuery &query, int column, const char *name) const
-    {
-        return integerOfValue(field(name), value(query, column, name));
-    }
-    double number(const QSqlQuery &query, int column, const char *name) const
-    {
-        return floatOfValue(field(name), value(query, column, name));
-    }
-    QVariant bound(const char *name, const QVariant &value) const { return m_dialect.toEngineValue(field(name), value); }
+    QString table() const { return m_dialect.quoteName(m_schema.name) + QLatin1Char(' ') + m_alias; }
+    const Dialect &dialect() const { return m_dialect; }
 
 private:
     QString m_name;
     QString m_alias;
     const Dialect &m_dialect;
-    const TableSchema *m_schema = nullptr;
+    TableSchema m_schema;
 };
 
-/// Ends the statement's result on every way out: SQLite holds a read snapshot while one is open.
-class FinishedAfterUse
+/// A field of a catalog table, as statements bind it and as the dataset interface gives it.
+class CatalogField
 {
 public:
-    explicit FinishedAfterUse(QSqlQuery &query) : m_query(query) {}
-    ~FinishedAfterUse() { m_query.finish(); }
-    FinishedAfterUse(const FinishedAfterUse &) = delete;
-    FinishedAfterUse &operator=(const FinishedAfterUse &) = delete;
+    CatalogField(const CatalogTable &table, const char *name) : m_field(table.field(name)), m_dialect(table.dialect()) {}
+
+    QVariant value(const PreparedStatement &row, int column) const { return m_dialect.fromEngineValue(m_field, row.value(column)); }
+    int integer(const PreparedStatement &row, int column) const { return integerOfValue(m_field, value(row, column)); }
+    double number(const PreparedStatement &row, int column) const { return floatOfValue(m_field, value(row, column)); }
+    bool boolean(const PreparedStatement &row, int column) const { return booleanOfValue(m_field, value(row, column)); }
+    QByteArray bytes(const QVariant &value) const { return bytesOfValue(m_field, value); }
+    QVariant bound(const QVariant &value) const { return m_dialect.toEngineValue(m_field, value); }
 
 private:
-    QSqlQuery &m_query;
+    FieldDefinition m_field;
+    const Dialect &m_dialect;
 };
 
 /// The columns of an order line (the line's ID, NULL where a row holds none, then its fields and
@@ -86,11 +78,15 @@ class LineColumns
 public:
     explicit LineColumns(Connection &connection)
         : m_positions(connection, AuftragsPositionenTableName, QStringLiteral("p")),
-          m_articles(connection, ArtikelMainTableName, QStringLiteral("a"))
+          m_articles(connection, ArtikelMainTableName, QStringLiteral("a")), m_position(m_positions, "POS"),
+          m_article(m_positions, "ART_ID"), m_quantity(m_positions, "MENGE"), m_price(m_positions, "PREIS"),
+          m_purchasePrice(m_positions, "EK"), m_tax(m_positions, "MWST"), m_group(m_articles, "GRUP"),
+          m_order(m_positions, "AUFTRAG_ID")
     {
     }
 
     const CatalogTable &positions() const { return m_positions; }
+    const CatalogField &order() const { return m_order; }
 
     QString selected() const
     {
@@ -105,26 +101,27 @@ public:
     }
 
     /// The line in the columns from \p first on; std::nullopt where the row holds none.
-    std::optional<NumberedLine> read(const QSqlQuery &query, int first) const
+    std::optional<NumberedLine> read(const PreparedStatement &row, int first) const
     {
-        if (query.value(first).isNull())
+        if (row.value(first).isNull())
             return std::nullopt;
         NumberedLine entry;
-        entry.position = m_positions.integer(query, first + 1, "POS");
+        entry.position = m_position.integer(row, first + 1);
         OrderLine &line = entry.line;
-        line.ArticleID = m_positions.integer(query, first + 2, "ART_ID");
-        line.Quantity = m_positions.number(query, first + 3, "MENGE");
-        line.Price = m_positions.number(query, first + 4, "PREIS");
-        line.PurchasePrice = m_positions.number(query, first + 5, "EK");
-        line.TaxPercent = m_positions.number(query, first + 6, "MWST");
-        line.ArticleFound = line.ArticleID > 0 && !query.value(first + 7).isNull();
-        line.GroupNo = line.ArticleFound ? m_articles.integer(query, first + 8, "GRUP") : 0;
+        line.ArticleID = m_article.integer(row, first + 2);
+        line.Quantity = m_quantity.number(row, first + 3);
+        line.Price = m_price.number(row, first + 4);
+        line.PurchasePrice = m_purchasePrice.number(row, first + 5);
+        line.TaxPercent = m_tax.number(row, first + 6);
+        line.ArticleFound = line.ArticleID > 0 && !row.value(first + 7).isNull();
+        line.GroupNo = line.ArticleFound ? m_group.integer(row, first + 8) : 0;
         return entry;
     }
 
 private:
     CatalogTable m_positions;
     CatalogTable m_articles;
+    CatalogField m_position, m_article, m_quantity, m_price, m_purchasePrice, m_tax, m_group, m_order;
 };
 
 } // namespace
@@ -139,36 +136,80 @@ BookingStatements &BookingStatements::of(Connection &connection)
     return *statements;
 }
 
+/// What the reads of a connection select and how they read it, looked up in the catalog once.
+struct BookingStatements::Reading
+{
+    explicit Reading(Connection &connection)
+        : orders(connection, AuftraegeTableName, QStringLiteral("o")),
+          first(connection, AuftraegeTableName, QStringLiteral("b")), lines(connection), id(orders, "ID"),
+          pot(orders, "POT"), secondCurrency(orders, "DataGrid_DM"), record(orders, "EXTB"), number(orders, "ID_ORDER")
+    {
+        linesSql = QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? ORDER BY %4")
+                       .arg(lines.selected(), lines.positions().table(), lines.positions().column("AUFTRAG_ID"),
+                            lines.positions().column("ID"));
+    }
+
+    /// The order read, with \p carried as one more column where it is not empty.
+    const QString &orderSql(const QString &carried)
+    {
+        QString &sql = orderSqlCarrying[carried];
+        if (!sql.isEmpty())
+            return sql;
+        // One statement brings the lines along: those of the first invoice or credit note of the
+        // number, found by their own index whatever plan the engine makes. Only an invoice's or
+        // credit note's record is read (other kinds may carry large ones), and only in its first row.
+        const QString bookable = QStringLiteral("(%1 = ? OR %1 = ?)");
+        sql = QStringLiteral("SELECT %1, %2, %3, CASE WHEN %4 AND ROW_NUMBER() OVER (PARTITION BY %5 ORDER BY %6) = 1 THEN %7 END%8, %9 "
+                             "FROM %10 LEFT JOIN %11 ON %12 = %5 AND %12 = (SELECT MIN(%13) FROM %14 WHERE %15 = ? AND %16) "
+                             "WHERE %17 = ? ORDER BY %5, %6")
+                  .arg(orders.selected("ID"), orders.selected("POT"), orders.selected("DataGrid_DM"), bookable.arg(orders.column("POT")),
+                       orders.column("ID"), lines.positions().column("ID"), orders.selected("EXTB"),
+                       carried.isEmpty() ? QString() : QStringLiteral(", ") + carried, lines.selected())
+                  .arg(orders.table(), lines.positions().table(), lines.positions().column("AUFTRAG_ID"), first.column("ID"),
+                       first.table(), first.column("ID_ORDER"), bookable.arg(first.column("POT")), orders.column("ID_ORDER"));
+        return sql;
+    }
+
+    CatalogTable orders;
+    CatalogTable first;
+    LineColumns lines;
+    CatalogField id, pot, secondCurrency, record, number;
+    QString linesSql;
+    QHash<QString, QString> orderSqlCarrying;
+};
+
 BookingStatements::BookingStatements(Connection &connection) : m_connection(connection) {}
+
+BookingStatements::~BookingStatements() = default;
+
+BookingStatements::Reading &BookingStatements::reading()
+{
+    if (!m_reading)
+        m_reading = std::make_unique<Reading>(m_connection);
+    return *m_reading;
+}
+
+PreparedStatement &BookingStatements::statement(const QString &sql)
+{
+    std::unique_ptr<PreparedStatement> &prepared = m_statements[sql];
+    if (!prepared)
+        prepared = PreparedStatement::prepare(m_connection.database(), sql);
+    return *prepared;
+}
 
 BookableOrder BookingStatements::readOrder(int idOrder, const TableChangeCounter::Probe &carry)
 {
-    const CatalogTable orders(m_connection, AuftraegeTableName, QStringLiteral("o"));
-    const LineColumns lines(m_connection);
+    Reading &reading = this->reading();
     const bool carrying = !carry.expression.isEmpty();
     const int firstLineColumn = carrying ? 5 : 4;
-    const CatalogTable first(m_connection, AuftraegeTableName, QStringLiteral("b"));
-    // One statement brings the lines along: those of the first invoice or credit note of the
-    // number, found by their own index whatever plan the engine makes. Only an invoice's or credit
-    // note's record is read (other kinds may carry large ones), and only in its first row.
-    const QString bookable = QStringLiteral("(%1 = ? OR %1 = ?)");
-    const QString sql =
-        QStringLiteral("SELECT %1, %2, %3, CASE WHEN %4 AND ROW_NUMBER() OVER (PARTITION BY %5 ORDER BY %6) = 1 THEN %7 END%8, %9 "
-                       "FROM %10 LEFT JOIN %11 ON %12 = %5 AND %12 = (SELECT MIN(%13) FROM %14 WHERE %15 = ? AND %16) "
-                       "WHERE %17 = ? ORDER BY %5, %6")
-            .arg(orders.selected("ID"), orders.selected("POT"), orders.selected("DataGrid_DM"), bookable.arg(orders.column("POT")),
-                 orders.column("ID"), lines.positions().column("ID"), orders.selected("EXTB"),
-                 carrying ? QStringLiteral(", ") + carry.expression : QString(), lines.selected())
-            .arg(orders.table(), lines.positions().table(), lines.positions().column("AUFTRAG_ID"), first.column("ID"),
-                 first.table(), first.column("ID_ORDER"), bookable.arg(first.column("POT")), orders.column("ID_ORDER"));
-    QSqlQuery &query = m_statements.prepared(m_connection.database(), sql, true);
+    PreparedStatement &query = statement(reading.orderSql(carry.expression));
     const FinishedAfterUse finished(query);
-    const QVariant invoice = orders.bound("POT", PotInvoice);
-    const QVariant creditNote = orders.bound("POT", PotCreditNote);
-    const QVariant number = orders.bound("ID_ORDER", idOrder);
+    const QVariant invoice = reading.pot.bound(PotInvoice);
+    const QVariant creditNote = reading.pot.bound(PotCreditNote);
+    const QVariant number = reading.number.bound(idOrder);
     const QVariantList values = QVariantList{invoice, creditNote} + carry.values + QVariantList{number, invoice, creditNote, number};
     try {
-        runPrepared(query, values);
+        query.run(values);
     } catch (const Error &) {
         // What the carried column reads may be gone; the order is read without it then, where a
         // failed statement has not spoilt a transaction.
@@ -181,7 +222,7 @@ BookableOrder BookingStatements::readOrder(int idOrder, const TableChangeCounter
     QList<QList<NumberedLine>> foundLines;
     while (query.next()) {
         numbered = true;
-        const int pot = orders.integer(query, 1, "POT");
+        const int pot = reading.pot.integer(query, 1);
         if (pot != PotInvoice && pot != PotCreditNote)
             continue;
         const QVariant rowKey = query.value(0);
@@ -189,18 +230,18 @@ BookableOrder BookingStatements::readOrder(int idOrder, const TableChangeCounter
             BookableOrder order;
             order.number = idOrder;
             order.rowKey = rowKey;
-            order.id = orders.integer(query, 0, "ID");
+            order.id = reading.id.integer(query, 0);
             order.pot = pot;
-            order.secondCurrency = booleanOfValue(orders.field("DataGrid_DM"), orders.value(query, 2, "DataGrid_DM"));
-            const QVariant record = orders.value(query, 3, "EXTB");
-            order.storedRecord = bytesOfValue(orders.field("EXTB"), record);
+            order.secondCurrency = reading.secondCurrency.boolean(query, 2);
+            const QVariant record = reading.record.value(query, 3);
+            order.storedRecord = reading.record.bytes(record);
             order.recordStored = !record.isNull();
             if (carrying)
                 order.carried = query.value(4);
             found.append(order);
             foundLines.append(QList<NumberedLine>());
         }
-        if (std::optional<NumberedLine> line = lines.read(query, firstLineColumn))
+        if (std::optional<NumberedLine> line = reading.lines.read(query, firstLineColumn))
             foundLines.last().append(*line);
     }
     if (!numbered)
@@ -221,16 +262,13 @@ BookableOrder BookingStatements::readOrder(int idOrder, const TableChangeCounter
 
 QList<OrderLine> BookingStatements::readLines(int orderID)
 {
-    const LineColumns lines(m_connection);
-    const QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? ORDER BY %4")
-                            .arg(lines.selected(), lines.positions().table(), lines.positions().column("AUFTRAG_ID"),
-                                 lines.positions().column("ID"));
-    QSqlQuery &query = m_statements.prepared(m_connection.database(), sql, true);
+    Reading &reading = this->reading();
+    PreparedStatement &query = statement(reading.linesSql);
     const FinishedAfterUse finished(query);
-    runPrepared(query, {lines.positions().bound("AUFTRAG_ID", orderID)});
+    query.run({reading.lines.order().bound(orderID)});
     QList<NumberedLine> numbered;
     while (query.next()) {
-        if (std::optional<NumberedLine> line = lines.read(query, 0))
+        if (std::optional<NumberedLine> line = reading.lines.read(query, 0))
             numbered.append(*line);
     }
     return InLineOrder(std::move(numbered));

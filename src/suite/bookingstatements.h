@@ -3,7 +3,6 @@
 #pragma once
 
 #include "store/blobpacker.h"
-#include "store/statement.h"
 #include "store/tablechangecounter.h"
 #include "store/tableupdater.h"
 #include "suite/ordercalculation.h"
@@ -13,10 +12,12 @@
 #include <QVariant>
 #include <memory>
 #include <optional>
+#include <unordered_map>
 
 namespace prov {
 
 class Connection;
+class PreparedStatement;
 
 /// The invoice or credit note a booking works on, as its order row stores it.
 struct BookableOrder
@@ -42,6 +43,7 @@ public:
     static BookingStatements &of(Connection &connection);
 
     explicit BookingStatements(Connection &connection);
+    ~BookingStatements();
     BookingStatements(const BookingStatements &) = delete;
     BookingStatements &operator=(const BookingStatements &) = delete;
 
@@ -69,8 +71,14 @@ public:
     BlobPacker &packer() { return m_packer; }
 
 private:
+    struct Reading;
+    Reading &reading();
+    /// Prepared on first use; a booking runs two or three of them.
+    PreparedStatement &statement(const QString &sql);
+
     Connection &m_connection;
-    StatementCache m_statements{8};
+    std::unique_ptr<Reading> m_reading;
+    std::unordered_map<QString, std::unique_ptr<PreparedStatement>> m_statements;
     BlobPacker m_packer;
     std::unique_ptr<TableUpdater> m_guardedWriter; ///< a row whose record is stored
     std::unique_ptr<TableUpdater> m_writer;        ///< a row without one
