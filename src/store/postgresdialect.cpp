@@ -271,6 +271,9 @@ public:
         run(db, QStringLiteral("SET DateStyle TO 'ISO, YMD'"), {});
         // Notices such as "table does not exist, skipping" are no news for the user.
         run(db, QStringLiteral("SET client_min_messages TO warning"), {});
+        // Qt's driver asks for bytes in the escaped form; the server writes and the client reads
+        // hex several times faster, and libpq reads both.
+        run(db, QStringLiteral("SET bytea_output TO hex"), {});
     }
 
     std::unique_ptr<TableLocker> createLocker(Connection &connection) const override
@@ -294,11 +297,10 @@ public:
     // index lookup each, where a scan of the catalog would cost more than the booking it guards.
     QString triggerCoverQuery(int tables) const override
     {
-        return QStringLiteral("WITH watched AS (SELECT ARRAY[%1] AS tables) "
-                              "SELECT (SELECT count(DISTINCT t.tgrelid) FROM pg_trigger t, watched w "
-                              "WHERE t.tgrelid = ANY (w.tables) AND t.tgname >= ? AND t.tgname < ?) AS triggered, "
-                              "(SELECT num_nonnulls(VARIADIC w.tables) FROM watched w) AS present")
-            .arg(QStringLiteral("to_regclass(?)::oid, ").repeated(tables - 1) + QStringLiteral("to_regclass(?)::oid"));
+        // One join the server sets up quickly: it runs with every booking.
+        return QStringLiteral("SELECT count(DISTINCT t.tgrelid) AS triggered, count(DISTINCT w.r) AS present "
+                              "FROM (VALUES %1) w (r) LEFT JOIN pg_trigger t ON t.tgrelid = w.r AND t.tgname >= ? AND t.tgname < ?")
+            .arg(QStringLiteral("(to_regclass(?)::oid), ").repeated(tables - 1) + QStringLiteral("(to_regclass(?)::oid)"));
     }
 };
 
