@@ -3,9 +3,10 @@
 //
 // Documents per second of the demo data on every engine (see benchengines.h): generating a data
 // directory, booking orders one by one through the order module (one transaction each, the
-// rules held in memory until a rule table changes), booking alone with the rules held in memory
-// (calculation, record and packing, as the generator does it), and re-booking the last complete
-// year after a rule change.
+// rules held in memory until a rule table changes), the same bookings' statements alone (the
+// order read and the record written back unchanged: the engine's part of a booking), booking alone
+// with the rules held in memory (calculation, record and packing, as the generator does it), and
+// re-booking the last complete year after a rule change.
 //
 // Usage: bench_demo [DOCUMENTS [SINGLE_BOOKINGS]]   (defaults 100000, 2000)
 
@@ -21,6 +22,7 @@
 #include "store/table.h"
 #include "store/blobpacker.h"
 #include "suite/demogenerator.h"
+#include "suite/bookingstatements.h"
 #include "suite/ordercalculation.h"
 #include "suite/ordermodule.h"
 #include "suite/rebooking.h"
@@ -32,6 +34,7 @@
 #include <QElapsedTimer>
 #include <QHash>
 #include <QTextStream>
+#include <optional>
 
 using namespace prov;
 
@@ -44,6 +47,20 @@ struct LoadedOrder
     std::shared_ptr<TAdressExInfo> record;
     QList<OrderLine> lines;
 };
+
+/// A booking's statements without its work: the order read with its lines and the rules' stamp,
+/// and the guarded write of the record as it was read, in a transaction where a booking has one.
+void rewriteOrder(Connection &connection, int idOrder)
+{
+    BookingStatements &statements = BookingStatements::of(connection);
+    std::optional<Transaction> transaction;
+    if (connection.dialect().transactionsShareSnapshot())
+        transaction.emplace(connection);
+    const BookableOrder order = statements.readOrder(idOrder, RuleStampProbe(connection));
+    statements.writeBooking(order, order.storedRecord, CalculateOrderTotals(order.lines));
+    if (transaction)
+        transaction->commit();
+}
 
 /// Every order with its record and lines, read in a few passes.
 QList<LoadedOrder> loadOrders(Connection &connection)
@@ -99,7 +116,7 @@ int main(int argc, char *argv[])
         loadCountrySettings();
         registerRuleClasses();
         std::vector<bench::Engine> engines = bench::benchEngines();
-        std::vector<bench::Figure> generation, database, memory, rebook;
+        std::vector<bench::Figure> generation, database, statementsOnly, memory, rebook;
         for (bench::Engine &engine : engines) {
             const std::unique_ptr<Connection> connection = engine.database->connect();
             bench::Stopwatch watch(connection.get());
@@ -111,9 +128,15 @@ int main(int argc, char *argv[])
             const int sample = qMin(singleBookings, documents);
             PrepareRuleCache(*connection);
             watch.restart();
+            const auto sampled = [&](int i) { return 10001 + int(qint64(i) * documents / qMax(sample, 1)); };
             for (int i = 0; i < sample; ++i)
-                bookOrder(*connection, 10001 + int(qint64(i) * documents / qMax(sample, 1)), true);
+                bookOrder(*connection, sampled(i), true);
             database.push_back(bench::measured(engine.name, double(sample), watch));
+            // What of that is the engine's: a client-server engine's round trips are in here.
+            watch.restart();
+            for (int i = 0; i < sample; ++i)
+                rewriteOrder(*connection, sampled(i));
+            statementsOnly.push_back(bench::measured(engine.name, double(sample), watch));
 
             const QList<LoadedOrder> orders = loadOrders(*connection);
             ProvisionsRuleCache rules(*connection);
@@ -144,6 +167,8 @@ int main(int argc, char *argv[])
         }
         bench::printFigures(QStringLiteral("Erzeugen der Demodaten"), QStringLiteral("Aufträge"), generation);
         bench::printFigures(QStringLiteral("Buchen über die Datenbank, eine Transaktion je Beleg"), QStringLiteral("Aufträge"), database);
+        bench::printFigures(QStringLiteral("Nur die Anweisungen einer Buchung (Auftrag lesen, Satz zurückschreiben)"),
+                            QStringLiteral("Aufträge"), statementsOnly);
         bench::printFigures(QStringLiteral("Buchen mit den Regeln im RAM (Berechnung, Satz, Packen)"), QStringLiteral("Aufträge"), memory);
         bench::printFigures(QStringLiteral("Neu buchen eines Jahres nach einer Regeländerung"), QStringLiteral("Belege"), rebook);
     } catch (const Error &error) {
