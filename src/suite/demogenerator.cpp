@@ -7,6 +7,7 @@
 #include "rules/provisionsglobalinfo.h"
 #include "rules/provitems.h"
 #include "store/connection.h"
+#include "store/dialect.h"
 #include "store/settings.h"
 #include "store/table.h"
 #include "suite/demodocuments.h"
@@ -60,6 +61,10 @@ DemoSummary GenerateDemoData(Connection &connection, const DemoOptions &options,
     DemoSummary summary;
     summary.lines = demo::writeDocuments(connection, random, catalog, rules, options.orders, today, progress);
     transaction.commit();
+    // A server plans by its statistics of the tables, which it would gather only a while later:
+    // until then the first bookings take several times as long.
+    if (connection.dialect().isPostgres())
+        connection.execute(QStringLiteral("ANALYZE"));
     summary.customers = int(catalog.customers.size());
     summary.representatives = int(catalog.representatives.size());
     summary.articles = int(catalog.articles.size());

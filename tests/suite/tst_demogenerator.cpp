@@ -17,6 +17,7 @@
 #include "util/dates.h"
 #include "util/error.h"
 
+#include <QSqlQuery>
 #include <QtTest>
 
 using namespace prov;
@@ -284,6 +285,24 @@ private Q_SLOTS:
         addresses.setTableName(QStringLiteral("Adressen"));
         addresses.open();
         QCOMPARE(addresses.recordCount(), 7 + summary.representatives);
+    }
+
+    // A server plans by its statistics; without them the first bookings on a new demo database
+    // took five times as long until the server gathered them by itself.
+    void serverKnowsTheNewRows()
+    {
+        test::TestDatabase db;
+        PROV_REQUIRE_DATABASE(db);
+        if (!db.isPostgres())
+            QSKIP("statistics of a database server");
+        const auto connection = db.connect();
+        GenerateDemoData(*connection, {300, 1});
+        for (const char *table : {"auftraege", "auftragspositionen", "artikelmain", "adressen"}) {
+            QSqlQuery rows = connection->execute(QStringLiteral("SELECT reltuples FROM pg_class WHERE relname = ?"),
+                                                 {QString::fromLatin1(table)});
+            QVERIFY(rows.next());
+            QVERIFY2(rows.value(0).toDouble() > 0, table);
+        }
     }
 };
 
