@@ -70,14 +70,6 @@ QString failureOf(pg_conn *session, const pg_result *result)
     return serverFailure(QString::fromLatin1(state), QString::fromUtf8(text).trimmed(), PQstatus(session) == CONNECTION_BAD);
 }
 
-void endStreamedResult(pg_conn *session)
-{
-    if (PQtransactionStatus(session) != PQTRANS_ACTIVE)
-        return;
-    while (PGresult *pending = PQgetResult(session))
-        PQclear(pending);
-}
-
 QString drainResults(pg_conn *session)
 {
     QString failure;

@@ -41,10 +41,6 @@ private:
 /// statement of the program uses; a broken-off session counts as lost.
 QString failureOf(pg_conn *session, const pg_result *result);
 
-/// Ends a result Qt's driver still streams, as its own next statement would, so that the session
-/// takes a statement of ours.
-void endStreamedResult(pg_conn *session);
-
 /// Reads every result of the statement sent last; the failure of the first that failed, or an
 /// empty text.
 QString drainResults(pg_conn *session);

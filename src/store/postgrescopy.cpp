@@ -83,7 +83,6 @@ void PostgresCopy::send(const QByteArray &rows)
 {
     if (PQstatus(m_connection) == CONNECTION_BAD)
         throw Error(libpq::failureOf(m_connection, nullptr));
-    libpq::endStreamedResult(m_connection);
     {
         const libpq::Result started(PQexec(m_connection, m_statement.constData()));
         if (PQresultStatus(started.get()) != PGRES_COPY_IN) {

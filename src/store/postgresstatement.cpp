@@ -122,7 +122,7 @@ void PostgresStatement::prepareInSession()
     pg_conn *session = openSession(m_db);
     if (session == m_preparedIn && PQbackendPID(session) == m_preparedInProcess)
         return;
-    libpq::endStreamedResult(session);
+    // libpq ends a result Qt's driver still streams, as the driver's own next statement would.
     const libpq::Result prepared(PQprepare(session, m_name.constData(), m_sql.constData(), 0, nullptr));
     if (PQresultStatus(prepared.get()) != PGRES_COMMAND_OK)
         throw Error(libpq::failureOf(session, prepared.get()));
@@ -152,7 +152,6 @@ void PostgresStatement::run(const QVariantList &values)
         pointers[i] = texts[i].constData();
         lengths[i] = int(texts[i].size());
     }
-    libpq::endStreamedResult(m_preparedIn);
     m_result.reset(PQexecPrepared(m_preparedIn, m_name.constData(), int(count), pointers.data(), lengths.data(),
                                   formats.data(), 0));
     const ExecStatusType status = PQresultStatus(m_result.get());
