@@ -26,6 +26,9 @@ public:
     virtual bool isPostgres() const = 0;
     /// Session settings right after connecting.
     virtual void initializeSession(QSqlDatabase &) const {}
+    /// After tables were filled in bulk: a server plans by statistics of them, which it would
+    /// otherwise gather only a while later. SQLite plans well without.
+    virtual void gatherStatistics(QSqlDatabase &) const {}
 
     /// A catalog name quoted for SQL.
     QString quoteName(const QString &identifier) const;

@@ -276,6 +276,8 @@ public:
         run(db, QStringLiteral("SET bytea_output TO hex"), {});
     }
 
+    void gatherStatistics(QSqlDatabase &db) const override { run(db, QStringLiteral("ANALYZE"), {}); }
+
     std::unique_ptr<TableLocker> createLocker(Connection &connection) const override
     {
         return std::make_unique<PostgresLocker>(connection);

@@ -61,10 +61,9 @@ DemoSummary GenerateDemoData(Connection &connection, const DemoOptions &options,
     DemoSummary summary;
     summary.lines = demo::writeDocuments(connection, random, catalog, rules, options.orders, today, progress);
     transaction.commit();
-    // A server plans by its statistics of the tables, which it would gather only a while later:
-    // until then the first bookings take several times as long.
-    if (connection.dialect().isPostgres())
-        connection.execute(QStringLiteral("ANALYZE"));
+    // Until a server knows the new rows, the first bookings take several times as long.
+    QSqlDatabase db = connection.database();
+    connection.dialect().gatherStatistics(db);
     summary.customers = int(catalog.customers.size());
     summary.representatives = int(catalog.representatives.size());
     summary.articles = int(catalog.articles.size());
