@@ -128,6 +128,7 @@ void PostgresStatement::prepareInSession()
         throw Error(libpq::failureOf(session, prepared.get()));
     m_preparedIn = session;
     m_preparedInProcess = PQbackendPID(session);
+    m_columns.clear();
 }
 
 void PostgresStatement::run(const QVariantList &values)
@@ -160,6 +161,9 @@ void PostgresStatement::run(const QVariantList &values)
         finish();
         throw Error(failure);
     }
+    // The server keeps a prepared statement's columns; a change of them it refuses.
+    if (!m_columns.isEmpty() || PQnfields(m_result.get()) == 0)
+        return;
     const int columns = PQnfields(m_result.get());
     for (int column = 0; column < columns; ++column) {
         switch (PQftype(m_result.get(), column)) {
@@ -187,7 +191,7 @@ bool PostgresStatement::next()
 
 QVariant PostgresStatement::value(int column) const
 {
-    if (m_row < 0 || column < 0 || column >= m_columns.size() || PQgetisnull(m_result.get(), m_row, column))
+    if (m_row < 0 || column < 0 || column >= PQnfields(m_result.get()) || PQgetisnull(m_result.get(), m_row, column))
         return QVariant();
     const char *text = PQgetvalue(m_result.get(), m_row, column);
     const int length = PQgetlength(m_result.get(), m_row, column);
@@ -210,7 +214,6 @@ int PostgresStatement::rowsAffected() const
 void PostgresStatement::finish()
 {
     m_result.reset();
-    m_columns.clear();
     m_row = -1;
 }
 

@@ -45,7 +45,7 @@ private:
     pg_conn *m_preparedIn = nullptr;
     int m_preparedInProcess = 0;
     libpq::Result m_result;
-    QList<ColumnKind> m_columns;
+    QList<ColumnKind> m_columns; ///< by column, from the first run in the session
     int m_row = -1;
 };
 

@@ -4,9 +4,7 @@
 #include "store/preparedstatement.h"
 
 #include "store/postgresstatement.h"
-#include "store/serverloss.h"
 #include "store/statement.h"
-#include "util/error.h"
 
 #include <QSqlQuery>
 
@@ -18,22 +16,16 @@ namespace {
 class QtStatement : public PreparedStatement
 {
 public:
-    QtStatement(const QSqlDatabase &db, const QString &sql) : m_query(db)
-    {
-        refuseWhenSessionLost(db.driver());
-        m_query.setForwardOnly(true);
-        if (!m_query.prepare(sql))
-            throw Error(statementFailure(m_query));
-    }
+    QtStatement(const QSqlDatabase &db, const QString &sql) : m_query(newStatement(db, sql, true)) {}
 
-    void run(const QVariantList &values) override { runPrepared(m_query, values); }
-    bool next() override { return m_query.next(); }
-    QVariant value(int column) const override { return m_query.value(column); }
-    int rowsAffected() const override { return m_query.numRowsAffected(); }
-    void finish() override { m_query.finish(); }
+    void run(const QVariantList &values) override { runPrepared(*m_query, values); }
+    bool next() override { return m_query->next(); }
+    QVariant value(int column) const override { return m_query->value(column); }
+    int rowsAffected() const override { return m_query->numRowsAffected(); }
+    void finish() override { m_query->finish(); }
 
 private:
-    QSqlQuery m_query;
+    std::shared_ptr<QSqlQuery> m_query;
 };
 
 } // namespace

@@ -46,6 +46,16 @@ void runPrepared(QSqlQuery &query, const QVariantList &values)
         throw Error(statementFailure(query));
 }
 
+std::shared_ptr<QSqlQuery> newStatement(const QSqlDatabase &db, const QString &sql, bool forwardOnly)
+{
+    refuseWhenSessionLost(db.driver());
+    auto query = std::make_shared<QSqlQuery>(db);
+    query->setForwardOnly(forwardOnly);
+    if (!query->prepare(sql))
+        throw Error(statementFailure(*query));
+    return query;
+}
+
 namespace {
 
 // PostgreSQL's custom plans: the first five runs of a prepared statement are planned for their
@@ -55,16 +65,6 @@ constexpr int kRunsPlannedForTheirValues = 5;
 QString poolKey(const QString &sql, bool forwardOnly)
 {
     return (forwardOnly ? QLatin1Char('F') : QLatin1Char('S')) + sql;
-}
-
-std::shared_ptr<QSqlQuery> newStatement(const QSqlDatabase &db, const QString &sql, bool forwardOnly)
-{
-    refuseWhenSessionLost(db.driver());
-    auto query = std::make_shared<QSqlQuery>(db);
-    query->setForwardOnly(forwardOnly);
-    if (!query->prepare(sql))
-        throw Error(statementFailure(*query));
-    return query;
 }
 
 } // namespace

@@ -18,6 +18,9 @@ QString engineMessage(const QSqlError &error);
 /// Runs \p sql with bound values; raises prov::Error with the engine's message.
 QSqlQuery runStatement(const QSqlDatabase &db, const QString &sql, const QVariantList &values = {});
 
+/// A new query with \p sql prepared; raises prov::Error with the engine's message.
+std::shared_ptr<QSqlQuery> newStatement(const QSqlDatabase &db, const QString &sql, bool forwardOnly);
+
 /// Runs a prepared query with \p values; raises prov::Error with the engine's message.
 void runPrepared(QSqlQuery &query, const QVariantList &values);
 

@@ -80,13 +80,14 @@ bool TableUpdater::update(const QVariant &id, const QVariantList &values, const 
     if (!m_lockCondition.isEmpty())
         bound.append(m_schema.name.toLower());
     bool found = false;
-    try {
-        m_update->run(bound);
+    {
+        const FinishedAfterUse finished(*m_update);
+        try {
+            m_update->run(bound);
+        } catch (const Error &refused) {
+            throw Error(QStringLiteral("Tabelle %1 kann nicht geschrieben werden: %2").arg(m_schema.name, refused.message()));
+        }
         found = m_update->rowsAffected() > 0;
-        m_update->finish();
-    } catch (const Error &refused) {
-        m_update->finish();
-        throw Error(QStringLiteral("Tabelle %1 kann nicht geschrieben werden: %2").arg(m_schema.name, refused.message()));
     }
     if (transaction) {
         transaction->commit();
