@@ -9,7 +9,7 @@ packages=(
   cmake ninja-build g++ ccache pkg-config
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libqt6sql6-psql libgl-dev
   libsimpleini-dev zlib1g-dev libsqlite3-dev libpq-dev
-  postgresql postgresql-client
+  postgresql postgresql-client sqlite3
   poppler-utils
   qt6-charts-dev libqt6opengl6-dev desktop-file-utils man-db dpkg-dev
   cups printer-driver-cups-pdf

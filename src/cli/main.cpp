@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #include "cli/command.h"
+#include "journal/journal.h"
 #include "store/serverloss.h"
 #include "util/country.h"
 #include "util/error.h"
@@ -80,6 +81,7 @@ int main(int argc, char *argv[])
             continue;
         try {
             prov::loadCountrySettings();
+            prov::setJournalProgram(QStringLiteral("provisions-cli ") + name);
             return command.run(arguments);
         } catch (const prov::Error &error) {
             QTextStream(stderr) << "Fehler: " << prov::htmlToPlainText(error.message()) << '\n';

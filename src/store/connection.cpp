@@ -70,6 +70,7 @@ struct Connection::Private
     QHash<QString, std::shared_ptr<void>> sessionObjects;
     std::shared_ptr<StatementPool> statements = std::make_shared<StatementPool>();
     int transactionDepth = 0;
+    bool sharedTransaction = false;
     bool transactionFailed = false;
     std::function<void()> progressHandler;
 
@@ -356,6 +357,11 @@ bool Connection::inTransaction() const
     return d->transactionDepth > 0;
 }
 
+bool Connection::inSharedTransaction() const
+{
+    return d->transactionDepth > 0 && d->sharedTransaction;
+}
+
 std::shared_ptr<void> Connection::sessionObject(const QString &key) const
 {
     return d->sessionObjects.value(key);
@@ -379,6 +385,7 @@ Transaction::Transaction(Connection &connection, Scope scope) : m_connection(con
         connection.releaseCursors();
         connection.execute(connection.dialect().beginTransactionStatement(scope == Scope::SharedTables));
         d.transactionFailed = false;
+        d.sharedTransaction = scope == Scope::SharedTables;
         m_outermost = true;
     }
     ++d.transactionDepth;

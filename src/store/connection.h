@@ -80,6 +80,8 @@ public:
 
     /// True while a transaction is open on this connection.
     bool inTransaction() const;
+    /// True while the open transaction is one on shared tables (Transaction::Scope::SharedTables).
+    bool inSharedTransaction() const;
 
     /// Objects that higher layers keep for this connection's session (their caches), by key;
     /// dropped when the connection closes.

@@ -17,6 +17,13 @@ QString Dialect::quoteName(const QString &identifier) const
     return QLatin1Char('"') + quoted + QLatin1Char('"');
 }
 
+QString Dialect::sqlLiteral(const QString &text)
+{
+    QString quoted = text;
+    quoted.replace(QLatin1Char('\''), QLatin1String("''"));
+    return QLatin1Char('\'') + quoted + QLatin1Char('\'');
+}
+
 QString Dialect::createTableStatement(const QString &storedTable, const FieldList &fields, bool temporary) const
 {
     QStringList columns;

@@ -32,6 +32,8 @@ public:
 
     /// A catalog name quoted for SQL.
     QString quoteName(const QString &identifier) const;
+    /// A text as an SQL string literal, for statements that take no bound values (trigger bodies).
+    static QString sqlLiteral(const QString &text);
     /// The name a table, field or index gets when we create it.
     virtual QString storedName(const QString &name) const = 0;
     virtual QString columnType(const FieldDefinition &field) const = 0;
@@ -116,6 +118,16 @@ public:
     /// A query of one value that changes whenever any connection makes or drops a table or a
     /// trigger; empty when the engine has none. Lets a change counter ask the catalog only then.
     virtual QString schemaVersionQuery() const { return {}; }
+
+    /// Statements that make the engine itself refuse every UPDATE and DELETE (and emptying) of
+    /// \p storedTable with \p message; the triggers' names start with \p triggerName. Replace
+    /// triggers of the same name. Names and message are the program's own, not user text.
+    virtual QStringList appendOnlyTriggerStatements(const QString &storedTable, const QString &triggerName,
+                                                    const QString &message) const = 0;
+    /// A statement that makes transactions appending to \p storedTable wait for each other until
+    /// the first ends, while readers go on; empty where the write lock a shared transaction takes at
+    /// its begin does so already (SQLite).
+    virtual QString serializeAppendsStatement(const QString &) const { return {}; }
 };
 
 /// Whole-table locks of one connection across processes.

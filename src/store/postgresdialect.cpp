@@ -295,6 +295,23 @@ public:
                                "FOR EACH STATEMENT EXECUTE FUNCTION %3('%4')")
                     .arg(quoteName(storedName(triggerName)), quoteName(storedTable), quoteName(function), group)};
     }
+    QStringList appendOnlyTriggerStatements(const QString &storedTable, const QString &triggerName,
+                                            const QString &message) const override
+    {
+        const QString function = storedName(triggerName) + QStringLiteral("_refuse");
+        return {QStringLiteral("CREATE OR REPLACE FUNCTION %1() RETURNS trigger LANGUAGE plpgsql AS "
+                               "$$BEGIN RAISE EXCEPTION %2; END$$")
+                    .arg(quoteName(function), sqlLiteral(message)),
+                QStringLiteral("CREATE OR REPLACE TRIGGER %1 BEFORE UPDATE OR DELETE ON %2 FOR EACH ROW EXECUTE FUNCTION %3()")
+                    .arg(quoteName(storedName(triggerName + QStringLiteral("_rows"))), quoteName(storedTable), quoteName(function)),
+                QStringLiteral("CREATE OR REPLACE TRIGGER %1 BEFORE TRUNCATE ON %2 FOR EACH STATEMENT EXECUTE FUNCTION %3()")
+                    .arg(quoteName(storedName(triggerName + QStringLiteral("_truncate"))), quoteName(storedTable), quoteName(function))};
+    }
+    // A lock that conflicts with itself and with writes, not with reads.
+    QString serializeAppendsStatement(const QString &storedTable) const override
+    {
+        return QStringLiteral("LOCK TABLE %1 IN SHARE ROW EXCLUSIVE MODE").arg(quoteName(storedTable));
+    }
     // Looked up by name through the search path, as the statements on these tables find them: an
     // index lookup each, where a scan of the catalog would cost more than the booking it guards.
     QString triggerCoverQuery(int tables) const override

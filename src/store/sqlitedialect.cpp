@@ -311,6 +311,18 @@ public:
         }
         return statements;
     }
+    QStringList appendOnlyTriggerStatements(const QString &storedTable, const QString &triggerName,
+                                            const QString &message) const override
+    {
+        QStringList statements;
+        for (const char *event : {"UPDATE", "DELETE"}) {
+            const QString name = triggerName + QLatin1Char('_') + QString::fromLatin1(event).toLower();
+            statements.append(QStringLiteral("DROP TRIGGER IF EXISTS %1").arg(quoteName(name)));
+            statements.append(QStringLiteral("CREATE TRIGGER %1 BEFORE %2 ON %3 BEGIN SELECT RAISE(ABORT, %4); END")
+                                  .arg(quoteName(name), QString::fromLatin1(event), quoteName(storedTable), sqlLiteral(message)));
+        }
+        return statements;
+    }
     QString triggerCoverQuery(int tables) const override
     {
         return QStringLiteral("WITH watched(name) AS (VALUES %1) "
