@@ -41,6 +41,16 @@ void printSettings(QTextStream &out, const TSettings &settings)
     out << "Adressgruppen-Auswahl: " << yesNo(printer.IncludeAdressGroupSelector) << '\n'
         << "Nummern-Auswahl: " << yesNo(printer.IncludeNumberSelector) << '\n'
         << "Artikelnummern-Auswahl: " << yesNo(printer.IncludePartsNoSelector) << '\n';
+    const TCompanyInfo &company = settings.Company;
+    out << "Firma: " << plainLine(company.Name) << '\n'
+        << "  Anschrift: " << plainLine(company.Street) << ", " << plainLine(company.CountryCode) << '-'
+        << plainLine(company.PostalCode) << ' ' << plainLine(company.Town) << '\n'
+        << "  Steuernummer: " << plainLine(company.TaxNumber) << '\n'
+        << "  USt-IdNr.: " << plainLine(company.VatId) << '\n'
+        << "  Ansprechpartner: " << plainLine(company.ContactName) << ", " << plainLine(company.ContactPhone) << ", "
+        << plainLine(company.ContactEmail) << '\n'
+        << "  Bank: " << plainLine(company.BankName) << ", IBAN " << plainLine(company.Iban) << ", BIC "
+        << plainLine(company.Bic) << '\n';
 }
 
 int runSettings(const QStringList &arguments)

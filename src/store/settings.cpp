@@ -209,6 +209,33 @@ void readArticleGroups(TPartsGroup &groups, DataSet &setupTable)
     }
 }
 
+void readCompany(TCompanyInfo &company, DataSet &setupTable)
+{
+    const std::pair<int, QString *> rows[] = {
+        {SetupCompanyName, &company.Name},
+        {SetupCompanyStreet, &company.Street},
+        {SetupCompanyPostalCode, &company.PostalCode},
+        {SetupCompanyTown, &company.Town},
+        {SetupCompanyCountryCode, &company.CountryCode},
+        {SetupCompanyTaxNumber, &company.TaxNumber},
+        {SetupCompanyVatId, &company.VatId},
+        {SetupCompanyContactName, &company.ContactName},
+        {SetupCompanyContactPhone, &company.ContactPhone},
+        {SetupCompanyContactEmail, &company.ContactEmail},
+        {SetupCompanyBankName, &company.BankName},
+        {SetupCompanyIban, &company.Iban},
+        {SetupCompanyBic, &company.Bic},
+        {SetupCompanyCountry, &company.Country},
+    };
+    for (const auto &[ident, value] : rows) {
+        ReadSettingString(setupTable, ident, *value);
+        *value = value->trimmed();
+    }
+    company.CountryCode = company.CountryCode.toUpper();
+    if (company.CountryCode.isEmpty())
+        company.CountryCode = QStringLiteral("DE");
+}
+
 void resetSettings(TSettings &settings)
 {
     static_cast<MoneySettings &>(settings) = MoneySettings();
@@ -217,6 +244,7 @@ void resetSettings(TSettings &settings)
     settings.ArticleGroups.clear();
     settings.CapitalizeSearchText = false;
     settings.PrinterDefaults = TUserPrinterDef();
+    settings.Company = TCompanyInfo();
 }
 
 } // namespace
@@ -270,6 +298,7 @@ void LoadSettings(TSettings &settings, DataSet &setupTable, const QString &progr
         readAddressKinds(settings.AddressKinds, setupTable);
         readArticleGroups(settings.ArticleGroups, setupTable);
         settings.CapitalizeSearchText = readInteger(setupTable, IdentCapitalizeSearch, 0) == 1;
+        readCompany(settings.Company, setupTable);
     } catch (const std::exception &error) {
         ShowHtmlMessage(QStringLiteral("<B>Möglicher Fehler in der Datenbank:<BR></B>") + errorText(error)
                         + QStringLiteral("<BR>Führen Sie das Datenbankdienstprogramm aus."));

@@ -56,6 +56,44 @@ struct TUserPrinterDef
     void saveFolders(const QString &folder = {}) const;
 };
 
+/// The company's own data as a self-billed invoice (Gutschrift) names its recipient, from the
+/// setup rows 30101 to 30114 (SetupIdent below); empty texts where a row is missing.
+struct TCompanyInfo
+{
+    QString Name;         ///< 30101
+    QString Street;       ///< 30102
+    QString PostalCode;   ///< 30103
+    QString Town;         ///< 30104
+    QString CountryCode = QStringLiteral("DE"); ///< 30105, ISO 3166 two letters; "DE" when missing
+    QString TaxNumber;    ///< 30106, Steuernummer
+    QString VatId;        ///< 30107, USt-IdNr.
+    QString ContactName;  ///< 30108
+    QString ContactPhone; ///< 30109
+    QString ContactEmail; ///< 30110
+    QString BankName;     ///< 30111
+    QString Iban;         ///< 30112
+    QString Bic;          ///< 30113
+    QString Country;      ///< 30114, the country's name as printed; empty for Germany
+};
+
+/// Setup rows of the company's data (the stand-in suite's own numbers).
+enum CompanySetupIdent {
+    SetupCompanyName = 30101,
+    SetupCompanyStreet = 30102,
+    SetupCompanyPostalCode = 30103,
+    SetupCompanyTown = 30104,
+    SetupCompanyCountryCode = 30105,
+    SetupCompanyTaxNumber = 30106,
+    SetupCompanyVatId = 30107,
+    SetupCompanyContactName = 30108,
+    SetupCompanyContactPhone = 30109,
+    SetupCompanyContactEmail = 30110,
+    SetupCompanyBankName = 30111,
+    SetupCompanyIban = 30112,
+    SetupCompanyBic = 30113,
+    SetupCompanyCountry = 30114,
+};
+
 /// The suite's settings record: tax rates and second currency (in the base), and what else the
 /// module reads of the setup table.
 struct TSettings : MoneySettings
@@ -65,6 +103,7 @@ struct TSettings : MoneySettings
     TPartsGroup ArticleGroups;  ///< rows 650, 651, 660, 663
     bool CapitalizeSearchText = false; ///< row 4000 = 1
     TUserPrinterDef PrinterDefaults;
+    TCompanyInfo Company;
 };
 
 /// The process-wide settings; created with defaults on first use and registered as the current

@@ -6,7 +6,9 @@
 #include "rules/provisionsadressinfo.h"
 #include "rules/provisionsglobalinfo.h"
 #include "rules/provitems.h"
+#include "rules/taxdata.h"
 #include "store/adressexobject.h"
+#include "store/settings.h"
 #include "store/table.h"
 #include "suite/bulkwriter.h"
 #include "suite/demorandom.h"
@@ -39,6 +41,20 @@ void writeSetup(Connection &connection, unsigned seed)
     text(200011, QString::fromLatin1(SecondCurrencyName));
     text(200030, QStringLiteral("0"));
     text(4000, QStringLiteral("1"));
+    // The company as the recipient of its representatives' Gutschriften.
+    text(SetupCompanyName, QStringLiteral("Kontorbedarf Nordstern GmbH"));
+    text(SetupCompanyStreet, QStringLiteral("Hafenstraße 12"));
+    text(SetupCompanyPostalCode, QStringLiteral("28195"));
+    text(SetupCompanyTown, QStringLiteral("Bremen"));
+    text(SetupCompanyCountryCode, QStringLiteral("DE"));
+    text(SetupCompanyTaxNumber, QStringLiteral("60/145/12345"));
+    text(SetupCompanyVatId, QStringLiteral("DE123456789"));
+    text(SetupCompanyContactName, QStringLiteral("Petra Lindner"));
+    text(SetupCompanyContactPhone, QStringLiteral("0421 5550100"));
+    text(SetupCompanyContactEmail, QStringLiteral("buchhaltung@nordstern-kontor.example"));
+    text(SetupCompanyBankName, QStringLiteral("Sparkasse Bremen"));
+    text(SetupCompanyIban, QStringLiteral("DE72290501010012345678"));
+    text(SetupCompanyBic, QStringLiteral("SBREDE22XXX"));
     lines(1506, {QStringLiteral("Kunden"), QStringLiteral("Interessenten"), QStringLiteral("Lieferanten"),
                  QStringLiteral("Vertreter")});
     QStringList groupNames;
@@ -77,6 +93,7 @@ struct AddressRow
     Town town;
     QString group;
     QString memo;
+    QString country = {}; ///< empty: Deutschland or Schweiz by the town
 };
 
 class AddressWriter
@@ -101,7 +118,8 @@ public:
                          row.company.isEmpty() ? QString() : QStringLiteral("z. Hd. %1 %2").arg(row.salutation, row.lastName),
                          row.group, (row.company.isEmpty() ? row.lastName : row.company).toUpper(),
                          row.memo.isEmpty() ? QVariant() : QVariant(row.memo),
-                         row.town.swiss ? QStringLiteral("Schweiz") : QStringLiteral("Deutschland"),
+                         !row.country.isEmpty() ? row.country
+                                                : row.town.swiss ? QStringLiteral("Schweiz") : QStringLiteral("Deutschland"),
                          row.group, !row.company.isEmpty()});
     }
 
@@ -129,17 +147,41 @@ struct RepresentativeRule
     double provision;
     TSteuerIndex tax;
     int weight; ///< share of the customers in percent
+    TaxStatus taxStatus;
 };
 
-// Every method and every tax index occurs; the last one left and has no row any more.
+// Every method and every tax index occurs; the last one left and has no row any more. Every tax
+// status occurs among those who earn: the representative under reverse charge lives in Austria.
 const QList<RepresentativeRule> &representativeRules()
 {
     static const QList<RepresentativeRule> rules = {
-        {prvm_fromSales, 5, st_high, 22},  {prvm_fromProfit, 12.5, st_low, 18}, {prvm_fix, 25, st_none, 14},
-        {prvm_no, 0, st_none, 14},         {prvm_fromSales, 3.5, st_high, 12},  {prvm_inactiv, 0, st_low, 5},
-        {-1, 0, st_none, 5},
+        {prvm_fromSales, 5, st_high, 22, TaxStatus::Regular},
+        {prvm_fromProfit, 12.5, st_low, 18, TaxStatus::Regular},
+        {prvm_fix, 25, st_none, 14, TaxStatus::SmallBusiness},
+        {prvm_no, 0, st_none, 14, TaxStatus::Regular},
+        {prvm_fromSales, 3.5, st_none, 12, TaxStatus::ReverseCharge},
+        {prvm_inactiv, 0, st_low, 5, TaxStatus::Regular},
+        {-1, 0, st_none, 5, TaxStatus::Regular},
     };
     return rules;
+}
+
+RepresentativeTaxData representativeTaxData(int adressId, TaxStatus status, const QDate &today)
+{
+    RepresentativeTaxData data;
+    data.AdressID = adressId;
+    data.Status = status;
+    data.AgreementDate = today.addDays(-900 - 30 * adressId);
+    data.CreditorAccount = QString::number(70000 + adressId);
+    if (status == TaxStatus::ReverseCharge) {
+        data.UStIdNr = QStringLiteral("ATU%1").arg(12345670 + adressId);
+    } else {
+        data.Steuernummer = QStringLiteral("24/%1/%2").arg(300 + adressId).arg(10000 + 137 * adressId);
+        // Some regular representatives also have a VAT ID; the Gutschrift then shows both.
+        if (status == TaxStatus::Regular && adressId % 2 == 0)
+            data.UStIdNr = QStringLiteral("DE%1").arg(281000000 + 1234 * adressId);
+    }
+    return data;
 }
 
 QList<Representative> writeRepresentatives(Connection &connection, DemoRandom &random, AddressWriter &addresses,
@@ -156,12 +198,17 @@ QList<Representative> writeRepresentatives(Connection &connection, DemoRandom &r
         row.town = random.pick(towns());
         while (row.town.swiss)
             row.town = random.pick(towns());
+        if (rule.taxStatus == TaxStatus::ReverseCharge) {
+            row.town = {QStringLiteral("5020"), QStringLiteral("Salzburg")};
+            row.country = QStringLiteral("Österreich");
+        }
         row.group = QStringLiteral("Vertreter");
         addresses.add(row, today.addDays(-random.between(1200, 2500)));
         const Representative representative{row.id, joinedName(row.company, row.firstName, row.lastName)};
         representatives.append(representative);
         if (rule.methode < 0)
             continue;
+        TaxDataStore(connection).write(representativeTaxData(representative.addressId, rule.taxStatus, today));
         TProvisionsAdressInfo settings;
         settings.ProvisionsMethode = TProvisionsMethode(rule.methode);
         settings.Provision = rule.provision;

@@ -560,6 +560,49 @@ private Q_SLOTS:
         QCOMPARE(settings.DatabaseIdentity, QStringLiteral("ID-1"));
         QCOMPARE(settings.TaxRate1, 19.0);
     }
+
+    void companyRows()
+    {
+        PREPARE(f);
+        f.addString(SetupCompanyName, QStringLiteral(" Kontor GmbH "));
+        f.addString(SetupCompanyStreet, QStringLiteral("Hafenstraße 12"));
+        f.addString(SetupCompanyPostalCode, QStringLiteral("28195"));
+        f.addString(SetupCompanyTown, QStringLiteral("Bremen"));
+        f.addString(SetupCompanyCountryCode, QStringLiteral("at"));
+        f.addString(SetupCompanyTaxNumber, QStringLiteral("60/145/12345"));
+        f.addString(SetupCompanyVatId, QStringLiteral("ATU12345678"));
+        f.addString(SetupCompanyContactName, QStringLiteral("Petra Lindner"));
+        f.addString(SetupCompanyContactPhone, QStringLiteral("0421 5550100"));
+        f.addString(SetupCompanyContactEmail, QStringLiteral("pl@kontor.example"));
+        f.addString(SetupCompanyBankName, QStringLiteral("Sparkasse"));
+        f.addString(SetupCompanyIban, QStringLiteral("DE72290501010012345678"));
+        f.addString(SetupCompanyBic, QStringLiteral("SBREDE22XXX"));
+        f.addString(SetupCompanyCountry, QStringLiteral("Österreich"));
+        TSettings settings;
+        LoadSettings(settings, *f.setup);
+        const TCompanyInfo &company = settings.Company;
+        QCOMPARE(company.Name, QStringLiteral("Kontor GmbH"));
+        QCOMPARE(company.Street, QStringLiteral("Hafenstraße 12"));
+        QCOMPARE(company.PostalCode, QStringLiteral("28195"));
+        QCOMPARE(company.Town, QStringLiteral("Bremen"));
+        QCOMPARE(company.CountryCode, QStringLiteral("AT"));
+        QCOMPARE(company.TaxNumber, QStringLiteral("60/145/12345"));
+        QCOMPARE(company.VatId, QStringLiteral("ATU12345678"));
+        QCOMPARE(company.ContactName, QStringLiteral("Petra Lindner"));
+        QCOMPARE(company.ContactPhone, QStringLiteral("0421 5550100"));
+        QCOMPARE(company.ContactEmail, QStringLiteral("pl@kontor.example"));
+        QCOMPARE(company.BankName, QStringLiteral("Sparkasse"));
+        QCOMPARE(company.Iban, QStringLiteral("DE72290501010012345678"));
+        QCOMPARE(company.Bic, QStringLiteral("SBREDE22XXX"));
+        QCOMPARE(company.Country, QStringLiteral("Österreich"));
+
+        // A second load of a table without the rows forgets the company.
+        PREPARE(empty);
+        LoadSettings(settings, *empty.setup);
+        QVERIFY(settings.Company.Name.isEmpty());
+        QVERIFY(settings.Company.VatId.isEmpty());
+        QCOMPARE(settings.Company.CountryCode, QStringLiteral("DE"));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestSettingsLoader)

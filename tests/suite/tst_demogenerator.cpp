@@ -7,6 +7,7 @@
 #include "rules/provisionsadressinfo.h"
 #include "rules/provisionsget.h"
 #include "rules/provitems.h"
+#include "rules/taxdata.h"
 #include "store/settings.h"
 #include "store/table.h"
 #include "suite/demogenerator.h"
@@ -25,7 +26,7 @@ using namespace prov;
 namespace {
 
 const QList<const char *> AllTables = {"setup", "Adressen", "ArtikelMain", "Auftraege", "AuftragsPositionen",
-                                       "PROVITEMS", "PROVITEMSGLOBAL", "PROVITEMSGLOBAL2"};
+                                       "PROVITEMS", "PROVITEMSGLOBAL", "PROVITEMSGLOBAL2", "PROVSTEUER"};
 
 QString valueText(const QVariant &value)
 {
@@ -245,6 +246,24 @@ private Q_SLOTS:
         QCOMPARE(settings.AlternateCurrency.Name, QStringLiteral(" CHF"));
         QCOMPARE(settings.ArticleGroups.size(), 12);
         QCOMPARE(settings.ArticleGroups.first().Name, QStringLiteral("Büromaterial"));
+        QVERIFY(!settings.Company.Name.isEmpty());
+        QVERIFY(!settings.Company.VatId.isEmpty());
+        QVERIFY(!settings.Company.Iban.isEmpty());
+
+        // Tax data fit for a Gutschrift of every tax case; the representative under reverse charge
+        // lives in Austria.
+        QSet<TaxStatus> taxStatuses;
+        Table addresses(connection.get());
+        addresses.setTableName(QStringLiteral("Adressen"));
+        addresses.open();
+        for (const RepresentativeTaxData &data : TaxDataStore(*connection).readAll()) {
+            taxStatuses.insert(data.Status);
+            QVERIFY2(data.gutschriftError().isEmpty(), qPrintable(data.gutschriftError()));
+            QVERIFY(addresses.locate(QStringLiteral("ID"), data.AdressID, DataSet::LocateOption::Exact));
+            const bool austria = addresses.fieldByName(QStringLiteral("1caption")).asString() == QStringLiteral("Österreich");
+            QCOMPARE(austria, data.Status == TaxStatus::ReverseCharge);
+        }
+        QCOMPARE(taxStatuses, QSet<TaxStatus>({TaxStatus::Regular, TaxStatus::SmallBusiness, TaxStatus::ReverseCharge}));
     }
 
     void refusesADatabaseWithData()
