@@ -7,13 +7,14 @@
 // every order's record readable with its representative unchanged, every paid-out mark with its
 // note, every commission the payouts marked still marked, every booked invoice as a fresh
 // booking computes it, and the sums of a final settlement equal to a sum over the records decoded
-// from a plain query.
+// from a plain query, and the journal they all wrote one unbroken chain.
 //
 // Usage: bench_workstations [--seconds S] [--orders N]   (defaults 60, 6000; needs PROV_TEST_PG,
 // see scripts/bench.sh). Exit status 0 only when no process had an error and the end is consistent.
 
 #include "benchengines.h"
 #include "calc/adressexinfo.h"
+#include "journal/journal.h"
 #include "rules/itemstream.h"
 #include "rules/provisionsget.h"
 #include "settlement/settlementengine.h"
@@ -257,6 +258,10 @@ int coordinator(const QStringList &arguments)
         (info.Vertreter_Provision_IsClose ? paid : open) += net;
     }
     check.require(records == final.size(), QStringLiteral("SQL liest %1 Belege, die Tabelle %2").arg(records).arg(final.size()));
+    // The journal the workstations wrote at once is one unbroken chain.
+    const JournalCheck chain = verifyJournal(*connection);
+    check.require(chain.intact(), QStringLiteral("Journal: %1").arg(chain.reason));
+    bench::out() << "  Journal: " << chain.entries << " Einträge, Kette " << (chain.intact() ? "geprüft" : "GEBROCHEN") << '\n';
     check.require(qAbs(sums.paidNet - paid) < 0.005 && qAbs(sums.openNet - open) < 0.005,
                   QStringLiteral("Summen %1/%2 statt %3/%4").arg(sums.paidNet).arg(sums.openNet).arg(paid).arg(open));
     bench::out() << "  " << final.size() << " Belege geprüft, Summe bezahlt " << paid << ", offen " << open << "; "

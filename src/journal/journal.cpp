@@ -6,6 +6,7 @@
 
 #include "store/connection.h"
 #include "store/dialect.h"
+#include "store/preparedstatement.h"
 #include "store/table.h"
 #include "store/tableappender.h"
 #include "util/clock.h"
@@ -69,19 +70,81 @@ struct ChainEnd
     QString hash;
 };
 
-ChainEnd chainEnd(Connection &connection, const QString &storedTable)
+// The statements a connection appends with, prepared once per session: a booking journals one
+// entry, and preparing them anew would cost more than writing it.
+class JournalWriter
 {
-    const Dialect &dialect = connection.dialect();
-    QSqlQuery last = connection.execute(QStringLiteral("SELECT %1, %2 FROM %3 ORDER BY %1 DESC LIMIT 1")
-                                            .arg(dialect.quoteName(dialect.storedName(QStringLiteral("NR"))),
-                                                 dialect.quoteName(dialect.storedName(QStringLiteral("HASH"))),
-                                                 dialect.quoteName(storedTable)));
-    ChainEnd end;
-    if (last.next())
-        end = {last.value(0).toLongLong(), last.value(1).toString()};
-    last.finish();
-    return end;
-}
+public:
+    explicit JournalWriter(Connection &connection) : m_connection(connection)
+    {
+        const Dialect &dialect = connection.dialect();
+        const TableSchema *schema = connection.schema(QString::fromLatin1(journalrow::TableName));
+        if (!schema)
+            throw Error(QStringLiteral("Das Journal fehlt."));
+        m_storedTable = schema->name;
+        QStringList columns;
+        for (const FieldDefinition &wanted : journalrow::fields()) {
+            const int index = schema->fieldIndex(wanted.name);
+            if (index < 0)
+                throw Error(QStringLiteral("Dem Journal fehlt das Feld %1.").arg(wanted.name));
+            m_fields.append(schema->fields.at(index));
+            columns.append(dialect.quoteName(m_fields.last().name));
+        }
+        QSqlDatabase db = connection.database();
+        if (const QString serialise = dialect.serializeAppendsStatement(m_storedTable); !serialise.isEmpty())
+            m_serialise = PreparedStatement::prepare(db, serialise);
+        m_chainEnd = PreparedStatement::prepare(db, QStringLiteral("SELECT %1, %2 FROM %3 ORDER BY %1 DESC LIMIT 1")
+                                                        .arg(columns.first(), columns.last(), dialect.quoteName(m_storedTable)));
+        QStringList parameters(columns.size(), QStringLiteral("?"));
+        m_insert = PreparedStatement::prepare(db, QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                                      .arg(dialect.quoteName(m_storedTable), columns.join(QLatin1String(", ")),
+                                                           parameters.join(QLatin1String(", "))));
+    }
+
+    static JournalWriter &of(Connection &connection)
+    {
+        const QString key = QStringLiteral("journal.writer");
+        auto writer = std::static_pointer_cast<JournalWriter>(connection.sessionObject(key));
+        if (!writer) {
+            writer = std::make_shared<JournalWriter>(connection);
+            connection.setSessionObject(key, writer);
+        }
+        return *writer;
+    }
+
+    static void forget(Connection &connection) { connection.setSessionObject(QStringLiteral("journal.writer"), nullptr); }
+
+    /// Waits for the appends of other transactions, then reads where the chain ends.
+    ChainEnd lockedChainEnd()
+    {
+        if (m_serialise) {
+            const FinishedAfterUse finished(*m_serialise);
+            m_serialise->run({});
+        }
+        const FinishedAfterUse finished(*m_chainEnd);
+        m_chainEnd->run({});
+        if (!m_chainEnd->next())
+            return {};
+        return {m_chainEnd->value(0).toLongLong(), m_connection.dialect().fromEngineValue(m_fields.last(), m_chainEnd->value(1)).toString()};
+    }
+
+    void insert(const QVariantList &values)
+    {
+        QVariantList bound;
+        for (qsizetype i = 0; i < values.size(); ++i)
+            bound.append(m_connection.dialect().toEngineValue(m_fields.at(i), values.at(i)));
+        const FinishedAfterUse finished(*m_insert);
+        m_insert->run(bound);
+    }
+
+private:
+    Connection &m_connection;
+    QString m_storedTable;
+    FieldList m_fields; ///< as stored, in the order of journalrow::fields()
+    std::unique_ptr<PreparedStatement> m_serialise;
+    std::unique_ptr<PreparedStatement> m_chainEnd;
+    std::unique_ptr<PreparedStatement> m_insert;
+};
 
 } // namespace
 
@@ -155,22 +218,15 @@ void appendToJournal(Connection &connection, const QList<JournalChange> &changes
     const bool created = !connection.schema(table);
     if (created)
         createJournalIfMissing(connection);
-    const QString storedTable = connection.schema(table)->name;
-    const QString serialise = connection.dialect().serializeAppendsStatement(storedTable);
-    if (!serialise.isEmpty())
-        connection.execute(serialise);
-    ChainEnd end = chainEnd(connection, storedTable);
+    JournalWriter &writer = JournalWriter::of(connection);
+    ChainEnd end = writer.lockedChainEnd();
 
     const QDateTime now = Clock::now();
     const QString utcTime = now.toUTC().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzzZ"));
     const int offsetMinutes = now.offsetFromUtc() / 60;
     const Workstation &station = workstation();
     const QString program = currentProgram();
-
-    TableAppender appender(connection, table);
-    QList<int> columns;
-    for (const FieldDefinition &field : journalrow::fields())
-        columns.append(appender.fieldIndex(field.name));
+    QList<QVariantList> rows;
     for (const JournalChange &change : changes) {
         JournalEntry entry;
         entry.number = end.number + 1;
@@ -185,15 +241,28 @@ void appendToJournal(Connection &connection, const QList<JournalChange> &changes
         entry.previousHash = end.hash;
         journalrow::fitToFields(entry);
         entry.hash = journalrow::hashOf(entry);
-        const QVariantList values = journalrow::values(entry);
-        for (qsizetype i = 0; i < columns.size(); ++i)
-            appender.setValue(columns.at(i), values.at(i));
-        appender.append();
+        rows.append(journalrow::values(entry));
         end = {entry.number, entry.hash};
     }
-    appender.finish();
-    if (created)
+    if (rows.size() == 1) {
+        writer.insert(rows.first());
+    } else {
+        // Many entries at once (a payout) go through the engine's bulk interface.
+        TableAppender appender(connection, table);
+        QList<int> columns;
+        for (const FieldDefinition &field : journalrow::fields())
+            columns.append(appender.fieldIndex(field.name));
+        for (const QVariantList &values : std::as_const(rows)) {
+            for (qsizetype i = 0; i < columns.size(); ++i)
+                appender.setValue(columns.at(i), values.at(i));
+            appender.append();
+        }
+        appender.finish();
+    }
+    if (created) {
         connection.forgetSchema(table);
+        JournalWriter::forget(connection);
+    }
 }
 
 } // namespace prov

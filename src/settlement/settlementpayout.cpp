@@ -3,6 +3,8 @@
 #include "settlement/settlementengine.h"
 #include "settlement/settlementfieldmap.h"
 
+#include "calc/commissionjournal.h"
+
 #include "store/blob.h"
 #include "store/connection.h"
 #include "store/rowsbyid.h"
@@ -37,19 +39,28 @@ bool recordFromStored(const QByteArray &stored, TAdressExInfo &record)
 
 } // namespace
 
-// The order's record and the list row, written without reading them back. The list rows of a
-// transaction's orders are written together before it ends: most of them get the same mark.
+// The order's record and the list row, written without reading them back. The list rows and the
+// journal entries of a transaction's orders are written together before it ends: most rows get the
+// same mark.
 struct SettlementEngine::PayoutWriters
 {
     TableUpdater orders;
     TableUpdater rows;
     QMap<QPair<QString, bool>, QVariantList> rowMarks; ///< list row IDs by note and mark
+    QList<JournalChange> journal;
 
-    void writeRowMarks()
+    void writeCollected(Connection &connection)
     {
         for (auto mark = rowMarks.cbegin(); mark != rowMarks.cend(); ++mark)
             rows.updateAll(mark.value(), {mark.key().first, mark.key().second});
         rowMarks.clear();
+        appendToJournal(connection, journal);
+        journal.clear();
+    }
+    void dropCollected()
+    {
+        rowMarks.clear();
+        journal.clear();
     }
 };
 
@@ -100,7 +111,7 @@ void SettlementEngine::SetPaidOut(bool value, bool allRows)
             } else {
                 Transaction transaction(*m_connection);
                 markRow(currentPayoutRow(), value, false, writers);
-                writers.writeRowMarks();
+                writers.writeCollected(*m_connection);
                 transaction.commit();
             }
         } catch (const Error &error) {
@@ -144,16 +155,16 @@ void SettlementEngine::markAllRows(bool value, PayoutWriters &writers)
             const QHash<int, QByteArray> records = readRecords(batch);
             for (; marked < batch.size(); ++marked)
                 markRow(batch.at(marked), value, true, writers, &records);
-            writers.writeRowMarks();
+            writers.writeCollected(*m_connection);
             transaction.commit();
         } catch (const Error &) {
             // The failed transaction took the orders before the failing one along: they are marked
             // again one by one, so that what could be written stays written.
-            writers.rowMarks.clear();
+            writers.dropCollected();
             for (qsizetype i = 0; i < marked; ++i) {
                 Transaction single(*m_connection);
                 markRow(batch.at(i), value, true, writers);
-                writers.writeRowMarks();
+                writers.writeCollected(*m_connection);
                 single.commit();
             }
             throw;
@@ -205,10 +216,15 @@ bool SettlementEngine::markRow(const PayoutRow &row, bool value, bool allRows, P
         // paid out already keeps its mark and note, and the row shows them as the order holds them.
         if (allRows && value && record.Vertreter_Provision_IsClose)
             break;
+        const TAdressExInfo before = record;
         record.ProvisionsPayInfo = PayoutNote(value, record.Vertreter_Provision_IsClose, Clock::now().date());
         record.Vertreter_Provision_IsClose = value;
-        if (writers.orders.update(row.orgId, {deflateForStorage(record.SaveToStream(true))}, stored))
+        if (writers.orders.update(row.orgId, {deflateForStorage(record.SaveToStream(true))}, stored)) {
+            writers.journal.append(orderCommissionChange(value ? JournalAction::PayoutMarked : JournalAction::PayoutTakenBack,
+                                                         row.idOrder, before, record,
+                                                         {QStringLiteral("Provision"), QStringLiteral("ausgezahlt")}));
             break;
+        }
         if (attempt == WriteAttempts) {
             throw Error(QStringLiteral("Der Auftrag %1 wird gerade von einem anderen Benutzer geändert; bitte noch einmal "
                                        "versuchen.")

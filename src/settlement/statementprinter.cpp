@@ -2,7 +2,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "settlement/statementprinter.h"
 
+#include "journal/journal.h"
 #include "settlement/settlementengine.h"
+#include "store/connection.h"
 #include "store/settings.h"
 #include "util/clock.h"
 #include "util/messages.h"
@@ -105,8 +107,35 @@ void StatementPrinter::print(bool allAddresses)
     restore();
 }
 
+// Each statement issued and file written is journalled once it is out; where the data may only
+// be read, nothing can be journalled and nothing was changed.
+void StatementPrinter::journalStatement(const GridOutputResult &result)
+{
+    Connection *connection = m_engine.connection();
+    if (!connection || connection->access() == Access::ReadOnly)
+        return;
+    const int adressId = m_engine.selectedAdressID();
+    const QString subject = m_engine.selectedAddressInfo();
+    QList<JournalChange> changes;
+    if ((result.flags & OutputFlag::Print) && result.code > 0) {
+        JournalChange printed{JournalAction::StatementIssued, JournalObject::Statement, subject, adressId};
+        printed.after = {{QStringLiteral("gedruckt"), result.code}, {QStringLiteral("Kopf"), htmlToPlainText(m_engine.headerText())}};
+        changes.append(printed);
+    }
+    for (const auto &[path, action] : {std::pair{result.pdfFile, JournalAction::StatementIssued}, {result.csvFile, JournalAction::ExportWritten}}) {
+        if (path.isEmpty())
+            continue;
+        changes.append(fileWrittenChange(action, JournalObject::Statement, subject, path));
+        changes.last().adressId = adressId;
+    }
+    Transaction transaction(*connection);
+    appendToJournal(*connection, changes);
+    transaction.commit();
+}
+
 void StatementPrinter::statementDone(const GridOutputResult &result, const QStringList &files)
 {
+    journalStatement(result);
     if (m_statementDone)
         m_statementDone(m_engine.selectedAddressInfo(), result, files);
 }

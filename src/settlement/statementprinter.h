@@ -50,6 +50,7 @@ private:
     void printCurrentList();
     void printAllAddresses();
     void statementDone(const GridOutputResult &result, const QStringList &files);
+    void journalStatement(const GridOutputResult &result);
     GridOutputResult printStatement(bool firstStatement, OutputFlags previousFlags, const GridColumns &columns,
                                     const QString &pdfFile);
     void printDocuments(const GridOutputResult &statement, QStringList &files);

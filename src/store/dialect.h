@@ -124,9 +124,9 @@ public:
     /// triggers of the same name. Names and message are the program's own, not user text.
     virtual QStringList appendOnlyTriggerStatements(const QString &storedTable, const QString &triggerName,
                                                     const QString &message) const = 0;
-    /// A statement that makes transactions appending to \p storedTable wait for each other until
-    /// the first ends, while readers go on; empty where the write lock a shared transaction takes at
-    /// its begin does so already (SQLite).
+    /// A query without values that makes transactions appending to \p storedTable wait for each
+    /// other until the first ends, while readers go on; empty where the write lock a shared
+    /// transaction takes at its begin does so already (SQLite).
     virtual QString serializeAppendsStatement(const QString &) const { return {}; }
 };
 

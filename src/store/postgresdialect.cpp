@@ -22,6 +22,8 @@ const QString kMemoType = QStringLiteral("memo");
 
 // First key of every advisory lock of this program ("PROV"); the second is the table name's hash.
 constexpr int kLockClass = 0x50524F56;
+// First key of the locks that serialise appends to a table ("PAPP").
+constexpr int kAppendClass = 0x50415050;
 // A writer's hold on a table, until its transaction ends; bound: the table's lock key.
 const QString kSharedWriteLock = QStringLiteral("pg_try_advisory_xact_lock_shared(%1, hashtext(?))");
 
@@ -307,10 +309,11 @@ public:
                 QStringLiteral("CREATE OR REPLACE TRIGGER %1 BEFORE TRUNCATE ON %2 FOR EACH STATEMENT EXECUTE FUNCTION %3()")
                     .arg(quoteName(storedName(triggerName + QStringLiteral("_truncate"))), quoteName(storedTable), quoteName(function))};
     }
-    // A lock that conflicts with itself and with writes, not with reads.
+    // An advisory lock of its own class until the transaction ends: a query, so that it can be
+    // prepared once, and no lock on the table that a reader could wait for.
     QString serializeAppendsStatement(const QString &storedTable) const override
     {
-        return QStringLiteral("LOCK TABLE %1 IN SHARE ROW EXCLUSIVE MODE").arg(quoteName(storedTable));
+        return QStringLiteral("SELECT pg_advisory_xact_lock(%1, hashtext(%2))").arg(kAppendClass).arg(sqlLiteral(storedTable));
     }
     // Looked up by name through the search path, as the statements on these tables find them: an
     // index lookup each, where a scan of the catalog would cost more than the booking it guards.

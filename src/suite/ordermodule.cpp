@@ -4,6 +4,7 @@
 #include "suite/ordermodule.h"
 
 #include "calc/adressexinfo.h"
+#include "calc/commissionjournal.h"
 #include "calc/provisionscalcorder.h"
 #include "calc/provisionsrulecache.h"
 #include "store/connection.h"
@@ -93,6 +94,7 @@ TAdressExInfo bookOrder(Connection &connection, int idOrder, bool force)
                         .arg(idOrder));
     }
 
+    const TAdressExInfo previous = info;
     const OrderTotals totals =
         CalculateOrderCommission(*CurrentRules(connection, order.carried), info, order.pot, order.secondCurrency, order.lines);
     // The calculation has taken the payout back; the note says so, as the payout marking would.
@@ -101,7 +103,16 @@ TAdressExInfo bookOrder(Connection &connection, int idOrder, bool force)
             DateToDisplayText(toDateTime(Clock::now().date())) + QStringLiteral(" ausgezahlt zurückgenommen");
     }
 
+    // Replacing a commission is journalled with the booking; the guarded write keeps a transaction
+    // begun only now from writing over a record changed since it was read.
+    const bool journalled = hasCommission(previous);
+    if (journalled && !transaction)
+        transaction.emplace(connection);
     statements.writeBooking(order, PackOrderExInfo(info, statements.packer()), totals);
+    if (journalled) {
+        appendToJournal(connection, orderCommissionChange(JournalAction::OrderBooked, idOrder, previous, info,
+                                                          {QStringLiteral("Provision")}));
+    }
     if (transaction)
         transaction->commit();
     return info;

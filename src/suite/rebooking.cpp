@@ -4,6 +4,7 @@
 #include "suite/rebooking.h"
 
 #include "calc/adressexinfo.h"
+#include "calc/commissionjournal.h"
 #include "calc/provisionsrulecache.h"
 #include "store/connection.h"
 #include "store/table.h"
@@ -147,6 +148,7 @@ RebookSummary RebookPeriod(Connection &connection, const RebookSelection &select
         const std::shared_ptr<ProvisionsRuleSource> rules = selection.dryRun
             ? std::make_shared<ProvisionsRuleCache>(connection)
             : CurrentRules(connection);
+        QList<JournalChange> journalled;
         for (Document &document : documents) {
             TAdressExInfo recomputed = document.record;
             const OrderTotals totals = CalculateOrderCommission(*rules, recomputed, document.order.pot, document.order.secondCurrency,
@@ -167,7 +169,10 @@ RebookSummary RebookPeriod(Connection &connection, const RebookSelection &select
             if (selection.dryRun)
                 continue;
             statements.writeBooking(document.order, PackOrderExInfo(recomputed, statements.packer()), totals);
+            if (recomputed.Vertreter_Provision != document.record.Vertreter_Provision)
+                journalled.append(orderCommissionChange(JournalAction::Rebooked, document.order.number, document.record, recomputed));
         }
+        appendToJournal(connection, journalled);
         // A dry run's transaction rolls back: nothing was written anyway.
         if (!selection.dryRun)
             transaction.commit();

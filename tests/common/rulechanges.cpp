@@ -5,6 +5,7 @@
 
 #include "rules/provisionsadressinfo.h"
 #include "rules/provitems.h"
+#include "rules/rulejournal.h"
 #include "store/connection.h"
 #include "store/table.h"
 
@@ -19,6 +20,7 @@ void ChangeRules(Connection &connection, const QString &tableName, double value)
     table.setIndexName(QStringLiteral("ID"));
     const bool settings = tableName.compare(QLatin1String(ProvItemsTableName), Qt::CaseInsensitive) == 0;
     for (table.first(); !table.eof(); table.next()) {
+        const RuleRowState before = ruleRowState(table);
         table.edit();
         if (settings) {
             TProvisionsAdressInfo row;
@@ -31,6 +33,7 @@ void ChangeRules(Connection &connection, const QString &tableName, double value)
             entryValue.setFloat(entryValue.asFloat() * 2 + value);
         }
         table.post();
+        journalRuleChange(connection, before, ruleRowState(table));
     }
     transaction.commit();
 }
