@@ -1,12 +1,14 @@
 // SPDX-FileCopyrightText: 2026 Provisions-Abrechnung developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
+#include "journal/journal.h"
 #include "settlement/settlementengine.h"
 #include "settlement/statementprinter.h"
 #include "settlementfixture.h"
 #include "suite/orderdocument.h"
 #include "suite/printengine.h"
 
+#include <QCryptographicHash>
 #include <QPdfWriter>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -274,6 +276,43 @@ private Q_SLOTS:
         QVERIFY(text.contains(QStringLiteral("1001")) && text.contains(QStringLiteral("1002")));
         QVERIFY(!text.contains(QStringLiteral("Provsionsberechtigter")));
         QVERIFY(text.contains(QStringLiteral("Alle")));
+    }
+
+    // The statement saved and the list exported are journalled with their files' SHA-256.
+    void outputsAreJournalled()
+    {
+        SettlementFixture f;
+        PROV_REQUIRE_DATABASE(f.database);
+        StatementData data(f);
+        SettlementEngine engine;
+        QVERIFY(f.runSettlement(engine, {.payout = PayoutFilter::All}));
+        QTemporaryDir dir;
+        PrintEngine printEngine;
+        FixedUser user;
+        user.options = OutputOptions{false, true, false, true, false};
+        user.csvFolder = dir.path();
+        StatementPrinter printer(engine, printEngine, user);
+        printer.setPdfFile(dir.filePath(QStringLiteral("nachweis.pdf")));
+        GridOutputResult result;
+        printer.setStatementDone([&](const QString &, const GridOutputResult &r, const QStringList &) { result = r; });
+        printer.print(false);
+        QVERIFY(!result.pdfFile.isEmpty() && !result.csvFile.isEmpty());
+
+        const QList<JournalEntry> entries = readJournal(*f.connection);
+        QCOMPARE(entries.size(), 2);
+        const QList<std::pair<QString, QString>> expected{{JournalAction::StatementIssued, result.pdfFile},
+                                                          {JournalAction::ExportWritten, result.csvFile}};
+        for (qsizetype i = 0; i < entries.size(); ++i) {
+            const JournalChange &change = entries.at(i).change;
+            QCOMPARE(change.action, expected.at(i).first);
+            QCOMPARE(change.objectKind, JournalObject::Statement);
+            QCOMPARE(change.objectKey, QStringLiteral("Alle"));
+            QFile file(expected.at(i).second);
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QCOMPARE(change.after.value(QStringLiteral("SHA256")).toString(),
+                     QString::fromLatin1(QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256).toHex()));
+            QCOMPARE(change.after.value(QStringLiteral("Datei")).toString(), QFileInfo(expected.at(i).second).absoluteFilePath());
+        }
     }
 
     // The chart asked for goes on a page of its own after the list, counted in the page numbers.
