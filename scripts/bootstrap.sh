@@ -14,6 +14,8 @@ packages=(
   qt6-charts-dev libqt6opengl6-dev desktop-file-utils man-db dpkg-dev
   cups printer-driver-cups-pdf
   clang-14 libclang-rt-14-dev
+  libqpdf-dev icc-profiles-free
+  qpdf default-jre-headless libsaxonhe-java libxml2-utils libpdfbox2-java libactivation-java libjaxb-api-java
 )
 
 missing=()
