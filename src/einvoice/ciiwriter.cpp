@@ -8,6 +8,8 @@
 
 #include <QXmlStreamWriter>
 
+#include <algorithm>
+
 namespace prov::einvoice {
 
 namespace {
@@ -130,12 +132,13 @@ private:
         m_xml.writeEndElement();
     }
 
-    void lineTax()
+    void lineTax(const Line &line)
     {
+        const TaxCategory category = CategoryOf(m_document.taxCase, line);
         m_xml.writeStartElement(QStringLiteral("ram:ApplicableTradeTax"));
         text(QStringLiteral("ram:TypeCode"), QStringLiteral("VAT"));
-        text(QStringLiteral("ram:CategoryCode"), m_totals.categoryCode);
-        text(QStringLiteral("ram:RateApplicablePercent"), RateText(m_totals.rate));
+        text(QStringLiteral("ram:CategoryCode"), category.code);
+        text(QStringLiteral("ram:RateApplicablePercent"), RateText(category.rate));
         m_xml.writeEndElement();
     }
 
@@ -162,7 +165,7 @@ private:
         m_xml.writeEndElement();
         m_xml.writeEndElement();
         m_xml.writeStartElement(QStringLiteral("ram:SpecifiedLineTradeSettlement"));
-        lineTax();
+        lineTax(line);
         if (line.date.isValid())
             period(line.date, line.date);
         m_xml.writeStartElement(QStringLiteral("ram:SpecifiedTradeSettlementLineMonetarySummation"));
@@ -248,18 +251,19 @@ private:
         m_xml.writeEndElement();
     }
 
-    void writeTaxBreakdown()
+    void writeTaxBreakdown(const TaxBreakdown &breakdown)
     {
+        const bool exempt = breakdown.category.code != QLatin1String("S");
         m_xml.writeStartElement(QStringLiteral("ram:ApplicableTradeTax"));
-        text(QStringLiteral("ram:CalculatedAmount"), CentsText(m_totals.tax));
+        text(QStringLiteral("ram:CalculatedAmount"), CentsText(breakdown.tax));
         text(QStringLiteral("ram:TypeCode"), QStringLiteral("VAT"));
-        if (m_document.taxCase != TaxCase::Regular)
+        if (exempt)
             text(QStringLiteral("ram:ExemptionReason"), m_document.exemptionReason);
-        text(QStringLiteral("ram:BasisAmount"), CentsText(m_totals.lineTotal));
-        text(QStringLiteral("ram:CategoryCode"), m_totals.categoryCode);
-        if (m_document.taxCase == TaxCase::ReverseCharge)
+        text(QStringLiteral("ram:BasisAmount"), CentsText(breakdown.basis));
+        text(QStringLiteral("ram:CategoryCode"), breakdown.category.code);
+        if (breakdown.category.code == QLatin1String("AE"))
             text(QStringLiteral("ram:ExemptionReasonCode"), QStringLiteral("VATEX-EU-AE"));
-        text(QStringLiteral("ram:RateApplicablePercent"), RateText(m_totals.rate));
+        text(QStringLiteral("ram:RateApplicablePercent"), RateText(breakdown.category.rate));
         m_xml.writeEndElement();
     }
 
@@ -284,7 +288,8 @@ private:
         text(QStringLiteral("ram:PaymentReference"), m_document.number);
         text(QStringLiteral("ram:InvoiceCurrencyCode"), m_document.currency);
         writePaymentMeans();
-        writeTaxBreakdown();
+        for (const TaxBreakdown &breakdown : m_totals.breakdowns)
+            writeTaxBreakdown(breakdown);
         period(m_document.periodStart, m_document.periodEnd);
         if (!m_document.payment.terms.isEmpty() || m_document.payment.dueDate.isValid()) {
             m_xml.writeStartElement(QStringLiteral("ram:SpecifiedTradePaymentTerms"));
@@ -355,11 +360,12 @@ QStringList MissingItems(const Document &document, Profile profile)
     // Automatic matching of the supplier needs an identifier, a VAT ID or a registration.
     if (seller.vatId.isEmpty() && seller.id.isEmpty())
         missing.append(QStringLiteral("Kennung oder USt-IdNr. des Vertreters"));
-    if (document.taxCase != TaxCase::Regular)
+    const Totals totals = ComputeTotals(document);
+    const bool exempt = std::any_of(totals.breakdowns.cbegin(), totals.breakdowns.cend(),
+                                    [](const TaxBreakdown &breakdown) { return breakdown.category.code != QLatin1String("S"); });
+    if (exempt)
         requireText(missing, document.exemptionReason, QStringLiteral("Befreiungsgrund"));
-    if (document.taxCase == TaxCase::Regular && document.taxRate <= 0)
-        missing.append(QStringLiteral("Steuersatz"));
-    if (ComputeTotals(document).grandTotal > 0 && document.payment.terms.isEmpty() && !document.payment.dueDate.isValid())
+    if (totals.grandTotal > 0 && document.payment.terms.isEmpty() && !document.payment.dueDate.isValid())
         missing.append(QStringLiteral("Zahlungsbedingungen"));
     if (document.kind == DocumentKind::Cancellation)
         requireText(missing, document.originalNumber, QStringLiteral("Nummer der stornierten Gutschrift"));

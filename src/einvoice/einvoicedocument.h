@@ -23,7 +23,7 @@ enum class DocumentKind {
 };
 
 enum class TaxCase {
-    Regular,       ///< category S with the rate
+    Regular,       ///< category S with the line's rate; a line without a rate is exempt (E)
     SmallBusiness, ///< category E: the seller is a small business under § 19 UStG
     ReverseCharge, ///< category AE: the buyer owes the tax, both VAT IDs named
 };
@@ -50,6 +50,7 @@ struct Line
     QString description; ///< BT-154, may be empty
     QDate date;          ///< the line's time of service, may be null
     Cents net = 0;       ///< may be negative (a credit note's commission)
+    double taxRate = 0;  ///< percent; counts only in TaxCase::Regular
 };
 
 struct PaymentMeans
@@ -75,8 +76,7 @@ struct Document
     Party seller;           ///< the representative
     Party buyer;            ///< the company
     TaxCase taxCase = TaxCase::Regular;
-    double taxRate = 0;     ///< percent; only for TaxCase::Regular
-    QString exemptionReason; ///< BT-120 for SmallBusiness and ReverseCharge
+    QString exemptionReason; ///< BT-120 of every exempt or reverse-charge breakdown
     QList<Line> lines;
     PaymentMeans payment;
     QString originalNumber; ///< BT-25 of a cancellation

@@ -3,6 +3,8 @@
 
 #include "einvoice/einvoicetotals.h"
 
+#include <algorithm>
+#include <tuple>
 #include <cmath>
 
 namespace prov::einvoice {
@@ -19,23 +21,39 @@ Cents TaxOf(Cents basis, double rate)
 
 } // namespace
 
+TaxCategory CategoryOf(TaxCase taxCase, const Line &line)
+{
+    switch (taxCase) {
+    case TaxCase::Regular:
+        if (line.taxRate > 0)
+            return {QStringLiteral("S"), line.taxRate};
+        break;
+    case TaxCase::SmallBusiness:
+        break;
+    case TaxCase::ReverseCharge:
+        return {QStringLiteral("AE"), 0};
+    }
+    return {QStringLiteral("E"), 0};
+}
+
 Totals ComputeTotals(const Document &document)
 {
     Totals totals;
-    for (const Line &line : document.lines)
+    for (const Line &line : document.lines) {
+        const TaxCategory category = CategoryOf(document.taxCase, line);
+        auto breakdown = std::find_if(totals.breakdowns.begin(), totals.breakdowns.end(),
+                                      [&category](const TaxBreakdown &each) { return each.category == category; });
+        if (breakdown == totals.breakdowns.end())
+            breakdown = totals.breakdowns.insert(totals.breakdowns.end(), TaxBreakdown{category});
+        breakdown->basis += line.net;
         totals.lineTotal += line.net;
-    switch (document.taxCase) {
-    case TaxCase::Regular:
-        totals.categoryCode = QStringLiteral("S");
-        totals.rate = document.taxRate;
-        totals.tax = TaxOf(totals.lineTotal, document.taxRate);
-        break;
-    case TaxCase::SmallBusiness:
-        totals.categoryCode = QStringLiteral("E");
-        break;
-    case TaxCase::ReverseCharge:
-        totals.categoryCode = QStringLiteral("AE");
-        break;
+    }
+    std::sort(totals.breakdowns.begin(), totals.breakdowns.end(), [](const TaxBreakdown &left, const TaxBreakdown &right) {
+        return std::tie(left.category.code, left.category.rate) < std::tie(right.category.code, right.category.rate);
+    });
+    for (TaxBreakdown &breakdown : totals.breakdowns) {
+        breakdown.tax = TaxOf(breakdown.basis, breakdown.category.rate);
+        totals.tax += breakdown.tax;
     }
     totals.grandTotal = totals.lineTotal + totals.tax;
     return totals;

@@ -60,7 +60,6 @@ Document sampleEInvoice(TaxCase taxCase)
 
     switch (taxCase) {
     case TaxCase::Regular:
-        document.taxRate = 19;
         break;
     case TaxCase::SmallBusiness:
         document.exemptionReason = QStringLiteral("Kein Ausweis von Umsatzsteuer, da Kleinunternehmer gemäß § 19 UStG");
@@ -75,6 +74,8 @@ Document sampleEInvoice(TaxCase taxCase)
         {QStringLiteral("Provision Auftrag 100240"), QStringLiteral("Gutschrift 100240 vom 12.11.2026, Bäckerei Schulz"), QDate(2026, 11, 12), -2050},
         {QStringLiteral("Provision Auftrag 100251"), QString(), QDate(2026, 11, 28), 98765},
     };
+    for (Line &line : document.lines)
+        line.taxRate = taxCase == TaxCase::Regular ? 19 : 0;
 
     document.payment.iban = QStringLiteral("DE02120300000000202051");
     document.payment.bic = QStringLiteral("BYLADEM1001");

@@ -10,7 +10,7 @@ namespace prov::test {
 
 /// A complete commission statement of November 2026 for the tax case: a representative in
 /// Germany (regular or under § 19 UStG) or in Austria (reverse charge), three orders, one of them
-/// a credit note with a negative commission.
+/// a credit note with a negative commission; 19 % VAT in the regular case.
 einvoice::Document sampleEInvoice(einvoice::TaxCase taxCase);
 
 /// The cancellation of \p original under its own number.

@@ -20,13 +20,18 @@ namespace {
 
 const QString TaxPath = QStringLiteral("ram:ApplicableTradeTax/");
 
-Document documentWithLines(TaxCase taxCase, double rate, const QList<Cents> &amounts)
+// Lines "amount" at \p rate or "amount@rate".
+Document documentWithLines(TaxCase taxCase, double rate, const QStringList &lines)
 {
     Document document = prov::test::sampleEInvoice(taxCase);
-    document.taxRate = rate;
     document.lines.clear();
-    for (const Cents amount : amounts)
-        document.lines.append({QStringLiteral("Provision"), QString(), QDate(), amount});
+    for (const QString &line : lines) {
+        const QStringList parts = line.split(QLatin1Char('@'));
+        document.lines.append({QStringLiteral("Provision"), QString(), QDate(), parts.first().toLongLong(),
+                               parts.size() > 1 ? parts.last().toDouble() : rate});
+    }
+    if (document.exemptionReason.isEmpty())
+        document.exemptionReason = QStringLiteral("Steuerfreie Leistung");
     return document;
 }
 
@@ -41,27 +46,39 @@ private Q_SLOTS:
     {
         QTest::addColumn<TaxCase>("taxCase");
         QTest::addColumn<double>("rate");
-        QTest::addColumn<QList<Cents>>("lines");
+        QTest::addColumn<QStringList>("lines");
         QTest::addColumn<QString>("lineTotal");
         QTest::addColumn<QString>("tax");
         QTest::addColumn<QString>("grandTotal");
-        QTest::newRow("19 %, half a cent up") << TaxCase::Regular << 19.0 << QList<Cents>{1050} << "10.50" << "2.00" << "12.50";
-        QTest::newRow("19 %, half a cent down when negative") << TaxCase::Regular << 19.0 << QList<Cents>{-1050} << "-10.50" << "-2.00" << "-12.50";
-        QTest::newRow("7 %, tax on the sum, not per line") << TaxCase::Regular << 7.0 << QList<Cents>{1, 1, 1, 1, 1, 1, 1, 1} << "0.08" << "0.01" << "0.09";
-        QTest::newRow("credit note in the period") << TaxCase::Regular << 19.0 << QList<Cents>{12345, -2050, 98765} << "1090.60" << "207.21" << "1297.81";
-        QTest::newRow("16 %, large sum") << TaxCase::Regular << 16.0 << QList<Cents>{123456789} << "1234567.89" << "197530.86" << "1432098.75";
-        QTest::newRow("§ 19: no tax") << TaxCase::SmallBusiness << 19.0 << QList<Cents>{12345} << "123.45" << "0.00" << "123.45";
-        QTest::newRow("reverse charge: no tax") << TaxCase::ReverseCharge << 19.0 << QList<Cents>{5, -7} << "-0.02" << "0.00" << "-0.02";
+        QTest::addColumn<QStringList>("breakdowns"); // category rate basis tax
+        QTest::newRow("19 %, half a cent up") << TaxCase::Regular << 19.0 << QStringList{"1050"} << "10.50" << "2.00" << "12.50"
+                                              << QStringList{"S 19.00 10.50 2.00"};
+        QTest::newRow("19 %, half a cent down when negative") << TaxCase::Regular << 19.0 << QStringList{"-1050"} << "-10.50" << "-2.00" << "-12.50"
+                                                              << QStringList{"S 19.00 -10.50 -2.00"};
+        QTest::newRow("7 %, tax on the sum, not per line") << TaxCase::Regular << 7.0 << QStringList(8, "1") << "0.08" << "0.01" << "0.09"
+                                                           << QStringList{"S 7.00 0.08 0.01"};
+        QTest::newRow("credit note in the period") << TaxCase::Regular << 19.0 << QStringList{"12345", "-2050", "98765"} << "1090.60" << "207.21" << "1297.81"
+                                                   << QStringList{"S 19.00 1090.60 207.21"};
+        QTest::newRow("16 %, large sum") << TaxCase::Regular << 16.0 << QStringList{"123456789"} << "1234567.89" << "197530.86" << "1432098.75"
+                                         << QStringList{"S 16.00 1234567.89 197530.86"};
+        QTest::newRow("two rates and a line without") << TaxCase::Regular << 19.0 << QStringList{"1000", "1000@7", "500@0", "1050@7"}
+                                                      << "35.50" << "3.34" << "38.84"
+                                                      << QStringList{"E 0.00 5.00 0.00", "S 7.00 20.50 1.44", "S 19.00 10.00 1.90"};
+        QTest::newRow("§ 19: no tax, whatever the rate") << TaxCase::SmallBusiness << 19.0 << QStringList{"12345"} << "123.45" << "0.00" << "123.45"
+                                                         << QStringList{"E 0.00 123.45 0.00"};
+        QTest::newRow("reverse charge: no tax") << TaxCase::ReverseCharge << 19.0 << QStringList{"5", "-7@7"} << "-0.02" << "0.00" << "-0.02"
+                                                << QStringList{"AE 0.00 -0.02 0.00"};
     }
 
     void totals()
     {
         QFETCH(TaxCase, taxCase);
         QFETCH(double, rate);
-        QFETCH(QList<Cents>, lines);
+        QFETCH(QStringList, lines);
         QFETCH(QString, lineTotal);
         QFETCH(QString, tax);
         QFETCH(QString, grandTotal);
+        QFETCH(QStringList, breakdowns);
         const Document document = documentWithLines(taxCase, rate, lines);
         const CiiReader xml(WriteCii(document, Profile::XRechnung));
         QVERIFY2(xml.error().isEmpty(), qPrintable(xml.error()));
@@ -72,8 +89,14 @@ private Q_SLOTS:
         QCOMPARE(xml.one(sums + QStringLiteral("ram:TaxTotalAmount@currencyID")), QStringLiteral("EUR"));
         QCOMPARE(xml.one(sums + QStringLiteral("ram:GrandTotalAmount")), grandTotal);
         QCOMPARE(xml.one(sums + QStringLiteral("ram:DuePayableAmount")), grandTotal);
-        QCOMPARE(xml.one(CiiReader::settlement(TaxPath + QStringLiteral("ram:BasisAmount"))), lineTotal);
-        QCOMPARE(xml.one(CiiReader::settlement(TaxPath + QStringLiteral("ram:CalculatedAmount"))), tax);
+        const QStringList codes = xml.all(CiiReader::settlement(TaxPath + QStringLiteral("ram:CategoryCode")));
+        const QStringList rates = xml.all(CiiReader::settlement(TaxPath + QStringLiteral("ram:RateApplicablePercent")));
+        const QStringList bases = xml.all(CiiReader::settlement(TaxPath + QStringLiteral("ram:BasisAmount")));
+        const QStringList taxes = xml.all(CiiReader::settlement(TaxPath + QStringLiteral("ram:CalculatedAmount")));
+        QStringList written;
+        for (int index = 0; index < codes.size(); ++index)
+            written.append(QStringList{codes.value(index), rates.value(index), bases.value(index), taxes.value(index)}.join(QLatin1Char(' ')));
+        QCOMPARE(written, breakdowns);
         QCOMPARE(xml.all(CiiReader::line(QStringLiteral("ram:SpecifiedLineTradeSettlement/ram:SpecifiedTradeSettlementLineMonetarySummation/ram:LineTotalAmount"))).size(),
                  lines.size());
     }
@@ -195,6 +218,7 @@ private Q_SLOTS:
                                                                << "Steuernummer oder USt-IdNr. des Vertreters" << "Steuernummer oder USt-IdNr. des Vertreters";
         QTest::newRow("reverse charge without buyer's VAT ID") << "buyer.vatId" << TaxCase::ReverseCharge << "USt-IdNr. der Firma" << "USt-IdNr. der Firma";
         QTest::newRow("§ 19 without reason") << "exemptionReason" << TaxCase::SmallBusiness << "Befreiungsgrund" << "Befreiungsgrund";
+        QTest::newRow("regular, a line without rate and no reason") << "zeroRate" << TaxCase::Regular << "Befreiungsgrund" << "Befreiungsgrund";
         QTest::newRow("§ 19 with tax number alone and no identifier") << "seller.id" << TaxCase::SmallBusiness
                                                                      << "Kennung oder USt-IdNr. des Vertreters" << "Kennung oder USt-IdNr. des Vertreters";
         QTest::newRow("no terms, no due date") << "payment" << TaxCase::Regular << "Zahlungsbedingungen" << "Zahlungsbedingungen";
@@ -221,6 +245,8 @@ private Q_SLOTS:
             document.buyer.vatId.clear();
         else if (field == QLatin1String("exemptionReason"))
             document.exemptionReason.clear();
+        else if (field == QLatin1String("zeroRate"))
+            document.lines.last().taxRate = 0;
         else if (field == QLatin1String("seller.id"))
             document.seller.id.clear();
         else if (field == QLatin1String("payment"))

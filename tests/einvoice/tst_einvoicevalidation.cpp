@@ -19,6 +19,19 @@ using namespace prov::einvoice;
 Q_DECLARE_METATYPE(prov::einvoice::TaxCase)
 Q_DECLARE_METATYPE(prov::einvoice::Profile)
 
+namespace {
+
+// A Storno's original with what a settlement may mix: two rates and a commission without VAT.
+Document withMixedRates(Document document)
+{
+    document.lines[2].taxRate = 7;
+    document.lines.append({QStringLiteral("Provision Auftrag 100260"), QString(), QDate(2026, 11, 30), 4000, 0});
+    document.exemptionReason = QStringLiteral("Steuerfreie Leistung");
+    return document;
+}
+
+} // namespace
+
 class TestEInvoiceValidation : public QObject
 {
     Q_OBJECT
@@ -38,7 +51,7 @@ private Q_SLOTS:
             QTest::addRow("%s, regular", format) << TaxCase::Regular << false << profile << "" << "";
             QTest::addRow("%s, § 19", format) << TaxCase::SmallBusiness << false << profile << "" << "";
             QTest::addRow("%s, reverse charge", format) << TaxCase::ReverseCharge << false << profile << "" << "";
-            QTest::addRow("%s, Storno", format) << TaxCase::Regular << true << profile << "" << "";
+            QTest::addRow("%s, Storno of mixed rates", format) << TaxCase::Regular << true << profile << "" << "";
         }
         QTest::newRow("XRechnung with a changed total")
             << TaxCase::Regular << false << Profile::XRechnung
@@ -55,7 +68,7 @@ private Q_SLOTS:
         PROV_REQUIRE_EINVOICE_VALIDATOR(m_validator);
 
         const Document original = prov::test::sampleEInvoice(taxCase);
-        const Document document = cancellation ? prov::test::sampleCancellation(original) : original;
+        const Document document = cancellation ? prov::test::sampleCancellation(withMixedRates(original)) : original;
         QByteArray xml = WriteCii(document, profile);
         if (!alteration.isEmpty()) {
             const QStringList change = alteration.split(QLatin1Char('='));
