@@ -3,6 +3,7 @@
 
 #include "cli/command.h"
 #include "cli/settlementoptions.h"
+#include "datev/datevsettings.h"
 #include "store/connection.h"
 #include "store/serveraddress.h"
 #include "suite/demogenerator.h"
@@ -56,6 +57,8 @@ int runDemo(const QStringList &arguments)
         err << done << " von " << options.orders << " Aufträgen\n";
         err.flush();
     });
+    // The company's accounting data, so that the DATEV export can be tried at once.
+    datev::SaveDatevSettings(*connection, datev::DemoDatevSettings());
     QTextStream out(stdout);
     out << "Demodaten geschrieben: " << summary.customers << " Kunden, " << summary.representatives
         << " Vertreter, " << summary.articles << " Artikel, " << summary.orders << " Aufträge mit " << summary.lines

@@ -4,6 +4,7 @@
 
 #include "rules/provisionsadressinfo.h"
 #include "rules/provitems.h"
+#include "settlement/commissionamount.h"
 #include "settlement/settlementfieldmap.h"
 #include "settlement/settlementperiod.h"
 #include "store/adressexobject.h"
@@ -20,7 +21,6 @@ namespace prov {
 
 namespace {
 
-constexpr int StatusCancelled = 6;
 // Addresses are few; the bound only protects against a table of customers that is not.
 constexpr int AddressCacheLimit = 4096;
 
@@ -313,18 +313,13 @@ void SettlementEngine::listCurrentOrder(TableAppender &work, int taxIndex, Settl
     work.setValue(f.steuerIndex, taxIndex);
     work.append();
 
-    double net = provision;
-    double gross = AddPercent(true, net, TaxRateByIndex(taxIndex));
-    if (status == StatusCancelled) {
-        net = -net;
-        gross = -gross;
-    }
+    const CommissionAmount amount = OrderCommissionAmount(provision, status, taxIndex);
     if (m_orderRecord.Vertreter_Provision_IsClose) {
-        sums.paidNet += net;
-        sums.paidGross += gross;
+        sums.paidNet += amount.net;
+        sums.paidGross += amount.gross;
     } else {
-        sums.openNet += net;
-        sums.openGross += gross;
+        sums.openNet += amount.net;
+        sums.openGross += amount.gross;
     }
 }
 

@@ -87,6 +87,9 @@ const QStringList &commandsOnADirectory()
         QStringLiteral("book DIR --order 1"),
         QStringLiteral("rebook DIR"),
         QStringLiteral("demo DIR --orders 5"),
+        QStringLiteral("datev DIR --year 2024 --out OUT"),
+        QStringLiteral("datev-settings DIR"),
+        QStringLiteral("datev-settings DIR --beraternummer 1234"),
     };
     return commands;
 }
@@ -153,6 +156,9 @@ private Q_SLOTS:
         QTest::newRow("payout") << QStringLiteral("payout DIR --all") << true;
         QTest::newRow("book") << QStringLiteral("book DIR --order 10002") << true;
         QTest::newRow("rebook") << QStringLiteral("rebook DIR") << true;
+        QTest::newRow("datev-settings") << QStringLiteral("datev-settings DIR") << false;
+        QTest::newRow("datev") << QStringLiteral("datev DIR --year 2024 --out OUT") << true;
+        QTest::newRow("datev-settings set") << QStringLiteral("datev-settings DIR --mandantennummer 7") << true;
     }
 
     void readOnlyDataDirectory()

@@ -111,6 +111,7 @@ public:
         bool paidOut = false;
         bool alternateCurrency = false;
         QStringList info;
+        QString payInfo;
     };
 
     /// An order with its commission record; returns its ID.
@@ -136,6 +137,7 @@ public:
         record.Vertreter_DirectProvsion = order.directProvision;
         record.Vertreter_Provision_IsClose = order.paidOut;
         record.ProvisionsInfo = order.info;
+        record.ProvisionsPayInfo = order.payInfo;
         record.Default_Worker = QStringLiteral("Suite-Bearbeiter");
         WriteOrderExInfo(table, record);
         table.post();

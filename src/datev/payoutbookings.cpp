@@ -1,0 +1,158 @@
+// SPDX-FileCopyrightText: 2026 Provisions-Abrechnung developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "datev/payoutbookings.h"
+
+#include "calc/adressexinfo.h"
+#include "rules/provisionsadressinfo.h"
+#include "rules/provitems.h"
+#include "settlement/commissionamount.h"
+#include "settlement/settlementperiod.h"
+#include "store/connection.h"
+#include "store/table.h"
+#include "util/amounts.h"
+#include "util/dates.h"
+
+#include <QHash>
+#include <QMap>
+#include <QRegularExpression>
+#include <QSet>
+#include <cmath>
+#include <tuple>
+
+namespace prov::datev {
+
+namespace {
+
+// What has been booked for one order so far.
+struct BookedOrder
+{
+    double net = 0;
+    QSet<QString> notes;
+};
+
+// The tax index of each entitled address, as the settlement takes it: the first entry wins.
+QHash<int, int> entitledTaxIndexes(Connection &connection)
+{
+    QHash<int, int> taxIndexes;
+    if (!connection.schema(QString::fromLatin1(ProvItemsTableName)))
+        return taxIndexes;
+    Table provItems(&connection);
+    provItems.setTableName(QString::fromLatin1(ProvItemsTableName));
+    provItems.open();
+    const int adressIdField = provItems.fieldIndex(QStringLiteral("ADRESS_ID"));
+    TProvisionsAdressInfo settings;
+    for (provItems.first(); !provItems.eof(); provItems.next()) {
+        const int adressId = provItems.value(adressIdField).toInt();
+        if (adressId <= 0 || taxIndexes.contains(adressId))
+            continue;
+        settings.Clear();
+        ReadProvItemsRow(provItems, settings);
+        taxIndexes.insert(adressId, settings.VorsteuerIndex);
+    }
+    return taxIndexes;
+}
+
+bool isZero(double amount)
+{
+    return std::abs(amount) < 0.005;
+}
+
+} // namespace
+
+PayoutNote ParsePayoutNote(const QString &note)
+{
+    static const QRegularExpression pattern(QStringLiteral("^\\s*(\\d{2}\\.\\d{2}\\.\\d{4}) ausgezahlt( zurückgenommen)?\\s*$"));
+    const QRegularExpressionMatch match = pattern.match(note);
+    if (!match.hasMatch())
+        return {};
+    return {QDate::fromString(match.captured(1), QStringLiteral("dd.MM.yyyy")), match.capturedLength(2) > 0};
+}
+
+PayoutCollection CollectPayoutBookings(Connection &connection, const PayoutSelection &selection,
+                                       const QList<ExportedShare> &exported)
+{
+    QHash<int, BookedOrder> booked;
+    for (const ExportedShare &share : exported) {
+        BookedOrder &order = booked[share.orderId];
+        order.net += share.net;
+        order.notes.insert(share.note);
+    }
+    const QHash<int, int> taxIndexes = entitledTaxIndexes(connection);
+
+    // Grouped by representative, then note; a map keeps the file's order stable.
+    QMap<std::tuple<int, QString, bool>, PayoutBooking> groups;
+    const auto add = [&groups](const ExportedShare &share, bool takeBack, bool alreadyExported) {
+        PayoutBooking &booking = groups[{share.vertreterId, share.note, alreadyExported}];
+        if (booking.shares.isEmpty()) {
+            booking.vertreterId = share.vertreterId;
+            booking.vertreter = share.vertreter;
+            booking.note = share.note;
+            booking.documentDate = share.documentDate;
+            booking.takeBack = takeBack;
+            booking.alreadyExported = alreadyExported;
+        }
+        booking.shares.append(share);
+    };
+
+    PayoutCollection collection;
+    if (selection.again) {
+        for (const ExportedShare &share : exported) {
+            if (share.documentDate >= selection.from && share.documentDate <= selection.to
+                && (selection.vertreterId == 0 || share.vertreterId == selection.vertreterId))
+                add(share, ParsePayoutNote(share.note).takeBack, true);
+        }
+    }
+
+    // A payout is never dated before its order: orders after the period's end cannot hold one.
+    Table orders(&connection);
+    orders.setTableName(QStringLiteral("Auftraege"));
+    orders.open();
+    orders.setIndexName(QStringLiteral("DATE"));
+    orders.setFilter(QStringLiteral("(") + SettlementStatusCondition(false) + QStringLiteral(" OR ")
+                     + SettlementStatusCondition(true) + QStringLiteral(") AND (DATE<=\"")
+                     + DateToDisplayText(toDateTime(selection.to)) + QStringLiteral("\")"));
+    orders.setFiltered(true);
+    const int idField = orders.fieldIndex(QStringLiteral("ID"));
+    const int dateField = orders.fieldIndex(QStringLiteral("DATE"));
+    const int statusField = orders.fieldIndex(QStringLiteral("STATUS"));
+    const int currencyField = orders.fieldIndex(QStringLiteral("DataGrid_DM"));
+    TAdressExInfo record;
+    for (orders.first(); !orders.eof(); orders.next()) {
+        if (!ReadOrderExInfo(orders, record)) {
+            ++collection.unreadableOrders;
+            continue;
+        }
+        if (record.VertreterID <= 0 || (selection.vertreterId != 0 && record.VertreterID != selection.vertreterId))
+            continue;
+        const PayoutNote note = ParsePayoutNote(record.ProvisionsPayInfo);
+        if (!note.date.isValid()) {
+            if (record.Vertreter_Provision_IsClose)
+                ++collection.undatedPayouts;
+            continue;
+        }
+        if (note.date < selection.from || note.date > selection.to || note.takeBack == record.Vertreter_Provision_IsClose)
+            continue;
+        const int orderId = orders.value(idField).toInt();
+        const BookedOrder &before = booked.value(orderId);
+        if (before.notes.contains(record.ProvisionsPayInfo))
+            continue;
+        double provision = record.Vertreter_Provision;
+        if (orders.value(currencyField).toBool())
+            provision = FromAlternateCurrency(provision);
+        const int taxIndex = taxIndexes.value(record.VertreterID, st_none);
+        const double target = record.Vertreter_Provision_IsClose
+            ? OrderCommissionAmount(provision, orders.value(statusField).toInt(), taxIndex).net
+            : 0;
+        const double change = target - before.net;
+        if (isZero(change))
+            continue;
+        add({orderId, record.VertreterID, record.Vertreter, record.ProvisionsPayInfo, note.date,
+             toQDate(orders.value(dateField).toDouble()), change, taxIndex},
+            note.takeBack, false);
+    }
+    collection.bookings = groups.values();
+    return collection;
+}
+
+} // namespace prov::datev

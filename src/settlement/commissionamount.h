@@ -1,0 +1,17 @@
+// SPDX-FileCopyrightText: 2026 Provisions-Abrechnung developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+namespace prov {
+
+struct CommissionAmount
+{
+    double net = 0;
+    double gross = 0;
+};
+
+/// An order's commission as the settlement sums it: \p provision in the main currency, gross at
+/// the representative's tax index \p taxIndex, both negative for a cancelled order (\p orderStatus 6).
+CommissionAmount OrderCommissionAmount(double provision, int orderStatus, int taxIndex);
+
+} // namespace prov
