@@ -62,12 +62,18 @@ QJsonObject entryObject(const JournalEntry &entry)
             {QStringLiteral("hash"), entry.hash}};
 }
 
+// As stored, but with the characters the stored form escapes shown as they are.
+QString compactJson(const QJsonObject &object)
+{
+    return QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact));
+}
+
 void printEntry(QTextStream &out, const JournalEntry &entry)
 {
     out << entry.number << '\t' << journalTimeText(entry) << '\t' << plainLine(entry.login) << '@' << plainLine(entry.host)
         << '\t' << plainLine(entry.program) << '\t' << plainLine(entry.change.action) << '\t'
         << plainLine(entry.change.objectKind) << ' ' << plainLine(entry.change.objectKey) << '\t'
-        << plainLine(entry.beforeText) << " -> " << plainLine(entry.afterText) << '\n';
+        << plainLine(compactJson(entry.change.before)) << " -> " << plainLine(compactJson(entry.change.after)) << '\n';
 }
 
 int runJournal(const QStringList &given)

@@ -9,6 +9,7 @@
 #include "store/connection.h"
 #include "ui/common/markup.h"
 #include "ui/common/screenslots.h"
+#include "ui/journal/historylauncher.h"
 #include "ui/rules/fsimpleadressprovisions.h"
 #include "ui/rules/rulecontrols.h"
 #include "ui/rules/ruletexts.h"
@@ -26,6 +27,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPushButton>
 #include <QSplitter>
 #include <QVBoxLayout>
 
@@ -74,6 +76,16 @@ TFProv1::TFProv1(QWidget *parent) : RuleListScreen(parent)
     auto *headerRow = new QHBoxLayout;
     headerRow->addWidget(createHeader(Header, this), 1);
     headerRow->addWidget(m_lookup);
+    // "Verlauf" of the current representative.
+    auto *history = new HistoryLauncher(this, m_list, [this] { return connection(); }, [this]() -> std::optional<HistorySubject> {
+        const int adressId = currentAdressID().toInt();
+        if (adressId <= 0)
+            return std::nullopt;
+        JournalFilter filter;
+        filter.adressId = adressId;
+        return HistorySubject{rules()->fieldByName(QStringLiteral("INFO")).asString(), filter};
+    });
+    headerRow->addWidget(history->button());
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(headerRow);
     layout->addWidget(createListAndEditor(m_list, m_panel, 40, this), 1);

@@ -4,6 +4,7 @@
 #include "ui/rules/fprov6.h"
 
 #include "rules/provdefault.h"
+#include "rules/rulejournal.h"
 #include "ui/common/markup.h"
 #include "ui/rules/entryeditor.h"
 #include "ui/rules/rulecontrols.h"
@@ -132,7 +133,9 @@ void TFProv6::OKClick()
     defaults.EndDateParts = m_articles->endDate();
     defaults.EndDateGrupps = m_groups->endDate();
     try {
-        defaults.Save();
+        if (!hasOpenConnection())
+            throw Error(QStringLiteral("Keine Verbindung zur Datenbank: die Änderung kann nicht ins Journal geschrieben werden."));
+        SaveDefaultsJournalled(*connection(), defaults);
     } catch (const Error &error) {
         ShowHtmlMessage(QStringLiteral("<B>Die Vorgaben können nicht gespeichert werden:<BR></B>") + escapeMarkup(error.message()));
         return;

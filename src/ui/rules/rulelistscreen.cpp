@@ -3,6 +3,7 @@
 
 #include "ui/rules/rulelistscreen.h"
 
+#include "rules/rulejournal.h"
 #include "store/connection.h"
 #include "store/readonlydata.h"
 #include "store/table.h"
@@ -166,12 +167,17 @@ bool RuleListScreen::writeRow(bool insert, const RowWriter &write)
     // A new row's move must not reload the editor before the row is there.
     QScopedValueRollback bulk(m_bulkWrite, insert);
     try {
+        // The rule and its journal entry are written together.
+        Transaction transaction(*m_rules->connection());
+        const RuleRowState before = insert ? missingRuleRow() : ruleRowState(*m_rules);
         if (insert)
             m_rules->append();
         else
             m_rules->edit();
         write(*m_rules);
         m_rules->post();
+        journalRuleChange(*m_rules->connection(), before, ruleRowState(*m_rules));
+        transaction.commit();
     } catch (const Error &error) {
         m_rules->cancel();
         showWriteError(error);
@@ -204,9 +210,11 @@ void RuleListScreen::storeIntoAll()
         // All rules or none: a failure in the middle leaves every rule as it was.
         Transaction transaction(*m_rules->connection());
         for (m_rules->first(); !m_rules->eof(); m_rules->next()) {
+            const RuleRowState before = ruleRowState(*m_rules);
             m_rules->edit();
             write(*m_rules);
             m_rules->post();
+            journalRuleChange(*m_rules->connection(), before, ruleRowState(*m_rules));
         }
         transaction.commit();
         m_rules->gotoBookmark(current);
@@ -234,7 +242,10 @@ void RuleListScreen::deleteEntry()
     if (refuseWhenReadOnly() || !hasRules())
         return;
     try {
+        Transaction transaction(*m_rules->connection());
+        journalRuleChange(*m_rules->connection(), ruleRowState(*m_rules), missingRuleRow());
         m_rules->remove(); // its move reloads the editor
+        transaction.commit();
     } catch (const Error &error) {
         showWriteError(error);
     }
@@ -247,7 +258,14 @@ void RuleListScreen::deleteAllEntries()
     if (!AskHtmlQuestion(QStringLiteral("<B>Wirklich alles löschen?")))
         return;
     try {
+        Transaction transaction(*m_rules->connection());
+        {
+            ControlsDisabler quiet(*m_rules);
+            for (m_rules->first(); !m_rules->eof(); m_rules->next())
+                journalRuleChange(*m_rules->connection(), ruleRowState(*m_rules), missingRuleRow());
+        }
         m_rules->emptyTable(); // its move reloads the editor
+        transaction.commit();
     } catch (const Error &error) {
         showWriteError(error);
     }

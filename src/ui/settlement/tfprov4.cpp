@@ -8,12 +8,14 @@
 #include "store/connection.h"
 #include "ui/common/cursors.h"
 #include "ui/common/htmllabel.h"
+#include "ui/journal/historylauncher.h"
 #include "ui/output/statementoutputdriver.h"
 #include "ui/settlement/commissiongrid.h"
 #include "ui/settlement/payoutbar.h"
 #include "ui/settlement/settlementchartpane.h"
 #include "ui/settlement/settlementdrag.h"
 #include "ui/settlement/settlementerror.h"
+#include "ui/settlement/settlementhistory.h"
 #include "ui/settlement/settlementperiodpage.h"
 #include "ui/widgets/datagrid.h"
 #include "util/error.h"
@@ -157,6 +159,7 @@ QWidget *TFProv4::createListPage()
     // Right: the commissions, their sums and the payout bar.
     auto *right = new QWidget(page);
     m_commissionGrid = new DataGrid(QStringLiteral("I_DBGridProv"), QStringLiteral("Provisionen"), right);
+    topBar->addWidget(createOrderHistory(page, *m_commissionGrid, *m_engine)->button());
     m_sums = new QLabel(m_engine->sumLines().join(QLatin1Char('\n')), right);
     m_sums->setObjectName(QStringLiteral("Summen"));
     m_sums->setAccessibleName(QStringLiteral("Summen"));

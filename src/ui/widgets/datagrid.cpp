@@ -511,6 +511,11 @@ QMenu *DataGrid::createRowMenu()
     auto *menu = new QMenu(this);
     menu->setObjectName(QStringLiteral("rowMenu"));
     m_bookmarks->addActions(menu);
+    // What a screen added to the grid (QWidget::addAction) concerns the current row too.
+    if (const QList<QAction *> own = actions(); !own.isEmpty()) {
+        menu->addSeparator();
+        menu->addActions(own);
+    }
     return menu;
 }
 
