@@ -4,6 +4,7 @@
 #include "cli/command.h"
 #include "cli/plainline.h"
 #include "cli/settlementoptions.h"
+#include "einvoice/gutschrifteinvoice.h"
 #include "settlement/gutschriftissuer.h"
 #include "settlement/gutschriftstore.h"
 #include "settlement/settlementengine.h"
@@ -24,8 +25,8 @@ namespace {
 
 QString usage()
 {
-    return QStringLiteral("provisions-cli gutschrift DIR --address ID --year JAHR --period ZEITRAUM [--out ORDNER]\n"
-                          "       provisions-cli gutschrift DIR --storno NUMMER [--out ORDNER]\n"
+    return QStringLiteral("provisions-cli gutschrift DIR --address ID --year JAHR --period ZEITRAUM [--out ORDNER] [--xml-only]\n"
+                          "       provisions-cli gutschrift DIR --storno NUMMER [--out ORDNER] [--xml-only]\n"
                           "       provisions-cli gutschrift DIR --list [--address ID]");
 }
 
@@ -81,6 +82,8 @@ int runGutschrift(const QStringList &commandArguments)
 {
     QStringList arguments = commandArguments;
     const bool list = takeFlag(arguments, QStringLiteral("--list"));
+    // For a business that sends the XRechnung alone: no ZUGFeRD PDF, and only the XML is handed out.
+    const bool xmlOnly = takeFlag(arguments, QStringLiteral("--xml-only"));
     const std::optional<QString> storno = takeOption(arguments, QStringLiteral("--storno"));
     const QString out = takeOption(arguments, QStringLiteral("--out")).value_or(QString());
     const SettlementSelection selection = takeSelectionOptions(arguments, true);
@@ -90,6 +93,7 @@ int runGutschrift(const QStringList &commandArguments)
 
     const std::unique_ptr<Connection> connection = openSettlementConnection(location, Access::ReadWrite);
     GutschriftIssuer issuer(*connection);
+    einvoice::AddEInvoiceFiles(issuer, xmlOnly ? einvoice::EInvoiceFiles::XmlOnly : einvoice::EInvoiceFiles::XmlAndPdf);
     IssuedGutschrift issued;
     if (storno) {
         issued = issuer.cancel(storno->trimmed());
@@ -104,13 +108,18 @@ int runGutschrift(const QStringList &commandArguments)
                                               selection.periodIndex, std::move(lines)));
     }
     QTextStream stream(stdout);
-    printIssued(stream, issued, copyOut(issued.files, out));
+    QStringList handedOut;
+    for (const QString &file : issued.files) {
+        if (!xmlOnly || file.endsWith(einvoice::XRechnungSuffix()))
+            handedOut.append(file);
+    }
+    printIssued(stream, issued, copyOut(handedOut, out));
     return 0;
 }
 
 const bool registered = registerCommand(
     {QStringLiteral("gutschrift"),
-     QStringLiteral("DIR --address ID --year JAHR [--period ZEITRAUM] [--out ORDNER] | --storno NUMMER [--out ORDNER] | "
+     QStringLiteral("DIR --address ID --year JAHR [--period ZEITRAUM] [--out ORDNER] [--xml-only] | --storno NUMMER [--out ORDNER] [--xml-only] | "
                     "--list [--address ID]   Gutschrift über ausgezahlte Provisionen erstellen, stornieren, auflisten"),
      runGutschrift});
 

@@ -76,7 +76,25 @@ public:
         company.TaxNumber = QStringLiteral("60/145/12345");
         company.VatId = QStringLiteral("DE811111111");
         company.ContactName = QStringLiteral("Petra Lindner");
+        company.ContactPhone = QStringLiteral("0421 5550100");
+        company.ContactEmail = QStringLiteral("buchhaltung@nordstern.example");
         company.Iban = QStringLiteral("DE72290501010012345678");
+        // The command line reads the company from the setup table: its e-invoice needs the same.
+        Table setup(connection.get());
+        setup.setTableName(QString::fromLatin1(SetupTableName));
+        setup.open();
+        const QList<std::pair<int, QString>> rows = {
+            {SetupCompanyName, company.Name},           {SetupCompanyStreet, company.Street},
+            {SetupCompanyPostalCode, company.PostalCode}, {SetupCompanyTown, company.Town},
+            {SetupCompanyTaxNumber, company.TaxNumber},   {SetupCompanyVatId, company.VatId},
+            {SetupCompanyContactName, company.ContactName}, {SetupCompanyContactPhone, company.ContactPhone},
+            {SetupCompanyContactEmail, company.ContactEmail}, {SetupCompanyIban, company.Iban}};
+        for (const auto &[ident, text] : rows) {
+            setup.append();
+            setup.fieldByName(QStringLiteral("Ident")).setInteger(ident);
+            setup.fieldByName(QStringLiteral("stringItem")).setString(text);
+            setup.post();
+        }
     }
 
     /// A representative with tax data of \p status and tax index \p taxIndex.
@@ -461,7 +479,9 @@ private Q_SLOTS:
             numbers.append(entry.Number);
         std::sort(numbers.begin(), numbers.end());
         QCOMPARE(numbers, (QStringList{number(1), number(2), number(3), number(4), number(5)}));
-        QCOMPARE(QDir(f.archive()).entryList({QStringLiteral("*.pdf")}, QDir::Files).size(), 5);
+        // Each number's PDF, and beside it its e-invoice: the XRechnung and the ZUGFeRD PDF.
+        for (const QString &pattern : {QStringLiteral("*[0-9].pdf"), QStringLiteral("*.xml"), QStringLiteral("*-zugferd.pdf")})
+            QCOMPARE(QDir(f.archive()).entryList({pattern}, QDir::Files).size(), 5);
     }
 };
 
