@@ -400,8 +400,14 @@ bool TAdressExInfo::LoadFromStream(const QByteArray &stream)
         m_items = std::move(*items);
         m_readItems = m_items;
         m_readStream = stream;
-        for (const TAdressExInfoData &item : std::as_const(m_items))
+        bool amountsReadable = true;
+        for (const TAdressExInfoData &item : std::as_const(m_items)) {
             applyItem(item);
+            // A commission no amount can hold is no number to sum or to pay.
+            if ((item.DataType == TagProvision || item.DataType == TagDirectProvsion) && !StoredAmountInRange(item.SimpleData))
+                amountsReadable = false;
+        }
+        return amountsReadable;
     } catch (...) {
         // What was applied so far stays.
     }

@@ -102,7 +102,8 @@ public:
     /// they were read, in their places.
     virtual QByteArray SaveToStream(bool clearFirst) const;
     /// Clear(), then the items of \p stream by their tags; never raises. False when \p stream is
-    /// not empty and not an item stream (the record then holds its cleared values).
+    /// not empty and not an item stream (the record then holds its cleared values), or when its
+    /// commission amounts lie beyond AmountLimit or are not finite.
     virtual bool LoadFromStream(const QByteArray &stream);
 
     /// Prepares a record copied into a new document: the calculated commission part is reset,

@@ -10,6 +10,9 @@
 #include "util/error.h"
 #include "util/messages.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTextStream>
 
 namespace prov::cli {
@@ -19,7 +22,7 @@ namespace {
 QString usage()
 {
     return QStringLiteral("provisions-cli payout DIR ") + selectionSynopsis(true)
-        + QStringLiteral(" (--all [--only-paid-invoices] | --order NUMMER [--undo])");
+        + QStringLiteral(" (--all [--only-paid-invoices] | --order NUMMER [--undo]) [--json]");
 }
 
 // The user asked for "all" on the command line: that is the answer to the question as well.
@@ -62,6 +65,32 @@ void selectOrderRow(SettlementEngine &engine, int orderNumber)
     rows.gotoBookmark(match);
 }
 
+// This run's own marks, which is what is to be paid; the list's sums follow.
+QJsonObject payoutJson(const SettlementEngine &engine)
+{
+    const PayoutReport &report = engine.payoutReport();
+    QJsonArray changed;
+    for (int number : report.changedOrders)
+        changed.append(number);
+    QJsonArray marked;
+    for (int id : report.markedOrderIDs)
+        marked.append(id);
+    const SettlementSums sums = engine.sums();
+    return {{report.paidOut ? QStringLiteral("paid_out") : QStringLiteral("taken_back"),
+             QJsonObject{{QStringLiteral("orders"), report.marked},
+                         {QStringLiteral("net"), report.net},
+                         {QStringLiteral("gross"), report.gross},
+                         {QStringLiteral("order_ids"), marked}}},
+            {QStringLiteral("marked_meanwhile"), report.markedMeanwhile},
+            {QStringLiteral("changed"), changed},
+            {QStringLiteral("lines"), QJsonArray::fromStringList(PayoutReportLines(report))},
+            {QStringLiteral("sums"),
+             QJsonObject{{QStringLiteral("paid_net"), sums.paidNet},
+                         {QStringLiteral("open_net"), sums.openNet},
+                         {QStringLiteral("lines"), QJsonArray::fromStringList(engine.sumLines())}}},
+            {QStringLiteral("passed_over"), engine.passedOverOrders()}};
+}
+
 int runPayout(const QStringList &commandArguments)
 {
     QStringList arguments = commandArguments;
@@ -70,6 +99,7 @@ int runPayout(const QStringList &commandArguments)
     const bool onlyPaidInvoices = takeFlag(arguments, QStringLiteral("--only-paid-invoices"));
     const std::optional<QString> order = takeOption(arguments, QStringLiteral("--order"));
     const bool undo = takeFlag(arguments, QStringLiteral("--undo"));
+    const bool json = takeFlag(arguments, QStringLiteral("--json"));
     const QString location = takeLocation(arguments, usage());
     if (all == order.has_value() || (all && undo) || (!all && onlyPaidInvoices))
         throw Error(QStringLiteral("Aufruf: %1").arg(usage()));
@@ -102,16 +132,26 @@ int runPayout(const QStringList &commandArguments)
         engine.SetPaidOut(!undo, false);
     }
     QTextStream out(stdout);
-    for (const QString &line : engine.sumLines())
-        out << line << '\n';
+    if (json) {
+        out << QJsonDocument(payoutJson(engine)).toJson(QJsonDocument::Indented);
+    } else {
+        for (const QString &line : engine.sumLines() + PayoutReportLines(engine.payoutReport()))
+            out << line << '\n';
+    }
     out.flush();
-    return passedOverStatus();
+    const int status = passedOverStatus();
+    // Not paid is what changed since the list: the clerk lists again and pays it then.
+    const QList<int> &changed = engine.payoutReport().changedOrders;
+    if (changed.isEmpty())
+        return status;
+    QTextStream(stderr) << "Achtung: " << ChangedOrdersText(changed) << '\n';
+    return PassedOverExitCode;
 }
 
 const bool registered = registerCommand(
     {QStringLiteral("payout"),
      QStringLiteral("DIR ") + selectionSynopsis(true)
-         + QStringLiteral(" (--all [--only-paid-invoices] | --order NUMMER [--undo])   markiert Provisionen als ausgezahlt"),
+         + QStringLiteral(" (--all [--only-paid-invoices] | --order NUMMER [--undo]) [--json]   markiert Provisionen als ausgezahlt"),
      runPayout});
 
 } // namespace

@@ -137,9 +137,8 @@ PayoutCollection CollectPayoutBookings(Connection &connection, const PayoutSelec
         const BookedOrder &before = booked.value(orderId);
         if (before.notes.contains(record.ProvisionsPayInfo))
             continue;
-        double provision = record.Vertreter_Provision;
-        if (orders.value(currencyField).toBool())
-            provision = FromAlternateCurrency(provision);
+        // What the payout listed and reported, to the cent.
+        const double provision = ListedAmount(record.Vertreter_Provision, orders.value(currencyField).toBool());
         const int taxIndex = taxIndexes.value(record.VertreterID, st_none);
         const double target = record.Vertreter_Provision_IsClose
             ? OrderCommissionAmount(provision, orders.value(statusField).toInt(), taxIndex).net

@@ -289,12 +289,9 @@ void SettlementEngine::listCurrentOrder(TableAppender &work, int taxIndex, Settl
     const FieldMap &f = *m_fields;
     const int status = m_orders.value(f.orderStatus).toInt();
     const int orderAddressId = m_orders.value(f.orderAddressId).toInt();
-    double provision = m_orderRecord.Vertreter_Provision;
-    double directProvision = m_orderRecord.Vertreter_DirectProvsion;
-    if (m_orders.value(f.orderAlternateCurrency).toBool()) {
-        provision = FromAlternateCurrency(provision);
-        directProvision = FromAlternateCurrency(directProvision);
-    }
+    const bool alternateCurrency = m_orders.value(f.orderAlternateCurrency).toBool();
+    const double provision = ListedAmount(m_orderRecord.Vertreter_Provision, alternateCurrency);
+    const double directProvision = ListedAmount(m_orderRecord.Vertreter_DirectProvsion, alternateCurrency);
 
     work.setPreparedValues(addressTexts(orderAddressId, work));
     work.setValue(f.payInfo, m_orderRecord.ProvisionsPayInfo);

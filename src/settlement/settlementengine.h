@@ -4,6 +4,7 @@
 
 #include "calc/adressexinfo.h"
 #include "settlement/gridcolumns.h"
+#include "settlement/payoutreport.h"
 #include "settlement/provisionstempinfo.h"
 #include "settlement/settlementtexts.h"
 #include "store/memtable.h"
@@ -114,10 +115,20 @@ public:
     /// "Wirklich alles auf bezahlt setzen?") as paid out or takes the mark back, and recomputes the
     /// net sums. With \p allRows and the option "Nur bezahlte Rechnungen auszahlen" ticked, rows whose
     /// invoice is not paid (ORGSTATUS != 4) are skipped, and orders already paid out keep their mark
-    /// and note (when they were paid out); the single-row action never consults the option. Each order is found by its identity (ORGID) and read, changed and written in one
-    /// transaction. An error stops the action, keeps what was written, updates the sum lines and
-    /// is raised.
+    /// and note (when they were paid out); the single-row action never consults the option. Each
+    /// order is found by its identity (ORGID) and read, changed and written in one transaction.
+    /// An order is marked only while the list's selection still finds it holding what its row
+    /// lists (representative, commissions, cancelled or not): one changed since is left alone and
+    /// reported in payoutReport(). An order
+    /// somebody else marked meanwhile keeps that mark and is not counted as this action's.
+    /// An error stops the action, keeps what was written, updates the sum lines and is raised with
+    /// a message that adds what was marked up to it (payoutReport() holds it as well).
     void SetPaidOut(bool value, bool allRows);
+    /// What the last SetPaidOut marked itself (also when it failed part-way).
+    const PayoutReport &payoutReport() const { return m_payoutReport; }
+    /// A test's view between listing and marking: \p hook runs after the question of SetPaidOut,
+    /// before its first order is read.
+    void setBeforeMarkingHook(std::function<void()> hook) { m_beforeMarking = std::move(hook); }
     /// The caption of the single-row payout button for the current row ("Auszahlen" for an empty list).
     QString payoutButtonCaption();
 
@@ -140,13 +151,15 @@ private:
     void listCurrentOrder(TableAppender &work, int taxIndex, SettlementSums &sums);
     struct PayoutWriters;
     struct PayoutRow;
+    struct StoredOrder;
     PayoutRow currentPayoutRow();
     void markAllRows(bool value, PayoutWriters &writers);
-    /// The packed records of \p batch's orders that the list's filter still finds, by ID.
-    QHash<int, QByteArray> readRecords(const QList<PayoutRow> &batch);
-    /// Takes the order's record from \p records when given, else reads it.
-    bool markRow(const PayoutRow &row, bool value, bool allRows, PayoutWriters &writers,
-                 const QHash<int, QByteArray> *records = nullptr);
+    /// \p batch's orders as the list's filter still finds them, by ID.
+    QHash<int, StoredOrder> readOrders(const QList<PayoutRow> &batch);
+    /// Marks \p row's order, found in \p orders (read again when its write finds it changed), and
+    /// tells \p report what came of it.
+    void markRow(const PayoutRow &row, bool value, bool allRows, PayoutWriters &writers, QHash<int, StoredOrder> orders,
+                 PayoutReport &report);
     SettlementSums recomputeNetSums();
 
     Connection *m_connection = nullptr;
@@ -172,6 +185,8 @@ private:
     QStringList m_sumLines{QStringLiteral("Summen")};
     SettlementSums m_sums;
     int m_passedOverOrders = 0;
+    PayoutReport m_payoutReport;
+    std::function<void()> m_beforeMarking;
 };
 
 } // namespace prov

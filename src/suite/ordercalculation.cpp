@@ -6,40 +6,38 @@
 #include "calc/adressexinfo.h"
 #include "calc/provisionscalcorder.h"
 #include "util/amounts.h"
-#include "util/numberformat.h"
+#include "util/error.h"
 
 #include <cmath>
 
 namespace prov {
 
-namespace {
-
-/// Halves away from zero, judged on the decimal form as the number formatting judges it.
-double roundToCents(long double value)
-{
-    const long double cents = value * 100;
-    // Only an amount next to a half cent needs the decimal judgement; binary rounding is exact
-    // everywhere else and much cheaper.
-    if (std::fabs(cents - std::floor(cents) - 0.5L) < 1e-6L)
-        return TextToAmount(FormatFloat(QStringLiteral("0.00"), double(value)));
-    return double(std::round(cents) / 100);
-}
-
-} // namespace
-
 OrderTotals CalculateOrderTotals(const QList<OrderLine> &lines)
 {
     long double net = 0;
     long double tax = 0;
-    for (const OrderLine &line : lines) {
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const OrderLine &line = lines.at(i);
         const long double lineNet = static_cast<long double>(line.Quantity) * line.Price;
+        if (!IsAmountInRange(line.Quantity) || !IsAmountInRange(line.Price) || !IsAmountInRange(line.PurchasePrice)
+            || !IsAmountInRange(line.TaxPercent) || !IsAmountInRange(double(lineNet))) {
+            throw Error(QStringLiteral("<B>Die Zeile %1 wird nicht gebucht:</B><BR>Menge, Preis oder ihr Produkt liegen "
+                                       "außerhalb dessen, was ein Betrag fassen kann (%2).")
+                            .arg(i + 1)
+                            .arg(AmountLimitText()));
+        }
         net += lineNet;
         tax += lineNet * line.TaxPercent / 100;
     }
     OrderTotals totals;
-    totals.Net = roundToCents(net);
-    totals.Tax = roundToCents(tax);
-    totals.Gross = roundToCents(static_cast<long double>(totals.Net) + totals.Tax);
+    totals.Net = RoundToCents(double(net));
+    totals.Tax = RoundToCents(double(tax));
+    totals.Gross = RoundToCents(double(static_cast<long double>(totals.Net) + totals.Tax));
+    if (!IsAmountInRange(totals.Net) || !IsAmountInRange(totals.Tax) || !IsAmountInRange(totals.Gross)) {
+        throw Error(QStringLiteral("<B>Der Beleg wird nicht gebucht:</B><BR>Seine Summe liegt außerhalb dessen, was ein "
+                                   "Betrag fassen kann (%1).")
+                        .arg(AmountLimitText()));
+    }
     return totals;
 }
 

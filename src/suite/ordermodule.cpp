@@ -12,6 +12,7 @@
 #include "store/dialect.h"
 #include "suite/bookingstatements.h"
 #include "suite/suiteschema.h"
+#include "util/amounts.h"
 #include "util/clock.h"
 #include "util/dates.h"
 #include "util/error.h"
@@ -64,6 +65,11 @@ OrderTotals CalculateOrderCommission(ProvisionsRuleSource &rules, TAdressExInfo 
     OrderPattern pattern{info, pot, secondCurrency, totals.Net};
     TProvisionsCalcOrder calculator(rules, pattern);
     ChargeOrderLines(calculator, pattern, lines);
+    if (!IsAmountInRange(info.Vertreter_Provision) || !IsAmountInRange(info.Vertreter_DirectProvsion)) {
+        throw Error(QStringLiteral("<B>Der Beleg wird nicht gebucht:</B><BR>Seine Provision liegt außerhalb dessen, was "
+                                   "ein Betrag fassen kann (%1).")
+                        .arg(AmountLimitText()));
+    }
     return totals;
 }
 

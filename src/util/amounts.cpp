@@ -88,6 +88,38 @@ double RoundToFiveCents(double value)
     return double(std::signbit(value) ? -steps : steps) / 20;
 }
 
+bool IsAmountInRange(double value)
+{
+    return std::fabs(value) < AmountLimit; // false for NaN as well
+}
+
+bool StoredAmountInRange(const QString &text)
+{
+    QString plain = text.trimmed();
+    plain.replace(QLatin1Char(','), QLatin1Char('.'));
+    bool ok = false;
+    const double value = QLocale::c().toDouble(plain, &ok);
+    // An overflowing number is not ok but comes back infinite.
+    return !(ok || std::isinf(value)) || IsAmountInRange(value);
+}
+
+QString AmountLimitText()
+{
+    return QStringLiteral("höchstens ") + FormatFloat(QStringLiteral("#,##0.00"), 999999999999.99);
+}
+
+double RoundToCents(double value)
+{
+    if (!IsAmountInRange(value))
+        return value;
+    const long double cents = static_cast<long double>(value) * 100;
+    // Only an amount next to a half cent needs the decimal judgement; binary rounding is exact
+    // everywhere else and much cheaper.
+    if (std::fabs(cents - std::floor(cents) - 0.5L) < 1e-6L)
+        return TextToAmount(FormatFloat(QStringLiteral("0.00"), value));
+    return double(std::round(cents) / 100);
+}
+
 double ApplyCurrencyRounding(double value, bool mainCurrency)
 {
     if (countrySettings().SwissMode || (!mainCurrency && alternateRoundsToFiveCents()))

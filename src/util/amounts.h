@@ -6,6 +6,20 @@
 
 namespace prov {
 
+/// Every amount the program books, stores or sums stays below this in magnitude (at most
+/// 999.999.999.999,99): a double still holds it exactly to the cent, and sums of many of them stay
+/// finite.
+inline constexpr double AmountLimit = 1e12;
+/// \p value is finite and below AmountLimit in magnitude.
+bool IsAmountInRange(double value);
+/// Whether a stored amount text (as StoredTextToAmount reads it) is within AmountLimit: a text that
+/// is no number at all reads as 0 and counts as within; "1e308", "1e400", "inf" do not.
+bool StoredAmountInRange(const QString &text);
+/// The limit as a user reads it: "höchstens 999.999.999.999,99" in the program's number format.
+QString AmountLimitText();
+/// Halves away from zero, judged on the value's decimal form as amounts are printed.
+double RoundToCents(double value);
+
 double RoundToFiveCents(double value);
 double ApplyCurrencyRounding(double value, bool mainCurrency);
 double AddPercent(bool mainCurrency, double amount, double percent);

@@ -92,7 +92,8 @@ private Q_SLOTS:
         QVERIFY2(result.out.contains(QStringLiteral("\"Vertreter_Provision\": 12.5")), qPrintable(result.out));
         result = runCli({QStringLiteral("payout"), dir, QStringLiteral("--all")});
         QVERIFY2(result.exitCode == 0, qPrintable(result.err));
-        QCOMPARE(result.out, QStringLiteral("Summe Netto - bezahlt:   12.50 SFr.\nSumme Netto - Offen:   0.00 SFr.\n"));
+        QCOMPARE(result.out, QStringLiteral("Summe Netto - bezahlt:   12.50 SFr.\nSumme Netto - Offen:   0.00 SFr.\n"
+                                            "In diesem Lauf ausgezahlt: 1 Auftrag, Netto:   12.50 SFr. - Brutto:   12.50 SFr.\n"));
 
         f.connection = f.database.connect();
         const TAdressExInfoDatas after = storedItems(f, order);
@@ -188,6 +189,13 @@ private Q_SLOTS:
         QTest::newRow("text for a date, year chosen") << QStringLiteral("text date") << year << 1 << 1;
         QTest::newRow("no date, other address") << QStringLiteral("no date, other address") << year << 0 << 1;
         QTest::newRow("nothing damaged") << QString() << year << 0 << 2;
+        // A commission no amount can hold is no number: never summed, never paid.
+        QTest::newRow("commission 1e308") << QStringLiteral("commission 1e308") << year << 1 << 1;
+        QTest::newRow("commission 1e400") << QStringLiteral("commission 1e400") << year << 1 << 1;
+        QTest::newRow("commission inf") << QStringLiteral("commission inf") << year << 1 << 1;
+        QTest::newRow("commission nan") << QStringLiteral("commission nan") << year << 1 << 1;
+        QTest::newRow("fixed commission -1e12") << QStringLiteral("fixed -1e12") << year << 1 << 1;
+        QTest::newRow("commission at the limit") << QStringLiteral("commission 999999999999,99") << year << 0 << 2;
     }
 
     void passedOverOrders()
@@ -208,6 +216,15 @@ private Q_SLOTS:
             f.storeRawRecord(damaged, deflateForStorage(record.SaveToStream(true) + QByteArray(MaxInflatedBlobSize, '\0')));
         } else if (damage.startsWith(QLatin1String("no date"))) {
             f.connection->execute(QStringLiteral("UPDATE Auftraege SET DATE = NULL WHERE ID = ?"), {damaged});
+        } else if (damage.startsWith(QLatin1String("commission ")) || damage.startsWith(QLatin1String("fixed "))) {
+            // Tags 16 and 14: the commission and the fixed commission.
+            const int tag = damage.startsWith(QLatin1String("fixed ")) ? 14 : 16;
+            TAdressExInfoDatas items = storedItems(f, damaged);
+            for (TAdressExInfoData &item : items) {
+                if (item.DataType == tag)
+                    item.SimpleData = damage.section(QLatin1Char(' '), 1);
+            }
+            f.storeRawRecord(damaged, deflateForStorage(WriteItemStream(items)));
         } else if (damage == QLatin1String("text date")) {
             if (f.database.isPostgres())
                 QSKIP("a timestamp column holds no text");

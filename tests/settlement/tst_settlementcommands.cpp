@@ -85,12 +85,22 @@ private Q_SLOTS:
         result = runCli({QStringLiteral("payout"), dir, QStringLiteral("--address"), QString::number(anna),
                          QStringLiteral("--order"), QStringLiteral("501")});
         QCOMPARE(result.exitCode, 0);
-        QCOMPARE(result.out, QStringLiteral("Summe Netto - bezahlt:   12,50 €\nSumme Netto - Offen:   0,00 €\n"));
+        QCOMPARE(result.out, QStringLiteral("Summe Netto - bezahlt:   12,50 €\nSumme Netto - Offen:   0,00 €\n"
+                                            "In diesem Lauf ausgezahlt: 1 Auftrag, Netto:   12,50 € - Brutto:   12,50 €\n"));
 
-        // All: the paid-invoices option leaves the unpaid invoice 502 alone.
-        result = runCli({QStringLiteral("payout"), dir, QStringLiteral("--all"), QStringLiteral("--only-paid-invoices")});
+        // All: the paid-invoices option leaves the unpaid invoice 502 alone; the report is this run's.
+        result = runCli({QStringLiteral("payout"), dir, QStringLiteral("--all"), QStringLiteral("--only-paid-invoices"),
+                         QStringLiteral("--payout"), QStringLiteral("all"), QStringLiteral("--json")});
         QCOMPARE(result.exitCode, 0);
-        QCOMPARE(result.out, QStringLiteral("Summe Netto - bezahlt:   -1,00 €\nSumme Netto - Offen:   3,00 €\n"));
+        const QJsonObject payout = QJsonDocument::fromJson(result.out.toUtf8()).object();
+        const QJsonObject paidOut = payout.value(QStringLiteral("paid_out")).toObject();
+        QCOMPARE(paidOut.value(QStringLiteral("orders")).toInt(), 1);
+        QCOMPARE(paidOut.value(QStringLiteral("net")).toDouble(), -1.0);
+        QCOMPARE(paidOut.value(QStringLiteral("gross")).toDouble(), -1.0);
+        QCOMPARE(payout.value(QStringLiteral("changed")).toArray(), QJsonArray());
+        QCOMPARE(payout.value(QStringLiteral("sums")).toObject().value(QStringLiteral("lines")).toArray(),
+                 QJsonArray::fromStringList({QStringLiteral("Summe Netto - bezahlt:   11,50 €"),
+                                             QStringLiteral("Summe Netto - Offen:   3,00 €")}));
 
         QTemporaryDir out;
         result = runCli({QStringLiteral("statements"), dir, QStringLiteral("--payout"), QStringLiteral("all"),

@@ -14,6 +14,7 @@
 #include "suite/bookingstatements.h"
 #include "suite/ordermodule.h"
 #include "suite/suiteschema.h"
+#include "util/amounts.h"
 #include "util/clock.h"
 #include "util/country.h"
 #include "util/error.h"
@@ -429,6 +430,38 @@ private Q_SLOTS:
         QCOMPARE(totals.Net, net);
         QCOMPARE(totals.Tax, tax);
         QCOMPARE(totals.Gross, gross);
+    }
+
+    // A line or a total beyond what an amount holds is refused before anything is written.
+    void amountsBeyondTheLimitAreRefused_data()
+    {
+        QTest::addColumn<QList<PositionRow>>("rows");
+        QTest::addColumn<QString>("refusal"); // empty: booked
+        QTest::newRow("1e300 x 1e300") << QList<PositionRow>{{1, 1e300, 1e300, 0}} << QStringLiteral("Die Zeile 1");
+        QTest::newRow("line of 1e12") << QList<PositionRow>{{1, 1, 5, 0}, {1, 1e6, 1e6, 0}} << QStringLiteral("Die Zeile 2");
+        QTest::newRow("infinite price") << QList<PositionRow>{{1, 1, qInf(), 0}} << QStringLiteral("Die Zeile 1");
+        QTest::newRow("infinite purchase price") << QList<PositionRow>{{1, 1, 5, -qInf()}} << QStringLiteral("Die Zeile 1");
+        QTest::newRow("total beyond") << QList<PositionRow>{{0, 1, 6e11, 0}, {0, 1, 6e11, 0}}
+                                      << QStringLiteral("Seine Summe");
+        QTest::newRow("fixed commission beyond") << QList<PositionRow>{{1, 6e11, 1, 0}} << QStringLiteral("Seine Provision");
+        QTest::newRow("a large line") << QList<PositionRow>{{0, 2, 2.5e11, 0}} << QString();
+    }
+
+    void amountsBeyondTheLimitAreRefused()
+    {
+        QFETCH(QList<PositionRow>, rows);
+        QFETCH(QString, refusal);
+        addArticle(2, 10);
+        const int id = addOrder(950, PotInvoice, false, representativeRecord(), rows);
+        const QVariant before = orderField(id, QStringLiteral("EXTB"));
+        try {
+            bookOrder(*m_connection, 950, false);
+            QVERIFY2(refusal.isEmpty(), "booked");
+        } catch (const Error &error) {
+            QVERIFY2(!refusal.isEmpty() && error.message().contains(refusal), qPrintable(error.message()));
+            QVERIFY2(error.message().contains(AmountLimitText()), qPrintable(error.message()));
+            QCOMPARE(orderField(id, QStringLiteral("EXTB")), before);
+        }
     }
 
     void linesInPositionOrder()

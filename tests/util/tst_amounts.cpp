@@ -267,6 +267,51 @@ private Q_SLOTS:
 
 private:
     MoneySettings m_settings;
+
+    void amountLimit_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<bool>("inRange");
+        QTest::newRow("ordinary") << QStringLiteral("12,34") << true;
+        QTest::newRow("no number reads as 0") << QStringLiteral("abc") << true;
+        QTest::newRow("empty") << QString() << true;
+        QTest::newRow("just below") << QStringLiteral("999999999999.99") << true;
+        QTest::newRow("negative just below") << QStringLiteral("-999999999999,99") << true;
+        QTest::newRow("the limit") << QStringLiteral("1e12") << false;
+        QTest::newRow("1e308") << QStringLiteral("1e308") << false;
+        QTest::newRow("overflowing") << QStringLiteral("1e400") << false;
+        QTest::newRow("inf") << QStringLiteral("inf") << false;
+        QTest::newRow("-infinity") << QStringLiteral("-infinity") << false;
+        QTest::newRow("nan") << QStringLiteral("nan") << false;
+    }
+
+    void amountLimit()
+    {
+        QFETCH(QString, stored);
+        QFETCH(bool, inRange);
+        QCOMPARE(StoredAmountInRange(stored), inRange);
+        if (inRange)
+            QVERIFY(IsAmountInRange(StoredTextToAmount(stored)));
+    }
+
+    void roundToCents_data()
+    {
+        QTest::addColumn<double>("value");
+        QTest::addColumn<double>("rounded");
+        QTest::newRow("half cent judged on the decimal form") << 1.005 << 1.01;
+        QTest::newRow("negative half") << -1.005 << -1.01;
+        QTest::newRow("binary half") << 0.125 << 0.13;
+        QTest::newRow("converted commission") << 31.29 / 1.95583 << 16.0;
+        QTest::newRow("below a half") << 2.00499 << 2.0;
+        QTest::newRow("large") << 123456789.125 << 123456789.13;
+    }
+
+    void roundToCents()
+    {
+        QFETCH(double, value);
+        QFETCH(double, rounded);
+        QCOMPARE(RoundToCents(value), rounded);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestAmounts)

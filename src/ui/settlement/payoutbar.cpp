@@ -6,6 +6,7 @@
 #include "settlement/settlementtexts.h"
 #include "store/readonlydata.h"
 #include "util/error.h"
+#include "util/messages.h"
 #include "ui/settlement/settlementerror.h"
 
 #include <QCheckBox>
@@ -70,6 +71,12 @@ void PayoutBar::setPaidOut(bool value, bool allRows)
     ShowingErrors(QStringLiteral("Auszahlung"), [&] { m_engine.SetPaidOut(value, allRows); });
     updatePayoutButton();
     Q_EMIT marked();
+    // Orders changed since the list were not paid: a new list shows what they hold now.
+    const QList<int> &changed = m_engine.payoutReport().changedOrders;
+    if (!changed.isEmpty()
+        && AskHtmlQuestion(QStringLiteral("<B>") + ChangedOrdersText(changed).toHtmlEscaped()
+                           + QStringLiteral("</B><BR>Die Liste jetzt neu abrechnen?")))
+        Q_EMIT relistRequested();
 }
 
 } // namespace prov::ui

@@ -32,6 +32,8 @@ public:
 Q_SIGNALS:
     /// After a marking, also one that failed half-way: the rows and the sum lines changed.
     void marked();
+    /// The user wants the list again after a payout left changed orders alone.
+    void relistRequested();
 
 private:
     void setPaidOut(bool value, bool allRows);

@@ -174,21 +174,31 @@ QWidget *TFProv4::createListPage()
     m_passedOver->setWordWrap(true);
     m_passedOver->setStyleSheet(QStringLiteral("color: #b00000;"));
     m_passedOver->hide();
+    m_payoutReport = new QLabel(right);
+    m_payoutReport->setObjectName(QStringLiteral("PayoutReport"));
+    m_payoutReport->setAccessibleName(QStringLiteral("Auszahlung dieses Laufs"));
+    m_payoutReport->setWordWrap(true);
+    m_payoutReport->hide();
     m_payoutBar = new PayoutBar(*m_engine, right);
     connect(m_payoutBar, &PayoutBar::marked, this, [this] {
         try {
             m_sums->setText(m_engine->sumLines().join(QLatin1Char('\n')));
+            // What this payout marked itself, which is what is to be paid.
+            m_payoutReport->setText(PayoutReportLines(m_engine->payoutReport()).join(QLatin1Char('\n')));
+            m_payoutReport->show();
             m_chartPane->updateChart();
         } catch (const Error &) {
             // The list cannot be read now (its server went away): the marking said why, the sums
             // and the chart keep what they showed.
         }
     });
+    connect(m_payoutBar, &PayoutBar::relistRequested, this, &TFProv4::postRunSettlement);
     auto *rightLayout = new QVBoxLayout(right);
     rightLayout->setContentsMargins(0, 0, 0, 0);
     rightLayout->addWidget(m_commissionGrid, 1);
     rightLayout->addWidget(m_passedOver);
     rightLayout->addWidget(m_sums);
+    rightLayout->addWidget(m_payoutReport);
     rightLayout->addWidget(m_payoutBar);
 
     m_chartPane = new SettlementChartPane(*m_engine, page);
@@ -452,6 +462,7 @@ void TFProv4::showRunResult(bool failureTold)
         const int passedOver = m_engine->passedOverOrders();
         m_passedOver->setText(passedOver > 0 ? PassedOverOrdersText(passedOver) : QString());
         m_passedOver->setVisible(passedOver > 0);
+        m_payoutReport->hide();
         m_printList->setEnabled(m_engine->workTable().isActive() && !m_engine->workTable().isEmpty());
         m_payoutBar->updatePayoutButton();
         m_chartPane->updateChart();

@@ -124,6 +124,7 @@ private:
     DataGrid *m_commissionGrid = nullptr;
     QLabel *m_sums = nullptr;
     QLabel *m_passedOver = nullptr;
+    QLabel *m_payoutReport = nullptr; ///< what the last payout marked itself
     PayoutBar *m_payoutBar = nullptr;
     QWidget *m_listContent = nullptr;
     QProgressBar *m_progress = nullptr;
