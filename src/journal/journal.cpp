@@ -93,8 +93,10 @@ public:
         QSqlDatabase db = connection.database();
         if (const QString serialise = dialect.serializeAppendsStatement(m_storedTable); !serialise.isEmpty())
             m_serialise = PreparedStatement::prepare(db, serialise);
-        m_chainEnd = PreparedStatement::prepare(db, QStringLiteral("SELECT %1, %2 FROM %3 ORDER BY %1 DESC LIMIT 1")
-                                                        .arg(columns.first(), columns.last(), dialect.quoteName(m_storedTable)));
+        // Ordered as the unique index on the number runs, so that the end is one index lookup.
+        m_chainEnd = PreparedStatement::prepare(db, QStringLiteral("SELECT %1, %2 FROM %3 ORDER BY %4 LIMIT 1")
+                                                        .arg(columns.first(), columns.last(), dialect.quoteName(m_storedTable),
+                                                             dialect.orderTerm(columns.first(), true)));
         QStringList parameters(columns.size(), QStringLiteral("?"));
         m_insert = PreparedStatement::prepare(db, QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                                                       .arg(dialect.quoteName(m_storedTable), columns.join(QLatin1String(", ")),

@@ -57,7 +57,7 @@ void walkJournal(Connection &connection, const QStringList &conditions, const QV
     QString sql = QStringLiteral("SELECT %1 FROM %2").arg(selected.join(QLatin1String(", ")), columns->table);
     if (!conditions.isEmpty())
         sql += QStringLiteral(" WHERE ") + conditions.join(QLatin1String(" AND "));
-    sql += QStringLiteral(" ORDER BY ") + columns->names.at(0);
+    sql += QStringLiteral(" ORDER BY ") + dialect.orderTerm(columns->names.at(0), false);
     QSqlQuery query = connection.execute(sql, values);
     QVariantList row;
     while (query.next()) {
