@@ -1,13 +1,15 @@
 // SPDX-FileCopyrightText: 2026 Provisions-Abrechnung developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 //
-// Several workstations on one PostgreSQL database for a given time: four processes at once, two
-// settling and paying out one representative each, one booking invoices of the others, one
+// Several workstations on one PostgreSQL database for a given time: five processes at once, two
+// clerks settling and paying out the same two representatives month by month, one changing
+// those representatives' rules and re-booking their year, one booking invoices of the others, one
 // settling "Alle". Prints operations per second and errors of each, then checks the end state:
 // every order's record readable with its representative unchanged, every paid-out mark with its
-// note, every commission the payouts marked still marked, every booked invoice as a fresh
-// booking computes it, and the sums of a final settlement equal to a sum over the records decoded
-// from a plain query, and the journal they all wrote one unbroken chain.
+// note, every order a payout reported still marked, every euro marked paid in exactly one
+// payout's report at the amount the order holds, every booked invoice as a fresh booking computes
+// it, the sums of a final settlement equal to a sum over the records decoded from a plain query,
+// and the journal they all wrote one unbroken chain.
 //
 // Usage: bench_workstations [--seconds S] [--orders N]   (defaults 60, 6000; needs PROV_TEST_PG,
 // see scripts/bench.sh). Exit status 0 only when no process had an error and the end is consistent.
@@ -17,8 +19,13 @@
 #include "journal/journal.h"
 #include "rules/itemstream.h"
 #include "rules/provisionsget.h"
+#include "settlement/commissionamount.h"
 #include "settlement/settlementengine.h"
 #include "settlement/settlementperiod.h"
+#include "common/rulechanges.h"
+#include "rules/provisionsadressinfo.h"
+#include "rules/provitems.h"
+#include "suite/rebooking.h"
 #include "store/blob.h"
 #include "store/settings.h"
 #include "store/table.h"
@@ -48,6 +55,7 @@ struct Order
     int number = 0;
     int representative = 0;
     bool paidOut = false;
+    double net = 0; ///< the commission as the list shows it, a cancelled one negative
 };
 
 QList<Order> invoicesOfYear(Connection &connection, const QString &year)
@@ -61,13 +69,40 @@ QList<Order> invoicesOfYear(Connection &connection, const QString &year)
     for (table.first(); !table.eof(); table.next()) {
         TAdressExInfo info;
         ReadOrderExInfo(table, info);
+        const double net = ListedAmount(info.Vertreter_Provision, table.fieldByName(QStringLiteral("DataGrid_DM")).asBoolean());
         orders.append({table.fieldByName(QStringLiteral("ID")).asInteger(), table.fieldByName(QStringLiteral("ID_ORDER")).asInteger(),
-                       info.VertreterID, info.Vertreter_Provision_IsClose});
+                       info.VertreterID, info.Vertreter_Provision_IsClose,
+                       table.fieldByName(QStringLiteral("STATUS")).asInteger() == 6 ? -net : net});
     }
     return orders;
 }
 
-// A workstation: repeats its operation until the time is up; prints "operations errors".
+// The rules of \p representatives change as the rule screen would change them: a percentage of the
+// sales that differs from one change to the next.
+void changeRules(Connection &connection, const QList<int> &representatives, double percent)
+{
+    Transaction transaction(connection);
+    Table table(&connection);
+    table.setTableName(QString::fromLatin1(ProvItemsTableName));
+    table.open();
+    for (table.first(); !table.eof(); table.next()) {
+        if (!representatives.contains(table.fieldByName(QStringLiteral("ADRESS_ID")).asInteger()))
+            continue;
+        TProvisionsAdressInfo row;
+        ReadProvItemsRow(table, row);
+        row.ProvisionsMethode = prvm_fromSales;
+        row.Provision = percent;
+        table.edit();
+        WriteProvItemsRow(table, row);
+        table.post();
+    }
+    transaction.commit();
+}
+
+// A workstation: repeats its operation until the time is up; prints "operations errors
+// conflicts" and, for a payout, one line "ID net" for every order its runs reported as marked.
+// A conflict is what the program answers to work somebody else did meanwhile: a payout's orders
+// "geändert, bitte neu abrechnen", a re-booking refused because a payout marked an order.
 int workstation(const QStringList &arguments)
 {
     const QString role = argumentValue(arguments, QStringLiteral("--role"));
@@ -81,6 +116,9 @@ int workstation(const QStringList &arguments)
     loadSettingsFromConnection(*connection);
 
     QList<int> bookable;
+    QList<int> representatives;
+    for (const QString &number : argumentValue(arguments, QStringLiteral("--representatives")).split(QLatin1Char(','), Qt::SkipEmptyParts))
+        representatives.append(number.toInt());
     if (role == QLatin1String("book")) {
         const QStringList numbers = argumentValue(arguments, QStringLiteral("--orders")).split(QLatin1Char(','));
         for (const QString &number : numbers)
@@ -91,19 +129,57 @@ int workstation(const QStringList &arguments)
     settlement.setYearText(year);
     settlement.setPayoutFilter(PayoutFilter::All);
     settlement.setPayOnlyPaidInvoices(false);
-    if (role != QLatin1String("book") && !settlement.selectAddress(representative))
+    if (role == QLatin1String("settle") && !settlement.selectAddress(representative))
         throw Error(QStringLiteral("Adresse %1 fehlt in der Liste.").arg(representative));
+    // The clerks pay the open commissions of a month at a time, so that there is something to pay
+    // out all along while the rules change.
+    if (role == QLatin1String("pay"))
+        settlement.setPayoutFilter(PayoutFilter::Open);
+    const int firstMonth = 5; // the period item of January
 
     qint64 operations = 0;
     qint64 errors = 0;
-    while (!deadline.hasExpired()) {
+    qint64 conflicts = 0;
+    QList<QPair<int, double>> marked;
+    for (int round = 0; !deadline.hasExpired(); ++round) {
         try {
             if (role == QLatin1String("book")) {
                 bookOrder(*connection, bookable.at(QRandomGenerator::global()->bounded(int(bookable.size()))), false);
+            } else if (role == QLatin1String("rules")) {
+                changeRules(*connection, representatives, 3 + round % 7 * 0.85);
+                for (int rebooked : std::as_const(representatives)) {
+                    try {
+                        RebookPeriod(*connection, {SettlementPeriodBounds(year, 0), rebooked, false});
+                    } catch (const Error &) {
+                        // A payout marked one of the orders since the re-booking read it: the
+                        // re-booking stops, and the next round takes the rest.
+                        ++conflicts;
+                    }
+                }
             } else {
+                if (role == QLatin1String("pay")) {
+                    const int paid = representatives.at(QRandomGenerator::global()->bounded(int(representatives.size())));
+                    if (!settlement.selectAddress(paid))
+                        throw Error(QStringLiteral("Adresse %1 fehlt in der Liste.").arg(paid));
+                    settlement.setPeriodIndex(firstMonth + QRandomGenerator::global()->bounded(12));
+                }
                 settlement.run();
-                if (role == QLatin1String("pay"))
-                    settlement.SetPaidOut(true, true);
+                if (role == QLatin1String("pay")) {
+                    // What was marked before a failure is reported as well.
+                    const auto keepReport = [&] {
+                        const PayoutReport &report = settlement.payoutReport();
+                        for (qsizetype i = 0; i < report.markedOrderIDs.size(); ++i)
+                            marked.append({report.markedOrderIDs.at(i), report.markedNet.at(i)});
+                        conflicts += report.changedOrders.size();
+                    };
+                    try {
+                        settlement.SetPaidOut(true, true);
+                    } catch (const Error &) {
+                        keepReport();
+                        throw;
+                    }
+                    keepReport();
+                }
             }
             ++operations;
         } catch (const Error &error) {
@@ -111,7 +187,9 @@ int workstation(const QStringList &arguments)
                 QTextStream(stderr) << role << ": " << error.message() << '\n';
         }
     }
-    bench::out() << operations << ' ' << errors << '\n';
+    bench::out() << operations << ' ' << errors << ' ' << conflicts << '\n';
+    for (const auto &[id, net] : std::as_const(marked))
+        bench::out() << id << ' ' << QString::number(net, 'f', 2) << '\n';
     return 0;
 }
 
@@ -167,21 +245,23 @@ int coordinator(const QStringList &arguments)
         std::unique_ptr<QProcess> process;
     };
     const QStringList common = {QStringLiteral("--location"), database.location(), QStringLiteral("--year"), year,
-                                QStringLiteral("--seconds"), QString::number(seconds)};
+                                QStringLiteral("--seconds"), QString::number(seconds), QStringLiteral("--representatives"),
+                                QStringLiteral("%1,%2").arg(first).arg(second)};
     std::vector<Station> stations;
-    stations.push_back({QStringLiteral("Abrechnen und Auszahlen, Vertreter %1").arg(first),
-                        QStringList{QStringLiteral("--role"), QStringLiteral("pay"), QStringLiteral("--address"), QString::number(first)} + common,
-                        nullptr});
-    stations.push_back({QStringLiteral("Abrechnen und Auszahlen, Vertreter %1").arg(second),
-                        QStringList{QStringLiteral("--role"), QStringLiteral("pay"), QStringLiteral("--address"), QString::number(second)} + common,
-                        nullptr});
+    for (int clerk = 1; clerk <= 2; ++clerk) {
+        stations.push_back({QStringLiteral("Auszahlen %1 (Vertreter %2 und %3, je ein Monat)").arg(clerk).arg(first).arg(second),
+                            QStringList{QStringLiteral("--role"), QStringLiteral("pay")} + common, nullptr});
+    }
+    stations.push_back({QStringLiteral("Regeln ändern und neu buchen (Vertreter %1 und %2)").arg(first).arg(second),
+                        QStringList{QStringLiteral("--role"), QStringLiteral("rules")} + common, nullptr});
     stations.push_back({QStringLiteral("Buchen (%1 offene Rechnungen anderer Vertreter)").arg(bookable.size()),
                         QStringList{QStringLiteral("--role"), QStringLiteral("book"), QStringLiteral("--orders"), bookable.join(QLatin1Char(','))} + common,
                         nullptr});
     stations.push_back({QStringLiteral("Abrechnen \"Alle\""),
                         QStringList{QStringLiteral("--role"), QStringLiteral("settle"), QStringLiteral("--address"), QStringLiteral("0")} + common,
                         nullptr});
-    bench::out() << "Datenbank mit " << documents << " Belegen, Jahr " << year << ", " << seconds << " s, 4 Prozesse\n";
+    bench::out() << "Datenbank mit " << documents << " Belegen, Jahr " << year << ", " << seconds << " s, "
+                 << stations.size() << " Prozesse\n";
     bench::out().flush();
     for (Station &station : stations) {
         station.process = std::make_unique<QProcess>();
@@ -189,18 +269,28 @@ int coordinator(const QStringList &arguments)
         station.process->start(QCoreApplication::applicationFilePath(), station.arguments);
     }
     qint64 totalErrors = 0;
+    // Every order a payout reported as marked, with the amounts of all reports that name it.
+    QHash<int, QList<double>> reported;
     for (Station &station : stations) {
         if (!station.process->waitForFinished(int(seconds * 1000) + 600000) || station.process->exitCode() != 0) {
             bench::out() << station.name << ": Prozess fehlgeschlagen\n";
             ++totalErrors;
             continue;
         }
-        const QStringList fields = QString::fromLatin1(station.process->readAllStandardOutput()).simplified().split(QLatin1Char(' '));
+        const QStringList lines = QString::fromLatin1(station.process->readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        const QStringList fields = lines.value(0).simplified().split(QLatin1Char(' '));
         const qint64 operations = fields.value(0).toLongLong();
         const qint64 errors = fields.value(1).toLongLong();
         totalErrors += errors;
+        for (const QString &line : lines.mid(1)) {
+            const QStringList mark = line.split(QLatin1Char(' '));
+            reported[mark.value(0).toInt()].append(mark.value(1).toDouble());
+        }
         bench::out() << station.name << ": " << operations << " Vorgänge = " << operations / seconds << "/s, " << errors
-                     << " Fehler\n";
+                     << " Fehler, " << fields.value(2).toLongLong() << " Konflikte";
+        if (lines.size() > 1)
+            bench::out() << ", " << lines.size() - 1 << " Aufträge ausgezahlt";
+        bench::out() << '\n';
     }
 
     bench::out() << "Prüfung des Endstands:\n";
@@ -210,12 +300,32 @@ int coordinator(const QStringList &arguments)
     for (const Order &order : initial)
         initialById.insert(order.id, order);
     check.require(final.size() == initial.size(), QStringLiteral("Anzahl der Belege geändert"));
+    // Every euro marked paid is in exactly one payout's report, at the amount the order holds.
+    double reportedTotal = 0;
+    double newlyPaidTotal = 0;
     for (const Order &order : final) {
-        check.require(initialById.value(order.id).representative == order.representative,
+        const Order &before = initialById.value(order.id);
+        check.require(before.representative == order.representative,
                       QStringLiteral("Vertreter von Beleg %1 geändert").arg(order.number));
-        if (order.representative == first || order.representative == second)
+        const QList<double> reports = reported.value(order.id);
+        for (double net : reports)
+            reportedTotal += net;
+        if (!reports.isEmpty())
             check.require(order.paidOut, QStringLiteral("Auszahlung von Beleg %1 verloren").arg(order.number));
+        if (!order.paidOut || before.paidOut) {
+            check.require(reports.isEmpty(), QStringLiteral("Beleg %1 gemeldet, aber nicht von einer Auszahlung markiert").arg(order.number));
+            continue;
+        }
+        newlyPaidTotal += order.net;
+        check.require(reports.size() == 1,
+                      QStringLiteral("Beleg %1 ausgezahlt, in %2 Meldungen").arg(order.number).arg(reports.size()));
+        check.require(reports.size() != 1 || qAbs(reports.first() - order.net) < 0.005,
+                      QStringLiteral("Beleg %1 mit %2 gemeldet, markiert mit %3").arg(order.number).arg(reports.value(0)).arg(order.net));
     }
+    check.require(qAbs(reportedTotal - newlyPaidTotal) < 0.005,
+                  QStringLiteral("Gemeldet %1, markiert %2").arg(reportedTotal, 0, 'f', 2).arg(newlyPaidTotal, 0, 'f', 2));
+    bench::out() << "  ausgezahlt und gemeldet: " << reported.size() << " Belege, " << QString::number(reportedTotal, 'f', 2)
+                 << " (markiert " << QString::number(newlyPaidTotal, 'f', 2) << ")\n";
     // Every booked invoice holds what booking it again computes.
     for (const QString &number : std::as_const(bookable)) {
         const TAdressExInfo stored = ReadOrderRecord(*connection, number.toInt());

@@ -130,14 +130,14 @@ SettlementEngine::PayoutRow SettlementEngine::currentPayoutRow()
 
 void SettlementEngine::SetPaidOut(bool value, bool allRows)
 {
+    m_payoutReport = PayoutReport();
+    m_payoutReport.paidOut = value;
     Table &work = workTable();
     if (!m_fields || !work.isActive() || work.isEmpty())
         return;
     if (allRows && !AskHtmlQuestion(QStringLiteral("<B>Wirklich alles auf bezahlt setzen?")))
         return;
     RequireFields(m_orders, {QStringLiteral("EXTB"), QStringLiteral("STATUS"), QStringLiteral("DataGrid_DM")});
-    m_payoutReport = PayoutReport();
-    m_payoutReport.paidOut = value;
     if (m_beforeMarking)
         m_beforeMarking();
 
