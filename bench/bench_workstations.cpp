@@ -99,6 +99,26 @@ void changeRules(Connection &connection, const QList<int> &representatives, doub
     transaction.commit();
 }
 
+// Takes back every payout of \p representatives in \p year, row by row as the clerk would.
+void takeBackPayouts(Connection &connection, const QString &year, const QList<int> &representatives)
+{
+    bench::SilentYes answerYes;
+    setMessageHandler(&answerYes);
+    SettlementEngine settlement;
+    settlement.open(connection);
+    settlement.setYearText(year);
+    settlement.setPayoutFilter(PayoutFilter::Paid);
+    for (int representative : representatives) {
+        if (!settlement.selectAddress(representative))
+            throw Error(QStringLiteral("Adresse %1 fehlt in der Liste.").arg(representative));
+        settlement.run();
+        Table &rows = settlement.workTable();
+        for (rows.first(); !rows.eof(); rows.next())
+            settlement.SetPaidOut(false, false);
+    }
+    setMessageHandler(nullptr);
+}
+
 // A workstation: repeats its operation until the time is up; prints "operations errors
 // conflicts" and, for a payout, one line "ID net" for every order its runs reported as marked.
 // A conflict is what the program answers to work somebody else did meanwhile: a payout's orders
@@ -220,7 +240,7 @@ int coordinator(const QStringList &arguments)
     loadSettingsFromConnection(*connection);
 
     // The two busiest representatives are paid out; the booking takes the open invoices of the others.
-    const QList<Order> initial = invoicesOfYear(*connection, year);
+    QList<Order> initial = invoicesOfYear(*connection, year);
     QHash<int, int> perRepresentative;
     for (const Order &order : initial)
         perRepresentative[order.representative] += order.representative > 0 ? 1 : 0;
@@ -232,6 +252,9 @@ int coordinator(const QStringList &arguments)
         throw Error(QStringLiteral("Zu wenige Vertreter in den Demodaten."));
     const int first = representatives.at(0);
     const int second = representatives.at(1);
+    // Their year's payouts are taken back first, so that the clerks have a year to pay out.
+    takeBackPayouts(*connection, year, {first, second});
+    initial = invoicesOfYear(*connection, year);
     QStringList bookable;
     for (const Order &order : initial) {
         if (order.representative > 0 && order.representative != first && order.representative != second && !order.paidOut)
@@ -364,7 +387,7 @@ int coordinator(const QStringList &arguments)
             continue;
         check.require(!info.Vertreter_Provision_IsClose || info.ProvisionsPayInfo.endsWith(QLatin1String(" ausgezahlt")),
                       QStringLiteral("Auszahlung ohne Vermerk"));
-        const double net = query.value(1).toBool() ? FromAlternateCurrency(info.Vertreter_Provision) : info.Vertreter_Provision;
+        const double net = ListedAmount(info.Vertreter_Provision, query.value(1).toBool());
         (info.Vertreter_Provision_IsClose ? paid : open) += net;
     }
     check.require(records == final.size(), QStringLiteral("SQL liest %1 Belege, die Tabelle %2").arg(records).arg(final.size()));
