@@ -63,8 +63,7 @@ public:
         for (int index = 0; index < m_document.lines.size(); ++index)
             writeLine(index + 1, m_document.lines.at(index));
         writeAgreement();
-        // The service is dated by the invoicing period (BG-14), not by a delivery date.
-        m_xml.writeEmptyElement(QStringLiteral("ram:ApplicableHeaderTradeDelivery"));
+        writeDelivery();
         writeSettlement();
         m_xml.writeEndElement();
         m_xml.writeEndElement();
@@ -171,6 +170,17 @@ private:
         m_xml.writeStartElement(QStringLiteral("ram:SpecifiedTradeSettlementLineMonetarySummation"));
         text(QStringLiteral("ram:LineTotalAmount"), CentsText(line.net));
         m_xml.writeEndElement();
+        m_xml.writeEndElement();
+        m_xml.writeEndElement();
+    }
+
+    // The service ends with its period: its last day is the date of the service (BT-72), beside the
+    // invoicing period (BG-14). It also keeps the group from being empty, which newer rule sets refuse.
+    void writeDelivery()
+    {
+        m_xml.writeStartElement(QStringLiteral("ram:ApplicableHeaderTradeDelivery"));
+        m_xml.writeStartElement(QStringLiteral("ram:ActualDeliverySupplyChainEvent"));
+        date(QStringLiteral("ram:OccurrenceDateTime"), m_document.periodEnd);
         m_xml.writeEndElement();
         m_xml.writeEndElement();
     }

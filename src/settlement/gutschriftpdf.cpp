@@ -160,6 +160,8 @@ QByteArray GutschriftPdf(const Gutschrift &document)
     buffer.open(QIODevice::WriteOnly);
     {
         QPdfWriter writer(&buffer);
+        // An archived invoice: fonts embedded, colours defined; the e-invoice makes it PDF/A-3.
+        writer.setPdfVersion(QPagedPaintDevice::PdfVersion_A1b);
         writer.setResolution(300);
         writer.setTitle(document.title() + QLatin1Char(' ') + document.Number);
         writer.setCreator(QStringLiteral("Provisions-Abrechnung"));

@@ -172,6 +172,12 @@ private Q_SLOTS:
         QCOMPARE(xml.one(QStringLiteral("rsm:ExchangedDocument/ram:ID")), document.number);
         QCOMPARE(xml.one(QStringLiteral("rsm:ExchangedDocument/ram:IssueDateTime/udt:DateTimeString")), document.issueDate.toString(QStringLiteral("yyyyMMdd")));
         QCOMPARE(xml.one(QStringLiteral("rsm:ExchangedDocumentContext/ram:GuidelineSpecifiedDocumentContextParameter/ram:ID")), guideline);
+        // The period's last day is the date of the service; the period itself is the invoicing period.
+        QCOMPARE(xml.one(QStringLiteral("rsm:SupplyChainTradeTransaction/ram:ApplicableHeaderTradeDelivery/ram:ActualDeliverySupplyChainEvent/"
+                                        "ram:OccurrenceDateTime/udt:DateTimeString")),
+                 QStringLiteral("20261130"));
+        QCOMPARE(xml.one(CiiReader::settlement(QStringLiteral("ram:BillingSpecifiedPeriod/ram:StartDateTime/udt:DateTimeString"))),
+                 QStringLiteral("20261101"));
         const QString reference = CiiReader::settlement(QStringLiteral("ram:InvoiceReferencedDocument/"));
         QCOMPARE(xml.one(reference + QStringLiteral("ram:IssuerAssignedID")), cancellation ? original.number : QString());
         QCOMPARE(xml.one(reference + QStringLiteral("ram:FormattedIssueDateTime/qdt:DateTimeString")), cancellation ? QStringLiteral("20261203") : QString());
