@@ -57,7 +57,7 @@ int runDatev(const QStringList &commandArguments)
 const bool registered = registerCommand(
     {QStringLiteral("datev"),
      QStringLiteral("DIR --year JAHR [--period ZEITRAUM] [--address N] --out DATEI [--again]   schreibt den DATEV-Buchungsstapel "
-                    "der Auszahlungen"),
+                    "der Gutschriften und Auszahlungen"),
      runDatev});
 
 } // namespace

@@ -4,18 +4,12 @@
 
 #include "datev/datevsettings.h"
 #include "datev/extfwriter.h"
+#include "rules/taxdata.h"
 
 #include <QDate>
 #include <QString>
 
 namespace prov::datev {
-
-/// How a representative's commission is taxed.
-enum class TaxStatus {
-    Regular,       ///< VAT at the representative's rate, input tax for the company
-    SmallBusiness, ///< § 19 UStG: no VAT shown
-    ReverseCharge, ///< representative in another EU country: the company owes the tax
-};
 
 /// What the accountant knows of a representative.
 struct RepresentativeTax

@@ -4,6 +4,10 @@
 #include "datev/datevexport.h"
 
 #include "datev/exportedshares.h"
+#include "datev/issueddocuments.h"
+#include "journal/journal.h"
+#include "rules/provisionstypes.h"
+#include "rules/taxdata.h"
 #include "settlement/commissionamount.h"
 #include "settlement/settlementperiod.h"
 #include "store/connection.h"
@@ -15,19 +19,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 #include <algorithm>
 
 namespace prov::datev {
 
 namespace {
-
-// Belegfeld 1 of a payout: its note's kind and date and the representative, in the characters
-// the field takes ("AZ-20260410-V12", a take-back "AZR-…").
-QString payoutDocument(const PayoutBooking &booking)
-{
-    return (booking.takeBack ? QStringLiteral("AZR-") : QStringLiteral("AZ-")) + booking.documentDate.toString(QStringLiteral("yyyyMMdd"))
-        + QStringLiteral("-V") + QString::number(booking.vertreterId);
-}
 
 CommissionBooking commissionOf(const PayoutBooking &payout)
 {
@@ -44,7 +41,7 @@ CommissionBooking commissionOf(const PayoutBooking &payout)
             last = share.orderDate;
     }
     booking.documentDate = payout.documentDate;
-    booking.document = payoutDocument(payout);
+    booking.document = payout.document;
     booking.text = CommissionText(payout.vertreter, first, last, booking.net < 0);
     return booking;
 }
@@ -55,6 +52,15 @@ QString targetPath(const QString &target, const QDate &from, const QDate &to)
         throw Error(QStringLiteral("Es ist keine Zieldatei für den DATEV-Export angegeben."));
     const QFileInfo info(target);
     return info.isDir() ? QDir(target).filePath(ExtfFileName(from, to)) : target;
+}
+
+// The tax case and creditor account of every representative with tax data.
+QHash<int, RepresentativeTax> representativeTaxes(Connection &connection)
+{
+    QHash<int, RepresentativeTax> taxes;
+    for (const RepresentativeTaxData &data : TaxDataStore(connection).readAll())
+        taxes.insert(data.AdressID, {data.Status, data.CreditorAccount.trimmed().toLongLong()});
+    return taxes;
 }
 
 } // namespace
@@ -105,22 +111,42 @@ DatevExportResult ExportDatevBatch(Connection &connection, const DatevExportRequ
         throw Error(QStringLiteral("Ein anderer Arbeitsplatz schreibt gerade einen DATEV-Export; bitte gleich noch einmal versuchen."));
 
     Transaction transaction(connection);
-    const PayoutCollection payouts = CollectPayoutBookings(
-        connection, {result.from, result.to, request.vertreterId, request.again}, LoadExportedShares(connection));
+    QList<ExportedShare> orderShares;
+    QSet<QString> exportedDocuments;
+    for (const ExportedShare &share : LoadExportedShares(connection)) {
+        if (share.orderId == 0)
+            exportedDocuments.insert(share.note);
+        else
+            orderShares.append(share);
+    }
+    const IssuedDocuments documents = LoadIssuedDocuments(connection);
+    const PayoutCollection payouts =
+        CollectPayoutBookings(connection, {result.from, result.to, request.vertreterId, request.again}, orderShares, documents);
     result.unreadableOrders = payouts.unreadableOrders;
     result.undatedPayouts = payouts.undatedPayouts;
-    // Until representatives carry tax data of their own, each is booked as regular against the
-    // collective creditor account.
-    const QList<ExtfBooking> lines = PayoutLines(payouts.bookings, settings, {});
-    result.bookings = int(lines.size());
-    for (const ExtfBooking &line : lines)
-        result.sum += line.credit ? -line.amount : line.amount;
-
+    QList<ExtfBooking> lines = PayoutLines(payouts.bookings, settings, representativeTaxes(connection));
     QList<ExportedShare> remembered;
     for (const PayoutBooking &payout : payouts.bookings) {
         if (!payout.alreadyExported)
             remembered.append(payout.shares);
     }
+    for (const Gutschrift &document : documents.documents) {
+        if (document.IssueDate < result.from || document.IssueDate > result.to
+            || (request.vertreterId != 0 && document.SupplierAdressID != request.vertreterId))
+            continue;
+        const bool exported = exportedDocuments.contains(document.Number);
+        if (exported && !request.again)
+            continue;
+        lines.append(DocumentLines(document, settings));
+        if (!exported) {
+            // One row for the document: its number is what keeps it from being booked twice.
+            remembered.append({0, document.SupplierAdressID, document.Supplier.Name, document.Number, document.IssueDate,
+                               document.PeriodEnd, document.NetTotal, st_none});
+        }
+    }
+    result.bookings = int(lines.size());
+    for (const ExtfBooking &line : lines)
+        result.sum += line.credit ? -line.amount : line.amount;
     RememberExportedShares(connection, remembered, request.now);
     if (lines.isEmpty()) {
         // Shares that cancel out are remembered all the same, so that they are not looked at again.
@@ -144,6 +170,11 @@ DatevExportResult ExportDatevBatch(Connection &connection, const DatevExportRequ
     result.path = targetPath(request.target, result.from, result.to);
     WriteFileAtomically(result.path, bytes);
     try {
+        JournalChange written = fileWrittenChange(JournalAction::ExportWritten, JournalObject::ExportFile,
+                                                  QFileInfo(result.path).fileName(), result.path);
+        written.adressId = request.vertreterId;
+        written.after.insert(QStringLiteral("Buchungen"), result.bookings);
+        appendToJournal(connection, written);
         transaction.commit();
     } catch (const Error &) {
         // A file whose bookings are not remembered would be booked twice after the next export.

@@ -52,9 +52,9 @@ QDate FiscalYearStart(const QDate &day, int startMonth);
 QList<ExtfBooking> PayoutLines(const QList<PayoutBooking> &payouts, const DatevSettings &settings,
                                const QHash<int, RepresentativeTax> &taxes);
 
-/// Writes the booking batch of every payout dated in the period that was not exported yet (all
-/// of them with \p again) and remembers what it wrote, in one transaction: a file that cannot be
-/// written remembers nothing. Refuses without Beraternummer and Mandantennummer and for a
+/// Writes the booking batch of every Gutschrift, Storno and payout dated in the period that was not
+/// exported yet (all of them with \p again) and remembers what it wrote, in one transaction: a file
+/// that cannot be written remembers nothing. Refuses without Beraternummer and Mandantennummer and for a
 /// period that crosses the fiscal year. Nothing to book writes no file.
 DatevExportResult ExportDatevBatch(Connection &connection, const DatevExportRequest &request);
 

@@ -105,16 +105,16 @@ QString ChartText(Chart chart)
 const QList<DatevSettingField> &DatevSettingFields()
 {
     static const QList<DatevSettingField> fields = {
-        {Berater, QStringLiteral("Beraternummer")},
-        {Mandant, QStringLiteral("Mandantennummer")},
-        {FiscalStart, QStringLiteral("Beginn des Wirtschaftsjahres (Monat)")},
-        {AccountLength, QStringLiteral("Sachkontenlänge")},
-        {ChartName, QStringLiteral("Kontenrahmen")},
-        {CommissionAccount, QStringLiteral("Provisionskonto")},
-        {Collective, QStringLiteral("Sammelkreditor")},
-        {KeyHigh, QStringLiteral("BU-Schlüssel Steuersatz 1")},
-        {KeyLow, QStringLiteral("BU-Schlüssel Steuersatz 2")},
-        {KeyReverse, QStringLiteral("BU-Schlüssel Reverse-Charge")},
+        {Berater, QStringLiteral("Beraternummer"), QStringLiteral("Berater-Nr.")},
+        {Mandant, QStringLiteral("Mandantennummer"), QStringLiteral("Mandant-Nr.")},
+        {FiscalStart, QStringLiteral("Beginn des Wirtschaftsjahres (Monat)"), QStringLiteral("WJ-Beginn")},
+        {AccountLength, QStringLiteral("Sachkontenlänge"), QStringLiteral("Kontenlänge")},
+        {ChartName, QStringLiteral("Kontenrahmen"), QStringLiteral("Rahmen")},
+        {CommissionAccount, QStringLiteral("Provisionskonto"), QStringLiteral("Prov.-Konto")},
+        {Collective, QStringLiteral("Sammelkreditor"), QStringLiteral("Kreditor")},
+        {KeyHigh, QStringLiteral("BU-Schlüssel Steuersatz 1"), QStringLiteral("BU Satz 1")},
+        {KeyLow, QStringLiteral("BU-Schlüssel Steuersatz 2"), QStringLiteral("BU Satz 2")},
+        {KeyReverse, QStringLiteral("BU-Schlüssel Reverse-Charge"), QStringLiteral("BU Rev.-Ch.")},
     };
     return fields;
 }

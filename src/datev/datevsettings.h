@@ -39,7 +39,8 @@ QString ChartText(Chart chart); ///< "03" or "04"
 struct DatevSettingField
 {
     QString name;    ///< stored name and command-line option without "--"
-    QString caption; ///< German caption for screens and listings
+    QString caption; ///< German caption for listings, tool tips and screen readers
+    QString label;   ///< the short label of the defaults screen
 };
 const QList<DatevSettingField> &DatevSettingFields();
 

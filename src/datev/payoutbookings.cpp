@@ -16,7 +16,6 @@
 #include <QHash>
 #include <QMap>
 #include <QRegularExpression>
-#include <QSet>
 #include <cmath>
 #include <tuple>
 
@@ -24,12 +23,6 @@ namespace prov::datev {
 
 namespace {
 
-// What has been booked for one order so far.
-struct BookedOrder
-{
-    double net = 0;
-    QSet<QString> notes;
-};
 
 // The tax index of each entitled address, as the settlement takes it: the first entry wins.
 QHash<int, int> entitledTaxIndexes(Connection &connection)
@@ -69,27 +62,33 @@ PayoutNote ParsePayoutNote(const QString &note)
     return {QDate::fromString(match.captured(1), QStringLiteral("dd.MM.yyyy")), match.capturedLength(2) > 0};
 }
 
-PayoutCollection CollectPayoutBookings(Connection &connection, const PayoutSelection &selection,
-                                       const QList<ExportedShare> &exported)
+QString PayoutDocument(const QString &note, int vertreterId)
 {
-    QHash<int, BookedOrder> booked;
-    for (const ExportedShare &share : exported) {
-        BookedOrder &order = booked[share.orderId];
-        order.net += share.net;
-        order.notes.insert(share.note);
-    }
+    const PayoutNote payout = ParsePayoutNote(note);
+    if (!payout.date.isValid())
+        return ExtfDocumentField(note);
+    return (payout.takeBack ? QStringLiteral("AZR-") : QStringLiteral("AZ-")) + payout.date.toString(QStringLiteral("yyyyMMdd"))
+        + QStringLiteral("-V") + QString::number(vertreterId);
+}
+
+PayoutCollection CollectPayoutBookings(Connection &connection, const PayoutSelection &selection,
+                                       const QList<ExportedShare> &exported, const IssuedDocuments &documents)
+{
+    QHash<int, double> booked;
+    for (const ExportedShare &share : exported)
+        booked[share.orderId] += share.net;
     const QHash<int, int> taxIndexes = entitledTaxIndexes(connection);
 
     // Grouped by representative, then note; a map keeps the file's order stable.
     QMap<std::tuple<int, QString, bool>, PayoutBooking> groups;
-    const auto add = [&groups](const ExportedShare &share, bool takeBack, bool alreadyExported) {
+    const auto add = [&groups](const ExportedShare &share, bool alreadyExported) {
         PayoutBooking &booking = groups[{share.vertreterId, share.note, alreadyExported}];
         if (booking.shares.isEmpty()) {
             booking.vertreterId = share.vertreterId;
             booking.vertreter = share.vertreter;
             booking.note = share.note;
             booking.documentDate = share.documentDate;
-            booking.takeBack = takeBack;
+            booking.document = PayoutDocument(share.note, share.vertreterId);
             booking.alreadyExported = alreadyExported;
         }
         booking.shares.append(share);
@@ -100,7 +99,7 @@ PayoutCollection CollectPayoutBookings(Connection &connection, const PayoutSelec
         for (const ExportedShare &share : exported) {
             if (share.documentDate >= selection.from && share.documentDate <= selection.to
                 && (selection.vertreterId == 0 || share.vertreterId == selection.vertreterId))
-                add(share, ParsePayoutNote(share.note).takeBack, true);
+                add(share, true);
         }
     }
 
@@ -125,30 +124,47 @@ PayoutCollection CollectPayoutBookings(Connection &connection, const PayoutSelec
         }
         if (record.VertreterID <= 0 || (selection.vertreterId != 0 && record.VertreterID != selection.vertreterId))
             continue;
-        const PayoutNote note = ParsePayoutNote(record.ProvisionsPayInfo);
-        if (!note.date.isValid()) {
-            if (record.Vertreter_Provision_IsClose)
-                ++collection.undatedPayouts;
-            continue;
-        }
-        if (note.date < selection.from || note.date > selection.to || note.takeBack == record.Vertreter_Provision_IsClose)
-            continue;
         const int orderId = orders.value(idField).toInt();
-        const BookedOrder &before = booked.value(orderId);
-        if (before.notes.contains(record.ProvisionsPayInfo))
+        QString event = record.ProvisionsPayInfo;
+        QDate eventDate;
+        double target = 0;
+        if (const auto held = documents.holder.constFind(orderId); held != documents.holder.constEnd()) {
+            // The Gutschrift is booked itself: what its payouts booked goes back on its date.
+            const Gutschrift &gutschrift = documents.documents.at(*held);
+            event = gutschrift.Number;
+            eventDate = gutschrift.IssueDate;
+        } else {
+            const PayoutNote note = ParsePayoutNote(record.ProvisionsPayInfo);
+            if (!note.date.isValid() || note.takeBack == record.Vertreter_Provision_IsClose) {
+                if (record.Vertreter_Provision_IsClose)
+                    ++collection.undatedPayouts;
+                continue;
+            }
+            eventDate = note.date;
+            if (record.Vertreter_Provision_IsClose) {
+                // What the payout listed and reported, to the cent.
+                const double provision = ListedAmount(record.Vertreter_Provision, orders.value(currencyField).toBool());
+                target = OrderCommissionAmount(provision, orders.value(statusField).toInt(),
+                                               taxIndexes.value(record.VertreterID, st_none))
+                             .net;
+            }
+            // A Storno after the payout hands the commission back to the payouts.
+            if (const auto released = documents.releasedBy.constFind(orderId); released != documents.releasedBy.constEnd()) {
+                const Gutschrift &storno = documents.documents.at(*released);
+                if (storno.IssueDate > eventDate) {
+                    event = storno.Number;
+                    eventDate = storno.IssueDate;
+                }
+            }
+        }
+        if (eventDate < selection.from || eventDate > selection.to)
             continue;
-        // What the payout listed and reported, to the cent.
-        const double provision = ListedAmount(record.Vertreter_Provision, orders.value(currencyField).toBool());
-        const int taxIndex = taxIndexes.value(record.VertreterID, st_none);
-        const double target = record.Vertreter_Provision_IsClose
-            ? OrderCommissionAmount(provision, orders.value(statusField).toInt(), taxIndex).net
-            : 0;
-        const double change = target - before.net;
+        const double change = target - booked.value(orderId);
         if (isZero(change))
             continue;
-        add({orderId, record.VertreterID, record.Vertreter, record.ProvisionsPayInfo, note.date,
-             toQDate(orders.value(dateField).toDouble()), change, taxIndex},
-            note.takeBack, false);
+        add({orderId, record.VertreterID, record.Vertreter, event, eventDate, toQDate(orders.value(dateField).toDouble()),
+             change, taxIndexes.value(record.VertreterID, st_none)},
+            false);
     }
     collection.bookings = groups.values();
     return collection;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "datev/exportedshares.h"
+#include "datev/issueddocuments.h"
 
 #include <QDate>
 #include <QList>
@@ -23,14 +24,16 @@ struct PayoutSelection
     bool again = false;
 };
 
-/// One payout run or take-back of one representative: its orders' shares under one note.
+/// One payout run or take-back of one representative: its orders' shares under one note (a
+/// payout note, or the number of the Gutschrift that took the payouts over or of the Storno that
+/// gave them back).
 struct PayoutBooking
 {
     int vertreterId = 0;
     QString vertreter;
     QString note;
     QDate documentDate;
-    bool takeBack = false;
+    QString document;     ///< Belegfeld 1
     QList<ExportedShare> shares;
     bool alreadyExported = false; ///< written again on request, not remembered again
 };
@@ -51,11 +54,16 @@ struct PayoutNote
 };
 PayoutNote ParsePayoutNote(const QString &note);
 
-/// Walks the orders with a commission and compares what they hold with what was exported: an
-/// order paid out under a note not exported yet books its commission less what was booked for
-/// it; one whose payout was taken back books back what was booked. Orders are grouped by
-/// representative and note.
+/// Belegfeld 1 of a payout booking: for a payout note its kind, date and the representative
+/// ("AZ-20260410-V12", a take-back "AZR-…"), else the document number the note is.
+QString PayoutDocument(const QString &note, int vertreterId);
+
+/// Walks the orders with a commission and compares what they stand at with what was booked for
+/// them (\p exported, the order shares): a paid-out commission stands at its amount, one taken back
+/// or held by a Gutschrift (which is booked in its place) at nothing. The difference is booked under
+/// the event that made it: the payout note, the Gutschrift, or the Storno that freed the commission
+/// again. Orders are grouped by representative and event.
 PayoutCollection CollectPayoutBookings(Connection &connection, const PayoutSelection &selection,
-                                       const QList<ExportedShare> &exported);
+                                       const QList<ExportedShare> &exported, const IssuedDocuments &documents);
 
 } // namespace prov::datev

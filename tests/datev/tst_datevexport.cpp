@@ -4,7 +4,10 @@
 #include "common/recordingmessages.h"
 #include "datev/datevexport.h"
 #include "datev/datevsettings.h"
+#include "journal/journal.h"
 #include "settlement/commissionamount.h"
+#include "settlement/gutschriftissuer.h"
+#include "rules/taxdata.h"
 #include "settlement/settlementengine.h"
 #include "settlement/settlementfixture.h"
 #include "settlement/settlementperiod.h"
@@ -199,6 +202,49 @@ double settlementPayouts(SettlementFixture &f, const QDate &from, const QDate &t
     return sum;
 }
 
+// Issues the Gutschrift of \p adressId's commissions paid out in the first quarter of 2026, dated
+// by the clock.
+Gutschrift issueFirstQuarter(SettlementFixture &f, int adressId)
+{
+    SettlementEngine engine;
+    engine.open(*f.connection);
+    QList<GutschriftLine> lines = PaidOutCommissions(engine, adressId, QStringLiteral("2026"), 1);
+    GutschriftIssuer issuer(*f.connection);
+    return issuer.issue(BuildGutschrift(*f.connection, adressId, QStringLiteral("2026"), 1, std::move(lines))).document;
+}
+
+int addRepresentative(SettlementFixture &f, const QString &lastName, TaxStatus status, TSteuerIndex taxIndex)
+{
+    const int adressId = f.addAddress(QStringLiteral("Eva"), lastName, QStringLiteral("Handelsvertretung ") + lastName);
+    f.addEntitled(adressId, lastName, taxIndex);
+    RepresentativeTaxData data;
+    data.AdressID = adressId;
+    data.Status = status;
+    data.AgreementDate = QDate(2020, 1, 15);
+    data.CreditorAccount = QString::number(71000 + adressId);
+    if (status == TaxStatus::ReverseCharge)
+        data.UStIdNr = QStringLiteral("ATU%1").arg(12345600 + adressId);
+    else
+        data.Steuernummer = QStringLiteral("21/815/%1").arg(10000 + adressId);
+    TaxDataStore(*f.connection).write(data);
+    return adressId;
+}
+
+QList<JournalEntry> exportEntries(Connection &connection)
+{
+    QList<JournalEntry> entries = readJournal(connection);
+    entries.removeIf([](const JournalEntry &entry) { return entry.change.action != JournalAction::ExportWritten; });
+    return entries;
+}
+
+// The booking lines of the file at \p path, without header and headings.
+QStringList bookingLines(const QString &path)
+{
+    QStringList lines = fromCp1252(readFile(path)).split(QStringLiteral("\r\n"));
+    lines.removeLast();
+    return lines.mid(2);
+}
+
 } // namespace
 
 class TestDatevExport : public QObject
@@ -225,6 +271,12 @@ private Q_SLOTS:
 
         const QByteArray bytes = readFile(result.path);
         QCOMPARE(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256), result.sha256);
+        // The journal names the file written with its SHA-256.
+        const QList<JournalEntry> journal = exportEntries(*f.connection);
+        QCOMPARE(journal.size(), 1);
+        QCOMPARE(journal.first().change.action, JournalAction::ExportWritten);
+        QCOMPARE(journal.first().change.objectKey, QStringLiteral("EXTF_Buchungsstapel_20250101_20251231.csv"));
+        QCOMPARE(journal.first().change.after.value(QStringLiteral("SHA256")).toString(), QString::fromLatin1(result.sha256.toHex()));
         const CheckedFile file = checkAgainstRules(bytes, result.from, result.to, 4);
         QVERIFY2(file.violations.isEmpty(), qPrintable(file.violations.join(QLatin1Char('\n'))));
         QCOMPARE(file.bookings, result.bookings);
@@ -244,6 +296,7 @@ private Q_SLOTS:
         const DatevExportResult second = ExportDatevBatch(*f.connection, request);
         QCOMPARE(second.bookings, 0);
         QVERIFY(second.path.isEmpty());
+        QCOMPARE(exportEntries(*f.connection).size(), 1);
         QVERIFY(!QFile::exists(result.path));
         QCOMPARE(ExportDatevBatch(*f.connection, {2025, 2, 0, f.database.dataDir(), false, {}, Clock::now()}).bookings, 0);
 
@@ -339,6 +392,93 @@ private Q_SLOTS:
         QCOMPARE(qRound64(result.sum * 100), 3000);
     }
 
+    // A Gutschrift is booked in place of the payouts it holds; its Storno swaps debit and credit and
+    // hands the commissions back to the payouts. Each representative's tax case and creditor
+    // account come from the tax data.
+    void gutschriftTakesThePayoutsOver()
+    {
+        SettlementFixture f;
+        PROV_REQUIRE_DATABASE(f.database);
+        SaveDatevSettings(*f.connection, DemoDatevSettings());
+        TCompanyInfo &company = GlobalSettings().Company;
+        company.Name = QStringLiteral("Kontor Nordstern GmbH");
+        company.Street = QStringLiteral("Hafenstraße 12");
+        company.PostalCode = QStringLiteral("28195");
+        company.Town = QStringLiteral("Bremen");
+        company.TaxNumber = QStringLiteral("60/145/12345");
+        company.VatId = QStringLiteral("DE811111111");
+        const int regular = addRepresentative(f, QStringLiteral("Regel"), TaxStatus::Regular, st_high);
+        const int austrian = addRepresentative(f, QStringLiteral("Wien"), TaxStatus::ReverseCharge, st_none);
+        const QString paid = QStringLiteral("10.04.2026 ausgezahlt");
+        using O = SettlementFixture::Order;
+        f.addOrder(O{101, QDate(2026, 1, 10), PotInvoice, StatusPaid, 0, QStringLiteral("K1"), regular, QStringLiteral("Eva Regel"),
+                     100.0, 0, true, false, {}, paid});
+        f.addOrder(O{102, QDate(2026, 2, 10), PotInvoice, StatusPaid, 0, QStringLiteral("K2"), regular, QStringLiteral("Eva Regel"),
+                     50.0, 0, true, false, {}, paid});
+        f.addOrder(O{103, QDate(2026, 3, 10), PotInvoice, StatusPaid, 0, QStringLiteral("K3"), austrian, QStringLiteral("Eva Wien"),
+                     80.0, 0, true, false, {}, paid});
+        const QString target = f.database.dataDir() + QStringLiteral("/datev.csv");
+        const auto exportMonth = [&](int month) {
+            return ExportDatevBatch(*f.connection, {2026, 4 + month, 0, target, false, {}, Clock::now()});
+        };
+        const QString regularCreditor = QString::number(71000 + regular);
+        const QString austrianCreditor = QString::number(71000 + austrian);
+
+        // The payouts, before any Gutschrift: against each one's own creditor account.
+        Clock::setFixedNow(QDateTime(QDate(2026, 4, 12), QTime(9, 0)));
+        DatevExportResult result = exportMonth(4);
+        QCOMPARE(result.bookings, 2);
+        QStringList lines = bookingLines(target);
+        QVERIFY2(lines.at(0).startsWith(QStringLiteral("178,50;\"S\";\"EUR\";;;;4760;%1;\"9\";1004;\"AZ-20260410-V%2\"")
+                                            .arg(regularCreditor)
+                                            .arg(regular)),
+                 qPrintable(lines.at(0)));
+        QVERIFY2(lines.at(1).startsWith(QStringLiteral("80,00;\"S\";\"EUR\";;;;4760;%1;\"46\";1004;").arg(austrianCreditor)),
+                 qPrintable(lines.at(1)));
+        QVERIFY(QFile::remove(target));
+
+        // Both get a Gutschrift on 20 April: each is booked, the payouts booked before go back.
+        Clock::setFixedNow(QDateTime(QDate(2026, 4, 20), QTime(9, 0)));
+        const Gutschrift first = issueFirstQuarter(f, regular);
+        const Gutschrift second = issueFirstQuarter(f, austrian);
+        result = exportMonth(4);
+        QCOMPARE(result.bookings, 4);
+        QCOMPARE(result.sum, 0.0);
+        lines = bookingLines(target);
+        const QString reversed = QStringLiteral("178,50;\"H\";\"EUR\";;;;4760;%1;\"9\";2004;\"%2\";;;\"Rücknahme Provision Eva Regel 01/2026-02/2026\"")
+                                     .arg(regularCreditor, first.Number);
+        const QString booked = QStringLiteral("178,50;\"S\";\"EUR\";;;;4760;%1;\"9\";2004;\"%2\";;;\"Gutschrift ")
+                                   .arg(regularCreditor, first.Number);
+        const QString austrianBooked = QStringLiteral("80,00;\"S\";\"EUR\";;;;4760;%1;\"46\";2004;\"%2\";;;\"Gutschrift")
+                                           .arg(austrianCreditor, second.Number);
+        for (const QString &expected : {reversed, booked, austrianBooked}) {
+            QVERIFY2(std::any_of(lines.cbegin(), lines.cend(), [&](const QString &line) { return line.startsWith(expected); }),
+                     qPrintable(expected + QStringLiteral("\n") + lines.join(QLatin1Char('\n'))));
+        }
+        // The Gutschrift's line carries the end of its period as the time of service.
+        const QString gutschriftLine = *std::find_if(lines.cbegin(), lines.cend(), [&](const QString &line) { return line.startsWith(booked); });
+        QCOMPARE(splitFields(gutschriftLine).at(114), QStringLiteral("31032026"));
+        QVERIFY(QFile::remove(target));
+        QCOMPARE(exportMonth(4).bookings, 0);
+
+        // The Storno of the first on 5 May: the Gutschrift's booking swapped, the payouts booked again.
+        Clock::setFixedNow(QDateTime(QDate(2026, 5, 5), QTime(9, 0)));
+        const Gutschrift storno = GutschriftIssuer(*f.connection).cancel(first.Number).document;
+        result = exportMonth(5);
+        QCOMPARE(result.bookings, 2);
+        QCOMPARE(result.sum, 0.0);
+        lines = bookingLines(target);
+        QVERIFY2(lines.join(QLatin1Char('\n')).contains(QStringLiteral("178,50;\"H\";\"EUR\";;;;4760;%1;\"9\";0505;\"%2\";;;\"Storno Gutschrift")
+                                                            .arg(regularCreditor, storno.Number)),
+                 qPrintable(lines.join(QLatin1Char('\n'))));
+        QVERIFY2(lines.join(QLatin1Char('\n')).contains(QStringLiteral("178,50;\"S\";\"EUR\";;;;4760;%1;\"9\";0505;\"%2\";;;\"Provision Eva Regel")
+                                                            .arg(regularCreditor, storno.Number)),
+                 qPrintable(lines.join(QLatin1Char('\n'))));
+        QCOMPARE(exportMonth(5).bookings, 0);
+        // Over the whole time, what stands booked is what was paid out: 178.50 and 80.
+        QCOMPARE(ExportDatevBatch(*f.connection, {2026, 2, 0, target, true, {}, Clock::now()}).sum, 258.5);
+    }
+
     void aFileThatCannotBeWrittenRemembersNothing()
     {
         SettlementFixture f;
@@ -414,5 +554,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestDatevExport)
+QTEST_MAIN(TestDatevExport)
 #include "tst_datevexport.moc"

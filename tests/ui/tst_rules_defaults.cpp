@@ -3,6 +3,8 @@
 
 #include "rulesfixture.h"
 #include "rules/provdefault.h"
+#include "datev/datevsettings.h"
+#include "ui/rules/datevsettingsgroup.h"
 #include "ui/rules/entryeditor.h"
 #include "ui/rules/fprov6.h"
 #include "ui/widgets/dateedit.h"
@@ -13,6 +15,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
+#include <QLineEdit>
 #include <QStandardItemModel>
 
 using namespace prov;
@@ -34,6 +37,41 @@ class TestDefaultsScreen : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    // The group "DATEV" edits the company's settings in the database: shown from there, stored with
+    // "&Übernehmen", a value that is not understood is refused and stores nothing.
+    void datevSettingsAreKeptInTheDatabase()
+    {
+        PREPARE_RULES(f);
+        auto screen = f.open<TFProv6>();
+        DatevSettingsGroup *group = screen->datevSettings();
+        QVERIFY(group->isEnabled());
+        QCOMPARE(group->edit(QStringLiteral("beraternummer"))->text(), QString());
+        QCOMPARE(group->edit(QStringLiteral("provisionskonto"))->text(), QStringLiteral("4760"));
+        const auto retype = [](QLineEdit *edit, const QString &text) {
+            edit->clear();
+            QTest::keyClicks(edit, text);
+        };
+        retype(group->edit(QStringLiteral("beraternummer")), QStringLiteral("29098"));
+        retype(group->edit(QStringLiteral("mandantennummer")), QStringLiteral("55003"));
+        group->chartCombo()->setCurrentIndex(1);
+        // The chart's own commission account follows the chart.
+        QCOMPARE(group->edit(QStringLiteral("provisionskonto"))->text(), QStringLiteral("6770"));
+        QTest::mouseClick(screen->okButton(), Qt::LeftButton);
+        QVERIFY2(f.messages.shown.isEmpty(), qPrintable(f.messages.shown.join(QLatin1Char('\n'))));
+        datev::DatevSettings expected = datev::DemoDatevSettings();
+        expected.chart = datev::Chart::SKR04;
+        expected.commissionAccount = 6770;
+        QCOMPARE(datev::LoadDatevSettings(*f.connection), expected);
+        QCOMPARE(f.open<TFProv6>()->datevSettings()->chartCombo()->currentText(), QStringLiteral("SKR04"));
+
+        retype(group->edit(QStringLiteral("beraternummer")), QStringLiteral("12"));
+        QTest::mouseClick(screen->okButton(), Qt::LeftButton);
+        QCOMPARE(f.messages.shown.size(), 1);
+        QVERIFY2(f.messages.shown.first().contains(QStringLiteral("Beraternummer")), qPrintable(f.messages.shown.first()));
+        QCOMPARE(datev::LoadDatevSettings(*f.connection), expected);
+        QCOMPARE(group->edit(QStringLiteral("beraternummer"))->text(), QStringLiteral("12")); // the user's value stays
+    }
+
     void storedDefaultsComeBack()
     {
         PREPARE_RULES(f);

@@ -16,7 +16,7 @@ namespace prov::ui {
 ///
 /// What the main window does with a screen, in this order:
 /// 1. creates it with the main window as parent (hidden),
-/// 2. calls setConnection() (not for TFProv6) and, for the settlement screen opened by "Provision",
+/// 2. calls setConnection() and, for the settlement screen opened by "Provision",
 ///    setPresetAdressID(),
 /// 3. lays it into the client area and shows it: a screen opens its tables in its showEvent(),
 ///    and only when connection() is connected,

@@ -6,6 +6,7 @@
 #include "rules/provdefault.h"
 #include "rules/rulejournal.h"
 #include "ui/common/markup.h"
+#include "ui/rules/datevsettingsgroup.h"
 #include "ui/rules/entryeditor.h"
 #include "ui/rules/rulecontrols.h"
 #include "ui/widgets/flatbutton.h"
@@ -70,7 +71,9 @@ TFProv6::TFProv6(QWidget *parent) : WorkScreen(parent)
     addressLayout->addWidget(m_tax, 3, 1, 1, 2, Qt::AlignLeft);
     addressLayout->setColumnStretch(3, 1);
 
-    for (QFrame *section : {static_cast<QFrame *>(m_articles), static_cast<QFrame *>(m_groups), addresses}) {
+    m_datev = new DatevSettingsGroup(this);
+    for (QFrame *section : {static_cast<QFrame *>(m_articles), static_cast<QFrame *>(m_groups), addresses,
+                            static_cast<QFrame *>(m_datev)}) {
         section->setFrameShape(QFrame::StyledPanel);
         section->setAutoFillBackground(true);
         section->setBackgroundRole(QPalette::Base);
@@ -91,7 +94,10 @@ TFProv6::TFProv6(QWidget *parent) : WorkScreen(parent)
     entrySections->addWidget(m_articles);
     entrySections->addWidget(m_groups);
     layout->addLayout(entrySections);
-    layout->addWidget(addresses);
+    auto *lowerSections = new QHBoxLayout;
+    lowerSections->addWidget(addresses);
+    lowerSections->addWidget(m_datev);
+    layout->addLayout(lowerSections);
     layout->addStretch(1);
     layout->addLayout(bottom);
 }
@@ -118,6 +124,16 @@ void TFProv6::ShowDefaults()
     m_articles->showEntry(defaults.MethodeParts, defaults.ValueParts, defaults.EndDateParts);
     m_groups->showEntry(defaults.MethodeGrupps, defaults.ValueGrupps, defaults.EndDateGrupps);
     m_value->setValue(defaults.ValueAdress);
+    // The company's DATEV settings live in the database: without one they cannot be edited.
+    m_datev->setEnabled(hasOpenConnection());
+    if (hasOpenConnection()) {
+        try {
+            m_datev->load(*connection());
+        } catch (const Error &error) {
+            ShowHtmlMessage(QStringLiteral("<B>Die DATEV-Einstellungen können nicht gelesen werden:<BR></B>")
+                            + escapeMarkup(error.message()));
+        }
+    }
 }
 
 void TFProv6::OKClick()
@@ -139,6 +155,15 @@ void TFProv6::OKClick()
     } catch (const Error &error) {
         ShowHtmlMessage(QStringLiteral("<B>Die Vorgaben können nicht gespeichert werden:<BR></B>") + escapeMarkup(error.message()));
         return;
+    }
+    if (hasOpenConnection()) {
+        try {
+            m_datev->store(*connection());
+        } catch (const Error &error) {
+            ShowHtmlMessage(QStringLiteral("<B>Die DATEV-Einstellungen können nicht gespeichert werden:<BR></B>")
+                            + escapeMarkup(error.message()));
+            return;
+        }
     }
     ShowDefaults();
 }

@@ -10,11 +10,13 @@ class QLabel;
 
 namespace prov::ui {
 
+class DatevSettingsGroup;
 class EntryEditor;
 class FloatEdit;
 
 /// The defaults a new article rule, article-group rule and entitled address get, kept in
-/// TESSARU.INI. Nothing is stored until "&Übernehmen".
+/// TESSARU.INI, and the company's DATEV settings, kept in the database. Nothing is stored until
+/// "&Übernehmen".
 class TFProv6 : public WorkScreen
 {
     Q_OBJECT
@@ -35,6 +37,7 @@ public:
     FloatEdit *valueEdit() const { return m_value; }
     QComboBox *taxCombo() const { return m_tax; }
     QAbstractButton *okButton() const { return m_ok; }
+    DatevSettingsGroup *datevSettings() const { return m_datev; }
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -48,6 +51,7 @@ private:
     QLabel *m_unit;
     QComboBox *m_tax;
     QAbstractButton *m_ok;
+    DatevSettingsGroup *m_datev;
 };
 
 } // namespace prov::ui

@@ -11,6 +11,7 @@
 #include "ui/journal/historylauncher.h"
 #include "ui/output/statementoutputdriver.h"
 #include "ui/settlement/commissiongrid.h"
+#include "ui/settlement/datevexportaction.h"
 #include "ui/settlement/payoutbar.h"
 #include "ui/settlement/settlementchartpane.h"
 #include "ui/settlement/settlementdrag.h"
@@ -137,6 +138,14 @@ QWidget *TFProv4::createListPage()
     m_printList->setAccessibleName(m_printList->text());
     m_printList->setEnabled(false);
     connect(m_printList, &QPushButton::clicked, this, &TFProv4::printStatements);
+    m_datevExport = new QPushButton(QStringLiteral("DATEV-Export"), left);
+    m_datevExport->setObjectName(QStringLiteral("FPDatevExport"));
+    m_datevExport->setAccessibleName(m_datevExport->text());
+    m_datevExport->setToolTip(QStringLiteral("Buchungsstapel der Auszahlungen im gewählten Zeitraum für die Buchhaltung"));
+    connect(m_datevExport, &QPushButton::clicked, this, [this] {
+        if (!isBusy() && m_opened && hasOpenConnection())
+            RunDatevExport(this, *connection(), m_engine->yearText(), m_engine->periodIndex(), m_engine->selectedAdressID());
+    });
     m_allAddressesOption = new QCheckBox(QStringLiteral("Kontoauszug für alle Adressen"), left);
     m_allAddressesOption->setObjectName(QStringLiteral("sCheckAllAdress"));
     m_allAddressesOption->setAccessibleName(m_allAddressesOption->text());
@@ -152,6 +161,7 @@ QWidget *TFProv4::createListPage()
     leftLayout->setContentsMargins(0, 0, 0, 0);
     leftLayout->addWidget(m_addressGrid, 1);
     leftLayout->addWidget(m_printList);
+    leftLayout->addWidget(m_datevExport);
     leftLayout->addWidget(m_allAddressesOption);
     leftLayout->addWidget(m_withInvoicesOption);
     leftLayout->addWidget(m_chartPageOption);

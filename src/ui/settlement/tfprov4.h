@@ -116,6 +116,7 @@ private:
     HtmlLabel *m_header = nullptr;
     DataGrid *m_addressGrid = nullptr;
     QPushButton *m_printList = nullptr;
+    QPushButton *m_datevExport = nullptr;
     QCheckBox *m_allAddressesOption = nullptr;
     QCheckBox *m_withInvoicesOption = nullptr;
     QCheckBox *m_chartPageOption = nullptr;

@@ -54,8 +54,7 @@ WorkScreen *TFProvMain::createScreen(ScreenKind kind, const QString &presetAdres
 
 void TFProvMain::showScreen(ScreenKind kind, WorkScreen *screen)
 {
-    if (kind != ScreenKind::Vorgaben)
-        screen->setConnection(m_connection.get());
+    screen->setConnection(m_connection.get());
     screen->setParent(m_clientArea);
     m_clientLayout->addWidget(screen);
     screen->show();
