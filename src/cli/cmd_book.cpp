@@ -10,6 +10,7 @@
 #include "store/settings.h"
 #include "suite/ordermodule.h"
 #include "util/error.h"
+#include "util/wrongcall.h"
 
 namespace prov::cli {
 
@@ -24,7 +25,7 @@ int runBook(const QStringList &arguments)
     const std::optional<QString> orderText = takeOption(rest, QStringLiteral("--order"));
     const QString location = takeLocation(rest, Usage);
     if (!orderText)
-        throw Error(QStringLiteral("Aufruf: %1").arg(Usage));
+        throw WrongCall(QStringLiteral("Aufruf: %1").arg(Usage));
     bool isNumber = false;
     const int number = orderText->trimmed().toInt(&isNumber);
     if (!isNumber)

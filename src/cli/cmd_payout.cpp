@@ -8,6 +8,7 @@
 #include "store/connection.h"
 #include "util/dates.h"
 #include "util/error.h"
+#include "util/wrongcall.h"
 #include "util/messages.h"
 
 #include <QJsonArray>
@@ -102,7 +103,7 @@ int runPayout(const QStringList &commandArguments)
     const bool json = takeFlag(arguments, QStringLiteral("--json"));
     const QString location = takeLocation(arguments, usage());
     if (all == order.has_value() || (all && undo) || (!all && onlyPaidInvoices))
-        throw Error(QStringLiteral("Aufruf: %1").arg(usage()));
+        throw WrongCall(QStringLiteral("Aufruf: %1").arg(usage()));
     bool isNumber = false;
     const int orderNumber = order ? order->trimmed().toInt(&isNumber) : 0;
     if (order && !isNumber)

@@ -8,6 +8,7 @@
 #include "suite/rebooking.h"
 #include "util/amounts.h"
 #include "util/error.h"
+#include "util/wrongcall.h"
 #include "util/numberformat.h"
 
 #include <QElapsedTimer>
@@ -24,7 +25,7 @@ int runRebook(const QStringList &arguments)
     QStringList rest = arguments;
     for (const char *foreign : {"--payout", "--paid-invoices-only"}) {
         if (rest.contains(QLatin1String(foreign)))
-            throw Error(QStringLiteral("Unbekannte Option %1.\nAufruf: %2").arg(QLatin1String(foreign), Usage));
+            throw WrongCall(QStringLiteral("Unbekannte Option %1.\nAufruf: %2").arg(QLatin1String(foreign), Usage));
     }
     const SettlementSelection options = takeSelectionOptions(rest, true);
     const bool dryRun = takeFlag(rest, QStringLiteral("--dry-run"));

@@ -12,6 +12,7 @@
 #include "ui/chart/commissionchart.h"
 #include "util/dates.h"
 #include "util/error.h"
+#include "util/wrongcall.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -88,11 +89,15 @@ int runSettle(const QStringList &commandArguments)
 {
     QStringList arguments = commandArguments;
     const SettlementSelection selection = takeSelectionOptions(arguments, true);
-    const QString csvFile = takeOption(arguments, QStringLiteral("--csv")).value_or(QString());
-    const QString pdfFile = takeOption(arguments, QStringLiteral("--pdf")).value_or(QString());
-    const QString chartFile = takeOption(arguments, QStringLiteral("--chart")).value_or(QString());
+    const QString csvFile = takePathOption(arguments, QStringLiteral("--csv")).value_or(QString());
+    const QString pdfFile = takePathOption(arguments, QStringLiteral("--pdf")).value_or(QString());
+    const QString chartFile = takePathOption(arguments, QStringLiteral("--chart")).value_or(QString());
     const bool json = takeFlag(arguments, QStringLiteral("--json"));
     const QString location = takeLocation(arguments, usage());
+    // A file piped out ("-") takes standard output for itself: the listing stays off it.
+    const qsizetype piped = QStringList{csvFile, pdfFile, chartFile}.count(QStringLiteral("-"));
+    if (piped > 1 || (piped == 1 && json))
+        throw WrongCall(QStringLiteral("Nur eine Ausgabe kann auf die Standardausgabe (-) gehen.\nAufruf: %1").arg(usage()));
 
     const std::unique_ptr<Connection> connection = openSettlementConnection(location, Access::ReadOnly);
     SettlementEngine engine;
@@ -102,7 +107,7 @@ int runSettle(const QStringList &commandArguments)
     QTextStream out(stdout);
     if (json)
         out << QJsonDocument(settlementJson(engine)).toJson(QJsonDocument::Indented);
-    else
+    else if (piped == 0)
         printSettlement(out, engine);
     out.flush();
     // The list is shown, but its sums lack what could not be read.
@@ -118,11 +123,12 @@ int runSettle(const QStringList &commandArguments)
     CommandLineOutputUser user(!pdfFile.isEmpty(), csvFile, false, QString());
     StatementPrinter printer(engine, printEngine, user);
     printer.setRestoreList(false);
+    // The files named must show this selection, also when it has no rows: a file of an earlier
+    // period left in place would stand for this one.
+    printer.setOutputWhenEmpty(true);
     int outputStatus = 0;
     printer.setStatementDone([&](const QString &, const GridOutputResult &result, const QStringList &) {
         QTextStream err(stderr);
-        if (result.code == GridOutputNothing)
-            err << "Die Liste ist leer; es wurde keine Datei geschrieben.\n";
         if (!result.error.isEmpty()) {
             err << "Fehler: " << result.error << '\n';
             outputStatus = 1;

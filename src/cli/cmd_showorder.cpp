@@ -9,6 +9,7 @@
 #include "store/settings.h"
 #include "suite/ordermodule.h"
 #include "util/error.h"
+#include "util/wrongcall.h"
 
 namespace prov::cli {
 
@@ -30,7 +31,7 @@ int runShowOrder(const QStringList &arguments)
     QStringList rest = arguments;
     const bool json = takeFlag(rest, QStringLiteral("--json"));
     if (rest.size() != 2 || rest.at(0).startsWith(QLatin1String("--")) || rest.at(1).startsWith(QLatin1String("--")))
-        throw Error(QStringLiteral("Aufruf: %1").arg(Usage));
+        throw WrongCall(QStringLiteral("Aufruf: %1").arg(Usage));
     const int number = orderNumber(rest.at(1));
     const std::unique_ptr<Connection> connection = Connection::openLocation(rest.at(0), Access::ReadOnly);
     loadSettingsFromConnection(*connection);

@@ -29,8 +29,8 @@ int runStatements(const QStringList &commandArguments)
 {
     QStringList arguments = commandArguments;
     const SettlementSelection selection = takeSelectionOptions(arguments, false);
-    const QString pdfDir = takeOption(arguments, QStringLiteral("--pdf-dir")).value_or(QString());
-    const QString csvDir = takeOption(arguments, QStringLiteral("--csv-dir")).value_or(QString());
+    const QString pdfDir = takePathOption(arguments, QStringLiteral("--pdf-dir")).value_or(QString());
+    const QString csvDir = takePathOption(arguments, QStringLiteral("--csv-dir")).value_or(QString());
     const bool withInvoices = takeFlag(arguments, QStringLiteral("--with-invoices"));
     const QString location = takeLocation(arguments, usage());
 

@@ -6,6 +6,7 @@
 #include "store/serverloss.h"
 #include "util/country.h"
 #include "util/error.h"
+#include "util/wrongcall.h"
 #include "util/messages.h"
 
 #include <QDir>
@@ -13,6 +14,9 @@
 #include <QApplication>
 #include <QTextStream>
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <unistd.h>
 
 namespace prov::cli {
@@ -49,6 +53,19 @@ static void printHelp(QTextStream &out)
         << " erledigt, aber unlesbare Aufträge übergangen.\n";
 }
 
+// A listing cut off on a full disk or a closed pipe is no success: the command's status stands only
+// when everything it printed reached standard output.
+int checkedStandardOutput(int status)
+{
+    const bool flushed = std::fflush(stdout) == 0;
+    const int reason = errno;
+    if (flushed && !std::ferror(stdout))
+        return status;
+    QTextStream(stderr) << "Fehler: Die Standardausgabe kann nicht geschrieben werden: "
+                        << (flushed ? QStringLiteral("Schreibfehler") : QString::fromLocal8Bit(std::strerror(reason))) << '\n';
+    return 1;
+}
+
 } // namespace prov::cli
 
 int main(int argc, char *argv[])
@@ -79,14 +96,19 @@ int main(int argc, char *argv[])
     for (const prov::cli::Command &command : prov::cli::commands()) {
         if (command.name != name)
             continue;
+        int status = 1;
         try {
             prov::loadCountrySettings();
             prov::setJournalProgram(QStringLiteral("provisions-cli ") + name);
-            return command.run(arguments);
+            status = command.run(arguments);
+        } catch (const prov::WrongCall &error) {
+            QTextStream(stderr) << "Fehler: " << prov::htmlToPlainText(error.message()) << '\n';
+            status = 2;
         } catch (const prov::Error &error) {
             QTextStream(stderr) << "Fehler: " << prov::htmlToPlainText(error.message()) << '\n';
-            return 1;
+            status = 1;
         }
+        return prov::cli::checkedStandardOutput(status);
     }
     QTextStream(stderr) << "Unbekannter Befehl: " << name << " (provisions-cli --help)\n";
     return 2;

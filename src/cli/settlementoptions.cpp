@@ -7,6 +7,7 @@
 #include "store/connection.h"
 #include "store/settings.h"
 #include "util/error.h"
+#include "util/wrongcall.h"
 #include "util/folders.h"
 #include "util/messages.h"
 
@@ -25,15 +26,29 @@ std::optional<QString> takeOption(QStringList &arguments, const QString &name)
     if (position < 0)
         return std::nullopt;
     if (position + 1 >= arguments.size())
-        throw Error(QStringLiteral("Zur Option %1 fehlt der Wert.").arg(name));
+        throw WrongCall(QStringLiteral("Zur Option %1 fehlt der Wert.").arg(name));
     const QString value = arguments.at(position + 1);
     arguments.remove(position, 2);
+    // Which of two values was meant is not guessed.
+    if (arguments.contains(name))
+        throw WrongCall(QStringLiteral("Die Option %1 ist mehrfach angegeben.").arg(name));
     return value;
+}
+
+std::optional<QString> takePathOption(QStringList &arguments, const QString &name)
+{
+    std::optional<QString> path = takeOption(arguments, name);
+    if (path && path->isEmpty())
+        throw WrongCall(QStringLiteral("Zur Option %1 ist der Dateiname leer.").arg(name));
+    return path;
 }
 
 bool takeFlag(QStringList &arguments, const QString &name)
 {
-    return arguments.removeAll(name) > 0;
+    const qsizetype count = arguments.removeAll(name);
+    if (count > 1)
+        throw WrongCall(QStringLiteral("Die Option %1 ist mehrfach angegeben.").arg(name));
+    return count > 0;
 }
 
 int periodIndexFromOption(const QString &text)
@@ -99,10 +114,10 @@ QString takeLocation(QStringList &arguments, const QString &usage)
 {
     for (const QString &argument : arguments) {
         if (argument.startsWith(QLatin1String("--")))
-            throw Error(QStringLiteral("Unbekannte Option %1.\nAufruf: %2").arg(argument, usage));
+            throw WrongCall(QStringLiteral("Unbekannte Option %1.\nAufruf: %2").arg(argument, usage));
     }
     if (arguments.size() != 1)
-        throw Error(QStringLiteral("Aufruf: %1").arg(usage));
+        throw WrongCall(QStringLiteral("Aufruf: %1").arg(usage));
     return arguments.takeFirst();
 }
 

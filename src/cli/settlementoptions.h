@@ -33,9 +33,12 @@ struct SettlementSelection
 QString selectionSynopsis(bool withAddress);
 
 /// The value of option \p name ("--year") taken out of \p arguments; nothing when it is absent.
-/// Raises prov::Error when the value is missing.
+/// Raises WrongCall when the value is missing or the option given twice.
 std::optional<QString> takeOption(QStringList &arguments, const QString &name);
-/// Whether flag \p name was given; it is taken out of \p arguments.
+/// takeOption for a file or folder to write; an empty name is a WrongCall too.
+std::optional<QString> takePathOption(QStringList &arguments, const QString &name);
+/// Whether flag \p name was given; it is taken out of \p arguments. Raises WrongCall when it is
+/// given twice.
 bool takeFlag(QStringList &arguments, const QString &name);
 
 /// Takes --year, --period, --address (when \p withAddress), --payout and --paid-invoices-only out of
@@ -50,7 +53,7 @@ std::unique_ptr<Connection> openSettlementConnection(const QString &location, Ac
 /// for an address that is not in the address list.
 void openSettlement(SettlementEngine &engine, Connection &connection, const SettlementSelection &selection);
 
-/// Raises prov::Error with the usage when arguments are left over or DIR is missing.
+/// Raises WrongCall with the usage when options or arguments are left over or DIR is missing.
 QString takeLocation(QStringList &arguments, const QString &usage);
 
 /// The list output dialog as the command line answers it: the options given, no printer, files

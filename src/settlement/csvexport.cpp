@@ -4,29 +4,14 @@
 
 #include "settlement/settlementtexts.h"
 #include "store/dataset.h"
-#include "util/atomicfile.h"
 #include "util/cp1252.h"
+#include "util/csvcell.h"
+#include "util/outputfile.h"
 
 #include <QRegularExpression>
 #include <functional>
 
 namespace prov {
-
-QString CsvQuoted(const QString &value)
-{
-    QString quoted = value;
-    quoted.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-    return QLatin1Char('"') + quoted + QLatin1Char('"');
-}
-
-static QString csvLine(const QStringList &values)
-{
-    QStringList quoted;
-    quoted.reserve(values.size());
-    for (const QString &value : values)
-        quoted.append(CsvQuoted(value));
-    return quoted.join(QLatin1Char(';')) + QStringLiteral("\r\n");
-}
 
 // Hands the lines one by one to \p writeLine; false when cancelled.
 static bool writeCsv(const std::function<void(const QByteArray &)> &writeLine, DataSet &dataSet,
@@ -39,7 +24,7 @@ static bool writeCsv(const std::function<void(const QByteArray &)> &writeLine, D
     QStringList titles;
     for (const GridColumn &column : visible)
         titles.append(PlainColumnTitle(column.title));
-    auto write = [&writeLine](const QStringList &values) { writeLine(toCp1252(csvLine(values))); };
+    auto write = [&writeLine](const QStringList &values) { writeLine(toCp1252(CsvLine(values))); };
     write(titles);
 
     ControlsDisabler display(dataSet);
@@ -77,7 +62,7 @@ bool ExportCsvFile(const QString &path, DataSet &dataSet, const GridColumns &col
                    const CancelCheck &cancelled)
 {
     // The file appears only when the export is complete.
-    AtomicFile file(path);
+    OutputFile file(path);
     if (!writeCsv([&file](const QByteArray &line) { file.write(line); }, dataSet, columns, layout, cancelled))
         return false;
     file.commit();

@@ -77,7 +77,7 @@ GridOutputResult PrintGridList(const GridOutputRequest &request, ListOutputUser 
 {
     GridOutputResult result;
     DataSet *dataSet = request.job.dataSet;
-    if (!dataSet || !request.job.layout || !dataSet->isActive() || dataSet->isEmpty())
+    if (!dataSet || !request.job.layout || !dataSet->isActive() || (dataSet->isEmpty() && !request.outputWhenEmpty))
         return result;
 
     ListPrintJob job = request.job;

@@ -100,6 +100,7 @@ struct GridOutputRequest
     QString pdfName;         ///< file name of the PDF before it is made safe, without extension
     QString pdfFile;         ///< when set: the PDF is written exactly there
     QString pdfFolder;       ///< when set (and no pdfFile): the folder of the PDF instead of the PDF folder
+    bool outputWhenEmpty = false; ///< an open but empty list is output too (its titles, no rows)
 };
 
 /// Result codes of PrintGridList besides a copy count.

@@ -55,6 +55,7 @@ GridOutputResult StatementPrinter::printStatement(bool firstStatement, OutputFla
     request.pdfName = StatementPdfName(header, Clock::now());
     request.pdfFolder = m_pdfFolder;
     request.pdfFile = pdfFile;
+    request.outputWhenEmpty = m_outputWhenEmpty;
     return PrintGridList(request, m_user, m_printEngine);
 }
 

@@ -27,6 +27,9 @@ public:
     /// The PDF file of the statement of the current list, instead of a name made from the header
     /// (the statements of all addresses are always named after their headers).
     void setPdfFile(const QString &path) { m_pdfFile = path; }
+    /// Whether the statement of an empty list is output too (header, no rows, sums of 0,00); by
+    /// default an empty list outputs nothing.
+    void setOutputWhenEmpty(bool output) { m_outputWhenEmpty = output; }
     /// Whether the list of the address selected before is run again at the end (the screen's
     /// list must show it again; a caller that ends afterwards can skip it).
     void setRestoreList(bool restore) { m_restoreList = restore; }
@@ -63,6 +66,7 @@ private:
     QString m_pdfFolder;
     QString m_pdfFile;
     bool m_restoreList = true;
+    bool m_outputWhenEmpty = false;
     std::function<void(const QString &, const GridOutputResult &, const QStringList &)> m_statementDone;
     std::function<void(int, int)> m_progress;
     std::function<QImage()> m_appendix;

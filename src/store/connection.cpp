@@ -9,6 +9,7 @@
 #include "store/serverloss.h"
 #include "store/statement.h"
 #include "util/error.h"
+#include "util/outputfile.h"
 
 #include <QAtomicInt>
 #include <QDir>
@@ -73,6 +74,7 @@ struct Connection::Private
     bool sharedTransaction = false;
     bool transactionFailed = false;
     std::function<void()> progressHandler;
+    std::unique_ptr<GuardedDatabaseFile> guardedFile;
 
     void openLocal(QSqlDatabase &db);
     void openRemote(QSqlDatabase &db);
@@ -119,6 +121,8 @@ void Connection::Private::openLocal(QSqlDatabase &db)
             throw Error(QStringLiteral("Die Datenbank %1 kann nicht geöffnet werden: %2").arg(file, engineMessage(query.lastError())));
     }
     dialect = createSqliteDialect(file);
+    // No output of this process may replace the database or its journal files.
+    guardedFile = std::make_unique<GuardedDatabaseFile>(file);
 }
 
 void Connection::Private::openRemote(QSqlDatabase &db)
@@ -230,6 +234,7 @@ void Connection::disconnect()
     d->lockCounts.clear();
     d->schemas.clear();
     d->dialect.reset();
+    d->guardedFile.reset();
     {
         QSqlDatabase db = QSqlDatabase::database(d->connectionName, false);
         db.close();

@@ -4,8 +4,8 @@
 
 #include "store/dataset.h"
 #include "store/settings.h"
-#include "util/atomicfile.h"
 #include "util/error.h"
+#include "util/outputfile.h"
 
 #include <QColor>
 #include <QHash>
@@ -298,7 +298,7 @@ PrinterState PrintEngine::currentPrinter() const
 void WritePdfFile(const QString &path, bool landscape, const QString &title,
                   const std::function<void(QPagedPaintDevice &)> &render)
 {
-    AtomicFile file(path);
+    OutputFile file(path);
     {
         QPdfWriter writer(&file.device());
         writer.setResolution(300);

@@ -48,8 +48,8 @@ private:
     PrinterProvider m_printerProvider;
 };
 
-/// Renders into a PDF file at \p path with A4 pages in \p landscape or portrait orientation, 12 mm
-/// margins, titled \p title. The file appears only when \p render returned; raises prov::Error when it
+/// Renders into a PDF file at \p path ("-": standard output; checked by CheckOutputPath) with A4
+/// pages in \p landscape or portrait orientation, 12 mm margins, titled \p title. The file appears only when \p render returned; raises prov::Error when it
 /// cannot be written (and passes on what \p render raises).
 void WritePdfFile(const QString &path, bool landscape, const QString &title,
                   const std::function<void(QPagedPaintDevice &)> &render);

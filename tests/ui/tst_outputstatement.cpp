@@ -211,6 +211,34 @@ private Q_SLOTS:
         QCOMPARE(s.grid->horizontalHeader()->saveState(), gridBefore);
     }
 
+    // The window's CSV holds a name that begins like a formula as text; the amounts stay numbers.
+    void csvFormulasAreText()
+    {
+        StatementScreenFixture s;
+        PROV_REQUIRE_DATABASE(s.f.database);
+        const QString hostile = QStringLiteral("=HYPERLINK(\"http://example.com\";\"klick\")");
+        s.f.addOrder({1004, QDate(2008, 4, 1), PotCreditNote, StatusUnpaid, s.customer, hostile, s.anna,
+                      QStringLiteral("Anna Alpha"), -7.62, 0, false, false, {QStringLiteral("@SUM(1+1)*cmd|' /C calc'!A0")}});
+        s.runFor(s.anna);
+        QTemporaryDir dir;
+        ScriptedOutputDialogs dialogs;
+        dialogs.csvPath = dir.filePath(QStringLiteral("liste.csv"));
+        dialogs.answerOutput = [](ui::TFGridPrinterClass &dialog) {
+            tickOnly(dialog, false, false, true);
+            QTest::keyClick(&dialog, Qt::Key_F3);
+        };
+
+        ui::PrintSettlementStatements(s.screen(false));
+
+        QFile csv(dialogs.csvPath);
+        QVERIFY(csv.open(QIODevice::ReadOnly));
+        const QList<QByteArray> lines = csv.readAll().split('\n');
+        const QByteArray row = lines.at(3);
+        QVERIFY2(row.startsWith("\"1004\";\"01.04.2008\";\"'=HYPERLINK(\"\"http://example.com\"\";\"\"klick\"\")\";"),
+                 row.constData());
+        QVERIFY2(row.contains(";\"'@SUM(1+1)*cmd|' /C calc'!A0\";\"-7,62\";"), row.constData());
+    }
+
     void screenIsBackAfterTheOutput_data()
     {
         addModes();

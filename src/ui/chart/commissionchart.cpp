@@ -4,6 +4,7 @@
 #include "ui/chart/commissionchart.h"
 
 #include "util/error.h"
+#include "util/outputfile.h"
 
 #include <QBarCategoryAxis>
 #include <QBarSet>
@@ -12,7 +13,6 @@
 #include <QGraphicsScene>
 #include <QLocale>
 #include <QPainter>
-#include <QSaveFile>
 #include <QStackedBarSeries>
 #include <QToolTip>
 #include <QValueAxis>
@@ -110,11 +110,10 @@ QImage renderCommissionChart(const CommissionChartData &data, const QSize &size)
 
 void saveCommissionChart(const CommissionChartData &data, const QString &fileName)
 {
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly))
-        throw Error(QStringLiteral("Die Datei %1 kann nicht geschrieben werden: %2").arg(fileName, file.errorString()));
-    if (!renderCommissionChart(data).save(&file, "PNG") || !file.commit())
-        throw Error(QStringLiteral("Die Datei %1 kann nicht geschrieben werden: %2").arg(fileName, file.errorString()));
+    OutputFile file(fileName);
+    if (!renderCommissionChart(data).save(&file.device(), "PNG"))
+        throw Error(QStringLiteral("Die Datei %1 kann nicht geschrieben werden: das Bild lässt sich nicht als PNG speichern.").arg(fileName));
+    file.commit();
 }
 
 CommissionChartView::CommissionChartView(QWidget *parent) : QChartView(parent)

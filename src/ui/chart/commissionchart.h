@@ -17,8 +17,8 @@ QChart *createCommissionChart(const CommissionChartData &data);
 /// The chart drawn into an image of \p size (the PNG file and the statement's last page).
 QImage renderCommissionChart(const CommissionChartData &data, const QSize &size = QSize(1200, 700));
 
-/// Writes the chart as a PNG file, replacing \p fileName only when the whole image was written;
-/// raises prov::Error naming the file and the reason otherwise.
+/// Writes the chart as a PNG file (an OutputFile: checked, "-" standard output), replacing
+/// \p fileName only when the whole image was written; raises prov::Error naming the file and the reason otherwise.
 void saveCommissionChart(const CommissionChartData &data, const QString &fileName);
 
 /// The chart beside the settlement list; setData() after every run and payout.
