@@ -11,8 +11,24 @@
 
 namespace prov {
 
+void RequireCompleteRuleTables(Connection &connection)
+{
+    QStringList missing;
+    const QList<const char *> tables{ProvItemsTableName, ProvItemsGlobalTableName, ProvItemsGlobal2TableName};
+    for (const char *table : tables) {
+        if (!connection.schema(QString::fromLatin1(table)))
+            missing.append(QString::fromLatin1(table));
+    }
+    if (missing.isEmpty() || missing.size() == tables.size())
+        return;
+    const QString what = missing.size() == 1 ? QStringLiteral("es fehlt die Tabelle %1") : QStringLiteral("es fehlen die Tabellen %1");
+    throw Error(QStringLiteral("<B>Die Provisionsregeln sind unvollständig: %1.</B><BR>Es wird keine Provision berechnet.")
+                    .arg(what.arg(missing.join(QStringLiteral(", ")))));
+}
+
 ProvisionsRuleCache::ProvisionsRuleCache(Connection &connection)
 {
+    RequireCompleteRuleTables(connection);
     loadSettings(connection);
     const bool articles = loadEntries(connection, ProvItemsGlobalTableName, QStringLiteral("ART_ID"), m_articleEntries);
     const bool groups = loadEntries(connection, ProvItemsGlobal2TableName, QStringLiteral("GRUP"), m_groupEntries);
@@ -184,6 +200,7 @@ std::shared_ptr<ProvisionsRuleSource> CurrentRuleCache(Connection &connection, c
 
 std::shared_ptr<ProvisionsRuleSource> CurrentRules(Connection &connection, const std::optional<QVariant> &probed)
 {
+    RequireCompleteRuleTables(connection);
     if (std::shared_ptr<ProvisionsRuleSource> cache = CurrentRuleCache(connection, probed))
         return cache;
     return std::make_shared<DatabaseRuleSource>(connection);

@@ -20,7 +20,7 @@ class ProvisionsRuleCache : public ProvisionsRuleSource
 {
 public:
     /// Reads PROVITEMS, PROVITEMSGLOBAL and PROVITEMSGLOBAL2; raises prov::Error when a present
-    /// table cannot be read.
+    /// table cannot be read, and as RequireCompleteRuleTables() does.
     explicit ProvisionsRuleCache(Connection &connection);
 
     void LoadAdressProvision(TProvisionsAdressInfo &settings, int adressID) override;
@@ -59,7 +59,13 @@ TableChangeCounter::Probe RuleStampProbe(Connection &connection);
 /// be read): the caller then reads the rules from the tables, as before.
 std::shared_ptr<ProvisionsRuleSource> CurrentRuleCache(Connection &connection, const std::optional<QVariant> &probed = {});
 
-/// CurrentRuleCache(), or where there is none the rules as the tables give them (DatabaseRuleSource).
+/// Raises prov::Error naming the rule tables (PROVITEMS, PROVITEMSGLOBAL, PROVITEMSGLOBAL2) that are
+/// missing while others are there: a damaged database is not "no rules", and computing with what is
+/// left would rewrite commissions. A database without any of them has no rules yet.
+void RequireCompleteRuleTables(Connection &connection);
+
+/// CurrentRuleCache(), or where there is none the rules as the tables give them (DatabaseRuleSource);
+/// first RequireCompleteRuleTables().
 std::shared_ptr<ProvisionsRuleSource> CurrentRules(Connection &connection, const std::optional<QVariant> &probed = {});
 
 } // namespace prov

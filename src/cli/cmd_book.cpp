@@ -32,8 +32,7 @@ int runBook(const QStringList &arguments)
         throw Error(QStringLiteral("Die Auftragsnummer \"%1\" ist keine Zahl.").arg(*orderText));
 
     registerRuleClasses();
-    const std::unique_ptr<Connection> connection = Connection::openLocation(location);
-    loadSettingsFromConnection(*connection);
+    const std::unique_ptr<Connection> connection = openSettlementConnection(location, Access::ReadWrite);
     const TAdressExInfo info = bookOrder(*connection, number, force);
     QTextStream out(stdout);
     out << "Auftrag " << number << " gebucht.\n";

@@ -4,6 +4,8 @@
 #include "cli/command.h"
 #include "cli/settlementoptions.h"
 #include "rules/provisionsget.h"
+#include "settlement/settlementengine.h"
+#include "settlement/settlementtexts.h"
 #include "store/connection.h"
 #include "suite/rebooking.h"
 #include "util/amounts.h"
@@ -34,7 +36,14 @@ int runRebook(const QStringList &arguments)
         throw Error(QStringLiteral("--address erwartet die Adresse eines Provisionsberechtigten (0: alle)."));
 
     registerRuleClasses();
-    const std::unique_ptr<Connection> connection = openSettlementConnection(location, Access::ReadWrite);
+    // A dry run changes nothing: it works where the user may only read.
+    const std::unique_ptr<Connection> connection =
+        openSettlementConnection(location, dryRun ? Access::ReadOnly : Access::ReadWrite);
+    if (options.adressId > 0) {
+        // The same refusal as settle's for an address that is not entitled.
+        SettlementEngine engine;
+        openSettlement(engine, *connection, options);
+    }
     RebookSelection selection;
     selection.period = SettlementPeriodBounds(options.yearText, options.periodIndex);
     selection.adressId = options.adressId;
@@ -56,12 +65,17 @@ int runRebook(const QStringList &arguments)
     QTextStream out(stdout);
     out << (dryRun ? "Probelauf, nichts geändert: " : "Neu gebucht: ") << summary.recomputed << " Belege neu berechnet, "
         << summary.changed << " geändert, " << summary.unchanged << " unverändert, " << summary.skippedPaidOut
-        << " ausgezahlte übersprungen (" << timer.elapsed() / 1000.0 << " s).\n";
+        << " ausgezahlte übersprungen, " << summary.passedOver << " unlesbare übergangen (" << timer.elapsed() / 1000.0
+        << " s).\n";
     for (auto it = summary.byRepresentative.constBegin(); it != summary.byRepresentative.constEnd(); ++it) {
         out << "  " << it.key() << ' ' << it->name << ": vorher " << FormatAmountWithCurrency(it->before) << ", nachher "
             << FormatAmountWithCurrency(it->after) << '\n';
     }
-    return 0;
+    if (summary.passedOver == 0)
+        return 0;
+    out.flush();
+    QTextStream(stderr) << "Achtung: " << PassedOverOrdersText(summary.passedOver) << '\n';
+    return PassedOverExitCode;
 }
 
 const bool registered = registerCommand(

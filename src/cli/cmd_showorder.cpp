@@ -35,8 +35,16 @@ int runShowOrder(const QStringList &arguments)
     const int number = orderNumber(rest.at(1));
     const std::unique_ptr<Connection> connection = Connection::openLocation(rest.at(0), Access::ReadOnly);
     loadSettingsFromConnection(*connection);
+    bool readable = true;
+    const TAdressExInfo record = ReadOrderRecord(*connection, number, &readable);
+    // Cleared values would read as "no commission".
+    if (!readable) {
+        QTextStream(stderr) << "Achtung: Der Auftrag " << number
+                            << " wurde übergangen: seine Provisionsdaten können nicht gelesen werden.\n";
+        return PassedOverExitCode;
+    }
     QTextStream out(stdout);
-    printOrderCommission(out, ReadOrderRecord(*connection, number), json);
+    printOrderCommission(out, record, json);
     return 0;
 }
 

@@ -54,6 +54,7 @@ int runStatements(const QStringList &commandArguments)
 
     QTextStream out(stdout);
     int status = 0;
+    bool passedOver = false;
     printer.setStatementDone([&](const QString &storedAddress, const GridOutputResult &result, const QStringList &files) {
         const QString address = plainLine(storedAddress);
         if (result.code == GridOutputNothing) {
@@ -69,12 +70,17 @@ int runStatements(const QStringList &commandArguments)
             QTextStream(stderr) << address << ": Fehler: " << result.error << '\n';
             status = 1;
         }
+        // This address's statement lacks what could not be read.
+        if (engine.passedOverOrders() > 0) {
+            QTextStream(stderr) << address << ": Achtung: " << PassedOverOrdersText(engine.passedOverOrders()) << '\n';
+            passedOver = true;
+        }
         out.flush();
     });
     if (engine.EntitledAdressIDs().isEmpty())
         out << "Keine provisionsberechtigten Adressen.\n";
     printer.print(true);
-    return status;
+    return status != 0 ? status : (passedOver ? PassedOverExitCode : 0);
 }
 
 const bool registered = registerCommand(

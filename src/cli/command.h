@@ -16,7 +16,7 @@ struct Command
     std::function<int(const QStringList &arguments)> run; ///< arguments after the command name
 };
 
-/// The exit code of a settle or payout that did its work but passed over orders it could not read.
+/// The exit code of a command that did its work but passed over orders it could not read.
 constexpr int PassedOverExitCode = 3;
 
 bool registerCommand(Command command);

@@ -81,10 +81,12 @@ SettlementSelection takeSelectionOptions(QStringList &arguments, bool withAddres
         const int value = year->trimmed().toInt(&isNumber);
         if (year->trimmed().compare(IgnoreYearText(), Qt::CaseInsensitive) == 0)
             selection.yearText = IgnoreYearText();
-        else if (isNumber && value >= 1 && value <= 9999)
+        else if (isNumber && value >= 1 && value <= LastListableYear)
             selection.yearText = QString::number(value);
         else
-            throw Error(QStringLiteral("Unbekanntes Jahr \"%1\": erwartet wird eine Jahreszahl oder Ignorieren.").arg(*year));
+            throw Error(QStringLiteral("Unbekanntes Jahr \"%1\": erwartet wird eine Jahreszahl von 1 bis %2 oder Ignorieren.")
+                            .arg(*year)
+                            .arg(LastListableYear));
     }
     if (const auto period = takeOption(arguments, QStringLiteral("--period")))
         selection.periodIndex = periodIndexFromOption(*period);
@@ -123,7 +125,7 @@ QString takeLocation(QStringList &arguments, const QString &usage)
 
 std::unique_ptr<Connection> openSettlementConnection(const QString &location, Access access)
 {
-    std::unique_ptr<Connection> connection = Connection::openLocation(location, access);
+    std::unique_ptr<Connection> connection = Connection::openLocation(location, access, Creation::ExistingOnly);
     loadSettingsFromConnection(*connection);
     return connection;
 }
@@ -133,6 +135,7 @@ void openSettlement(SettlementEngine &engine, Connection &connection, const Sett
     engine.open(connection);
     if (!engine.workTable().isActive())
         throw Error(QStringLiteral("Die Provisionstabelle kann nicht angelegt werden."));
+    engine.requireOrderFields();
     engine.setYearText(selection.yearText);
     engine.setPeriodIndex(selection.periodIndex);
     engine.setPayoutFilter(selection.payout);

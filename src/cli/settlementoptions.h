@@ -47,7 +47,8 @@ SettlementSelection takeSelectionOptions(QStringList &arguments, bool withAddres
 /// A period option: one of the 17 period texts (any letter case), "year", "q1".."q4" or "1".."12".
 int periodIndexFromOption(const QString &text);
 
-/// Opens the data directory (or server) and loads the settings.
+/// Opens the data directory (or server) and loads the settings; a folder without a database is
+/// refused, also for writing.
 std::unique_ptr<Connection> openSettlementConnection(const QString &location, Access access);
 /// Opens \p engine on \p connection (which must outlive it) with the selection; raises prov::Error
 /// for an address that is not in the address list.

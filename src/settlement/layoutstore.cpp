@@ -3,6 +3,7 @@
 #include "settlement/layoutstore.h"
 
 #include "util/folders.h"
+#include "util/textcut.h"
 
 #include <QFileInfo>
 
@@ -71,7 +72,7 @@ int LayoutStore::add(const QString &gridKey, const QString &name, const GridColu
 {
     m_table.append();
     m_table.setValue(GridField, gridKey.left(100));
-    m_table.setValue(UserField, name.left(50));
+    m_table.setValue(UserField, LeftWholeCharacters(name, 50));
     m_table.setValue(ColumsField, EncodeColumnSet(columns));
     m_table.post();
     const int id = m_table.value(IdField).toInt();
@@ -84,7 +85,7 @@ bool LayoutStore::replace(int id, const QString &name, const GridColumns &column
     if (!locateId(id))
         return false;
     m_table.edit();
-    m_table.setValue(UserField, name.left(50));
+    m_table.setValue(UserField, LeftWholeCharacters(name, 50));
     m_table.setValue(ColumsField, EncodeColumnSet(columns));
     m_table.post();
     save();

@@ -5,6 +5,7 @@
 #include "util/usermode.h"
 
 #include <QStringList>
+#include <algorithm>
 
 namespace prov {
 
@@ -48,7 +49,8 @@ TextFontSpec ParseTextFontSpec(const QString &text, const TextFontSpec &defaults
     spec.family = parts.value(0).trimmed();
     bool isNumber = false;
     const int size = parts.value(1).trimmed().toInt(&isNumber);
-    spec.pointSize = isNumber && size > 0 ? size : 10;
+    // A size past the page would leave no room for the header at all.
+    spec.pointSize = isNumber && size > 0 ? std::clamp(size, MinimumTextPointSize, MaximumTextPointSize) : 10;
     const QString color = parts.value(2).trimmed();
     if (!color.isEmpty())
         spec.colorName = color;

@@ -25,7 +25,11 @@ struct TextFontSpec
     bool operator==(const TextFontSpec &other) const = default;
 };
 
-/// "name,size,colour,style": size 10 when it is not a number, the colour unchanged when empty, bold
+inline constexpr int MinimumTextPointSize = 6;
+inline constexpr int MaximumTextPointSize = 72;
+
+/// "name,size,colour,style": size 10 when it is not a number and kept between MinimumTextPointSize
+/// and MaximumTextPointSize, the colour unchanged when empty, bold
 /// when the fourth part contains "bold"; missing parts count as empty.
 TextFontSpec ParseTextFontSpec(const QString &text, const TextFontSpec &defaults = {});
 /// "TFGridPrinterClass.Text.Default.Font" of the user-mode store (default "TAHOMA,10,clblack,bold",

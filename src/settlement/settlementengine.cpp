@@ -14,6 +14,7 @@
 #include "store/tableappender.h"
 #include "util/amounts.h"
 #include "util/error.h"
+#include "util/textcut.h"
 
 #include <QHash>
 
@@ -100,6 +101,14 @@ void SettlementEngine::open(Connection &connection)
     fillAddressList();
 }
 
+void SettlementEngine::requireOrderFields() const
+{
+    for (const char *name : {"ID", "ID_ORDER", "DATE", "POT", "STATUS", "DataGrid_DM", "EXTB"}) {
+        if (!m_orders.hasField(QString::fromLatin1(name)))
+            throw Error(QStringLiteral("Die Tabelle Auftraege hat kein Feld %1.").arg(QString::fromLatin1(name)));
+    }
+}
+
 void SettlementEngine::fillAddressList()
 {
     m_entitledAdressIDs.clear();
@@ -110,7 +119,7 @@ void SettlementEngine::fillAddressList()
     auto appendRow = [this](int adressId, const QString &info, int taxIndex) {
         m_addressList.append();
         m_addressList.setValue(0, adressId);
-        m_addressList.setValue(1, info.left(50));
+        m_addressList.setValue(1, LeftWholeCharacters(info, 50));
         m_addressList.setValue(2, taxIndex);
         m_addressList.post();
     };
@@ -234,7 +243,7 @@ int SettlementEngine::countUndatedOrders(const std::function<bool(const TAdressE
     // No date, or a stored text that is none (it sorts before the first or after the last day).
     const QString tableName = QStringLiteral("Auftraege");
     const QString filter = SettlementStatusCondition(m_onlyPaidInvoices)
-        + QStringLiteral(" AND (DATE = NULL OR DATE < \"01.01.0001\" OR DATE >= \"01.01.9999\")");
+        + QStringLiteral(" AND (DATE = NULL OR DATE < \"01.01.0001\" OR DATE >= \"01.01.%1\")").arg(LastListableYear + 1);
     // Counted first, which the date index answers at once: there are usually none, and a table
     // positioned on such a filter reads every order to find that out.
     if (CountFilteredRecords(*m_connection, tableName, filter) == 0)

@@ -57,6 +57,9 @@ public:
     /// a working table that cannot be made is reported by itself (its messages).
     void open(Connection &connection);
     Connection *connection() const { return m_connection; }
+    /// Raises prov::Error naming the first field of the order table a run reads that is missing
+    /// (after open()): without it every order would read as one without commission.
+    void requireOrderFields() const;
 
     /// PROVTEMP1, the list of the last run (its index "ID" unless the screen sorts it otherwise).
     Table &workTable() { return m_workTable.table(); }

@@ -26,6 +26,10 @@ struct SettlementPeriod
     DateTime upper = 0;
 };
 
+/// The last year whose orders a run can list: it takes dates from 01.01. of the year after for
+/// unreadable ones (the last day a date holds has no day after it).
+inline constexpr int LastListableYear = 9998;
+
 /// The bounds for the year item \p yearText and the period item \p periodIndex (0..16).
 /// A period index outside the list counts as "Ganzes Jahr".
 SettlementPeriod SettlementPeriodBounds(const QString &yearText, int periodIndex);

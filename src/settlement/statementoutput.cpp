@@ -6,6 +6,7 @@
 #include "store/settings.h"
 #include "util/error.h"
 #include "util/folders.h"
+#include "util/textcut.h"
 
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -55,12 +56,8 @@ QString SafeFileName(const QString &name, int maxLength)
         return text;
     };
     safe = trimEnds(safe);
-    if (safe.size() > maxLength) {
-        qsizetype cut = maxLength;
-        if (safe.at(cut - 1).isHighSurrogate())
-            --cut;
-        safe = trimEnds(safe.left(cut));
-    }
+    if (safe.size() > maxLength)
+        safe = trimEnds(LeftWholeCharacters(safe, maxLength));
     return safe.isEmpty() ? QStringLiteral("Liste") : safe;
 }
 

@@ -63,6 +63,7 @@ struct Connection::Private
     QString connectPath;
     ServerType serverType = ServerType::Local;
     Access access = Access::ReadWrite;
+    Creation creation = Creation::CreateMissing;
     std::unique_ptr<Dialect> dialect;
     std::unique_ptr<TableLocker> locker;
     QHash<QString, TableSchema> schemas;
@@ -91,7 +92,7 @@ void Connection::Private::openLocal(QSqlDatabase &db)
         throw Error(missingDirectoryMessage(directory));
     const QString file = localDatabaseFile(directory);
     const bool readOnly = access == Access::ReadOnly;
-    if (readOnly && !QFileInfo::exists(file))
+    if ((readOnly || creation == Creation::ExistingOnly) && !QFileInfo::exists(file))
         throw Error(QStringLiteral("Im Datenverzeichnis %1 gibt es keine Datenbank (zontu.db).").arg(directory));
     if (!readOnly) {
         const QString refusal = localWriteRefusal(directory);
@@ -204,6 +205,11 @@ Access Connection::access() const
     return d->access;
 }
 
+void Connection::setCreation(Creation creation)
+{
+    d->creation = creation;
+}
+
 void Connection::connect()
 {
     if (isConnected())
@@ -288,11 +294,12 @@ void Connection::forgetSchema(const QString &tableName)
     d->schemas.remove(bareTableName(tableName).toLower());
 }
 
-std::unique_ptr<Connection> Connection::openLocation(const QString &location, Access access)
+std::unique_ptr<Connection> Connection::openLocation(const QString &location, Access access, Creation creation)
 {
     auto connection = std::make_unique<Connection>();
     connection->setConnectPath(location);
     connection->setAccess(access);
+    connection->setCreation(creation);
     connection->setServerType(looksLikeServerAddress(location) ? ServerType::Remote : ServerType::Local);
     connection->connect();
     return connection;

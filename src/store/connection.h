@@ -27,6 +27,10 @@ ServerType ServerTypeFromArgument(const QString &argument);
 /// it works on a data directory the user may only read and never creates anything there.
 enum class Access { ReadWrite, ReadOnly };
 
+/// Whether a writing connection to a data directory without a database creates one (set-up, the
+/// demo) or refuses as a reading one does (a write command on an empty folder or an unmounted share).
+enum class Creation { CreateMissing, ExistingOnly };
+
 /// The one database connection of a process (the module may open more, e.g. in tests).
 class Connection
 {
@@ -42,6 +46,7 @@ public:
     ServerType serverType() const;
     void setAccess(Access access);
     Access access() const;
+    void setCreation(Creation creation);
 
     /// Raises prov::Error with the engine's message when the database cannot be opened.
     void connect();
@@ -57,7 +62,8 @@ public:
     void forgetSchema(const QString &tableName);
 
     /// A data directory opens the local engine, a "postgresql://" URI or a key=value string the server.
-    static std::unique_ptr<Connection> openLocation(const QString &location, Access access = Access::ReadWrite);
+    static std::unique_ptr<Connection> openLocation(const QString &location, Access access = Access::ReadWrite,
+                                                    Creation creation = Creation::CreateMissing);
 
     /// The connect path fit to be shown: a password in it is left out.
     QString displayPath() const;

@@ -8,6 +8,7 @@
 #include "util/cp1252.h"
 #include "util/error.h"
 #include "util/numberformat.h"
+#include "util/textcut.h"
 
 #include <QDateTime>
 #include <QLocale>
@@ -45,7 +46,7 @@ QVariant valueFromText(const FieldDefinition &field, const QString &text)
     const QString trimmed = text.trimmed();
     switch (field.type) {
     case FieldType::String:
-        return field.size > 0 && text.size() > field.size ? text.left(field.size) : text;
+        return field.size > 0 ? LeftWholeCharacters(text, field.size) : text;
     case FieldType::Memo:
         return text;
     case FieldType::Blob:

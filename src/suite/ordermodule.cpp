@@ -51,10 +51,12 @@ QList<OrderLine> ReadOrderLines(Connection &connection, int orderID)
     return BookingStatements::of(connection).readLines(orderID);
 }
 
-TAdressExInfo ReadOrderRecord(Connection &connection, int idOrder)
+TAdressExInfo ReadOrderRecord(Connection &connection, int idOrder, bool *readable)
 {
     TAdressExInfo info;
-    ReadStoredOrderExInfo(BookingStatements::of(connection).readOrder(idOrder).storedRecord, info);
+    const bool read = ReadStoredOrderExInfo(BookingStatements::of(connection).readOrder(idOrder).storedRecord, info);
+    if (readable)
+        *readable = read;
     return info;
 }
 

@@ -31,8 +31,9 @@ QList<OrderLine> InLineOrder(QList<NumberedLine> numbered);
 QList<OrderLine> ReadOrderLines(Connection &connection, int orderID);
 
 /// The record of the invoice or credit note with the order number \p idOrder; raises prov::Error
-/// when there is none or more than one.
-TAdressExInfo ReadOrderRecord(Connection &connection, int idOrder);
+/// when there is none or more than one. \p readable (when given) tells whether a stored record could
+/// be read: a damaged one gives cleared values that must not be taken for the order's commission.
+TAdressExInfo ReadOrderRecord(Connection &connection, int idOrder, bool *readable = nullptr);
 
 /// The order calculation of a booking: runs the commission calculator with \p rules over the lines
 /// of a document of kind \p pot into its record \p info; returns the document's totals.

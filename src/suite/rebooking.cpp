@@ -14,6 +14,7 @@
 #include "util/amounts.h"
 
 #include <QHash>
+#include <optional>
 
 namespace prov {
 
@@ -118,7 +119,10 @@ RebookSummary RebookPeriod(Connection &connection, const RebookSelection &select
     orders.first();
     while (!orders.eof()) {
         // Read, computed and written in one transaction; a document paid out meanwhile is not overwritten.
-        Transaction transaction(connection);
+        // A dry run writes nothing and takes no write lock: it works on a read-only connection.
+        std::optional<Transaction> transaction;
+        if (!selection.dryRun)
+            transaction.emplace(connection);
         QList<Document> documents;
         for (int n = 0; n < ChunkSize && !orders.eof(); ++n, orders.next()) {
             ++done;
@@ -127,7 +131,11 @@ RebookSummary RebookPeriod(Connection &connection, const RebookSelection &select
             const QVariant record = orders.value(recordField);
             order.recordStored = !record.isNull();
             order.storedRecord = orders.fieldByName(QStringLiteral("EXTB")).asBytes();
-            ReadStoredOrderExInfo(order.storedRecord, document.record);
+            // Whose record cannot be read cannot be told apart from a document without commission.
+            if (!ReadStoredOrderExInfo(order.storedRecord, document.record)) {
+                ++summary.passedOver;
+                continue;
+            }
             const int representative = document.record.VertreterID;
             if (representative <= 0 || (selection.adressId != 0 && representative != selection.adressId))
                 continue;
@@ -173,9 +181,8 @@ RebookSummary RebookPeriod(Connection &connection, const RebookSelection &select
                 journalled.append(orderCommissionChange(JournalAction::Rebooked, document.order.number, document.record, recomputed));
         }
         appendToJournal(connection, journalled);
-        // A dry run's transaction rolls back: nothing was written anyway.
-        if (!selection.dryRun)
-            transaction.commit();
+        if (transaction)
+            transaction->commit();
         if (progress)
             progress(done, total);
     }

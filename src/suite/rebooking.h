@@ -35,12 +35,14 @@ struct RebookSummary
     int changed = 0;
     int unchanged = 0;
     int skippedPaidOut = 0;
+    int passedOver = 0; ///< documents whose stored record cannot be read: left as they are
     QMap<int, RebookSums> byRepresentative; ///< by VertreterID
 };
 
 /// Recomputes the commission of every selected document that is not paid out, as booking it again
 /// would (record and totals), with the rules as they stand now; paid-out documents are counted
-/// and left alone. Documents are written in transactions of a bounded number of documents, each
+/// and left alone, as are documents whose record cannot be read (counted too). A dry run needs no
+/// write access. Documents are written in transactions of a bounded number of documents, each
 /// one whole or not at all; unchanged ones are not written. \p progress gets the documents looked
 /// at so far and their total. Raises prov::Error when a table cannot be read or written; what was
 /// committed before stays.

@@ -159,6 +159,7 @@ private Q_SLOTS:
         QTest::newRow("datev-settings") << QStringLiteral("datev-settings DIR") << false;
         QTest::newRow("datev") << QStringLiteral("datev DIR --year 2024 --out OUT") << true;
         QTest::newRow("datev-settings set") << QStringLiteral("datev-settings DIR --mandantennummer 7") << true;
+        QTest::newRow("rebook --dry-run") << QStringLiteral("rebook DIR --dry-run") << false;
     }
 
     void readOnlyDataDirectory()
@@ -201,8 +202,8 @@ private Q_SLOTS:
             QCOMPARE(result.err.count(QLatin1Char('\n')), 1);
         } else {
             QVERIFY2(result.exitCode == 0, qPrintable(result.err));
-            // The statements carry the time of their making in their file names.
-            if (!command.startsWith(QLatin1String("statements")))
+            // The statements carry the time of their making in their file names, a re-booking its duration.
+            if (!command.startsWith(QLatin1String("statements")) && !command.startsWith(QLatin1String("rebook")))
                 QCOMPARE(result.out, writable.out);
             QVERIFY(!result.out.isEmpty());
         }

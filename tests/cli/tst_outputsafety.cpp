@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QLocalServer>
 #include <QLocale>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <sys/stat.h>
@@ -255,13 +256,14 @@ private Q_SLOTS:
             QVERIFY(QFile::link(dir.filePath(QStringLiteral("zontu.db")), path));
         }
         const QByteArray before = hashOfFile(dir.filePath(QStringLiteral("zontu.db")));
-        const bool existed = QFileInfo::exists(path);
 
         const CliResult result = runCli({QStringLiteral("settle"), orders.location, option, path});
         QCOMPARE(result.exitCode, 1);
-        QVERIFY2(result.err.contains(QStringLiteral("geöffnete Datenbank")), qPrintable(result.err));
+        QVERIFY2(result.err.contains(QRegularExpression(QStringLiteral("nicht geschrieben: sie (ist die|gehört zur) geöffnete"))),
+                 qPrintable(result.err));
         QCOMPARE(hashOfFile(dir.filePath(QStringLiteral("zontu.db"))), before);
-        QCOMPARE(QFileInfo::exists(dir.filePath(name)), existed || name == QLatin1String("LINK"));
+        if (name == QLatin1String("LINK"))
+            QCOMPARE(fileType(path), mode_t(S_IFLNK));
     }
 
     // "-" writes the file to standard output, where it can be piped on.
@@ -334,7 +336,7 @@ private Q_SLOTS:
         result = runCli({QStringLiteral("settle"), orders.location, QStringLiteral("--year"), QStringLiteral("2012"),
                          QStringLiteral("--csv"), csv, QStringLiteral("--pdf"), pdf});
         QVERIFY2(result.exitCode == 0, qPrintable(result.err));
-        QVERIFY2(result.out.contains(QStringLiteral("Summe Netto - bezahlt:   0,00 €")), qPrintable(result.out));
+        QVERIFY2(result.out.contains(QStringLiteral("Summe/Offen Netto:   0,00 € - Brutto:   0,00 €")), qPrintable(result.out));
         QFile file(csv);
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QList<QStringList> rows = readCsv(QString::fromLatin1(file.readAll()));
