@@ -13,17 +13,21 @@ namespace prov {
 
 void RequireCompleteRuleTables(Connection &connection)
 {
-    QStringList missing;
-    const QList<const char *> tables{ProvItemsTableName, ProvItemsGlobalTableName, ProvItemsGlobal2TableName};
-    for (const char *table : tables) {
-        if (!connection.schema(QString::fromLatin1(table)))
-            missing.append(QString::fromLatin1(table));
-    }
-    if (missing.isEmpty() || missing.size() == tables.size())
+    const auto present = [&connection](const char *table) { return connection.schema(QString::fromLatin1(table)) != nullptr; };
+    const bool settings = present(ProvItemsTableName);
+    const bool articles = present(ProvItemsGlobalTableName);
+    const bool groups = present(ProvItemsGlobal2TableName);
+    // The two entry tables are made together: without both there are simply no entries yet.
+    QString missing;
+    if (articles != groups)
+        missing = QString::fromLatin1(articles ? ProvItemsGlobal2TableName : ProvItemsGlobalTableName);
+    else if (articles && !settings)
+        missing = QString::fromLatin1(ProvItemsTableName);
+    if (missing.isEmpty())
         return;
-    const QString what = missing.size() == 1 ? QStringLiteral("es fehlt die Tabelle %1") : QStringLiteral("es fehlen die Tabellen %1");
-    throw Error(QStringLiteral("<B>Die Provisionsregeln sind unvollständig: %1.</B><BR>Es wird keine Provision berechnet.")
-                    .arg(what.arg(missing.join(QStringLiteral(", ")))));
+    throw Error(QStringLiteral("<B>Die Provisionsregeln sind unvollständig: es fehlt die Tabelle %1.</B><BR>Es wird keine "
+                               "Provision berechnet.")
+                    .arg(missing));
 }
 
 ProvisionsRuleCache::ProvisionsRuleCache(Connection &connection)

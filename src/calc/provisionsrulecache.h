@@ -59,9 +59,10 @@ TableChangeCounter::Probe RuleStampProbe(Connection &connection);
 /// be read): the caller then reads the rules from the tables, as before.
 std::shared_ptr<ProvisionsRuleSource> CurrentRuleCache(Connection &connection, const std::optional<QVariant> &probed = {});
 
-/// Raises prov::Error naming the rule tables (PROVITEMS, PROVITEMSGLOBAL, PROVITEMSGLOBAL2) that are
-/// missing while others are there: a damaged database is not "no rules", and computing with what is
-/// left would rewrite commissions. A database without any of them has no rules yet.
+/// Raises prov::Error naming the rule table that is missing while the others are there (one of the
+/// entry tables PROVITEMSGLOBAL and PROVITEMSGLOBAL2, which are made together, or PROVITEMS beside
+/// both): a damaged database is not "no rules", and computing with what is left would rewrite
+/// commissions. Without any entry table, or without any rule table, there are no such rules yet.
 void RequireCompleteRuleTables(Connection &connection);
 
 /// CurrentRuleCache(), or where there is none the rules as the tables give them (DatabaseRuleSource);
