@@ -93,6 +93,55 @@ private Q_SLOTS:
         QCOMPARE(f.sumLines(), sums);
     }
 
+    // An order changed between the list and the marks is left alone; the screen says so with what
+    // was marked and offers the list again.
+    void changedOrderOffersANewList_data()
+    {
+        QTest::addColumn<bool>("listAgain");
+        QTest::newRow("list again") << true;
+        QTest::newRow("keep the list") << false;
+    }
+
+    void changedOrderOffersANewList()
+    {
+        QFETCH(bool, listAgain);
+        SettlementScreenFixture f;
+        PROV_REQUIRE_DATABASE(f.database);
+        RecordingMessageHandler messages;
+        messages.questionAnswers = {true, listAgain};
+        TFProv4 &screen = f.openScreen();
+        QVERIFY(f.listYear(QStringLiteral("2020")));
+        QVERIFY(f.listedNumbers().contains(QStringLiteral("102")));
+        screen.engine().setBeforeMarkingHook([&] {
+            TAdressExInfo record = f.orderRecord(f.order102);
+            record.Vertreter_Provision = 99;
+            f.connection->execute(QStringLiteral("UPDATE Auftraege SET EXTB = ? WHERE ID = ?"),
+                                  {deflateForStorage(record.SaveToStream(true)), f.order102});
+        });
+        const int runsBefore = int(f.runs->count());
+        QTest::mouseClick(f.child<QAbstractButton>(QStringLiteral("FlatSpeedButton2")), Qt::LeftButton);
+        QCOMPARE(messages.questions.size(), 2);
+        QCOMPARE(messages.questions.at(1),
+                 QStringLiteral("<B>1 Auftrag geändert, bitte neu abrechnen: 102</B><BR>In diesem Lauf ausgezahlt: 1 Auftrag, "
+                                "Netto:   8,00 € - Brutto:   8,00 €<BR>Die Liste jetzt neu abrechnen?"));
+        QVERIFY(!f.orderRecord(f.order102).Vertreter_Provision_IsClose);
+        QVERIFY(f.orderRecord(f.order105).Vertreter_Provision_IsClose);
+        if (listAgain) {
+            QTRY_COMPARE(f.runs->count(), runsBefore + 1);
+            const DataSetModel *model = screen.commissionGrid()->dataSetModel();
+            const int row = int(f.listedNumbers().indexOf(QStringLiteral("102")));
+            QVERIFY(row >= 0);
+            QCOMPARE(model->data(model->index(row, 5)).toString(), QStringLiteral("99,00 €"));
+        } else {
+            QCoreApplication::processEvents(); // a queued run would start here
+            QCOMPARE(f.runs->count(), runsBefore);
+            const auto *report = f.child<QLabel>(QStringLiteral("PayoutReport"));
+            QVERIFY(report->isVisible());
+            QCOMPARE(report->text(), QStringLiteral("In diesem Lauf ausgezahlt: 1 Auftrag, Netto:   8,00 € - Brutto:   8,00 €\n"
+                                                    "1 Auftrag geändert, bitte neu abrechnen: 102"));
+        }
+    }
+
     void singleRowAndTakeBack()
     {
         SettlementScreenFixture f;

@@ -72,10 +72,14 @@ void PayoutBar::setPaidOut(bool value, bool allRows)
     updatePayoutButton();
     Q_EMIT marked();
     // Orders changed since the list were not paid: a new list shows what they hold now.
-    const QList<int> &changed = m_engine.payoutReport().changedOrders;
-    if (!changed.isEmpty()
-        && AskHtmlQuestion(QStringLiteral("<B>") + ChangedOrdersText(changed).toHtmlEscaped()
-                           + QStringLiteral("</B><BR>Die Liste jetzt neu abrechnen?")))
+    const PayoutReport &report = m_engine.payoutReport();
+    if (report.changedOrders.isEmpty())
+        return;
+    // The new list no longer shows what this payout marked: the question says it once more.
+    QStringList lines = PayoutReportLines(report);
+    lines.removeLast();
+    if (AskHtmlQuestion(QStringLiteral("<B>") + ChangedOrdersText(report.changedOrders).toHtmlEscaped() + QStringLiteral("</B><BR>")
+                        + lines.join(QStringLiteral("<BR>")).toHtmlEscaped() + QStringLiteral("<BR>Die Liste jetzt neu abrechnen?")))
         Q_EMIT relistRequested();
 }
 

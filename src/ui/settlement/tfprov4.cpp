@@ -186,7 +186,7 @@ QWidget *TFProv4::createListPage()
     m_passedOver->hide();
     m_payoutReport = new QLabel(right);
     m_payoutReport->setObjectName(QStringLiteral("PayoutReport"));
-    m_payoutReport->setAccessibleName(QStringLiteral("Auszahlung dieses Laufs"));
+    // Read out by its text: it shows data.
     m_payoutReport->setWordWrap(true);
     m_payoutReport->hide();
     m_payoutBar = new PayoutBar(*m_engine, right);
