@@ -7,6 +7,7 @@
 
 #include "common/clirunner.h"
 #include "settlement/settlementfixture.h"
+#include "util/usermode.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -86,6 +87,13 @@ mode_t fileType(const QString &path)
     if (::lstat(QFile::encodeName(path).constData(), &status) != 0)
         return 0;
     return status.st_mode & S_IFMT;
+}
+
+/// The text of a PDF file as pdftotext reads it, blanks collapsed.
+QString pdfText(const QString &path)
+{
+    const CliResult result = runProgram(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
+    return result.exitCode == 0 ? result.out.simplified() : QStringLiteral("pdftotext failed: ") + result.err;
 }
 
 /// Runs provisions-cli with its standard output on \p target.
@@ -344,6 +352,29 @@ private Q_SLOTS:
         QCOMPARE(rows.first().first(), QStringLiteral("Nummer"));
         QVERIFY(hashOfFile(pdf) != lastPeriodsPdf);
         QVERIFY(hashOfFile(pdf).size() > 0);
+    }
+
+    // A font size in UserMode.INI past the page is kept within it: the statement keeps its header.
+    void fontSizeKeptWithinThePage_data()
+    {
+        QTest::addColumn<QString>("font");
+        QTest::newRow("huge") << QStringLiteral("TAHOMA,100000,clblack,bold");
+        QTest::newRow("past int") << QStringLiteral("TAHOMA,2147483647,clblack,bold");
+    }
+
+    void fontSizeKeptWithinThePage()
+    {
+        QFETCH(QString, font);
+        OrdersFixture orders;
+        PROV_REQUIRE_DATABASE(orders.f.database);
+        WriteUserModeString(QStringLiteral("TFGridPrinterClass.Text.Default.Font"), font, orders.f.database.programDir());
+        QTemporaryDir out;
+        const QString pdf = out.filePath(QStringLiteral("liste.pdf"));
+        const CliResult result = runCli({QStringLiteral("settle"), orders.location, QStringLiteral("--year"), QStringLiteral("2011"),
+                                         QStringLiteral("--pdf"), pdf});
+        QVERIFY2(result.exitCode == 0, qPrintable(result.err));
+        const QString text = pdfText(pdf);
+        QVERIFY2(text.contains(QStringLiteral("Rechnungen")) && text.contains(QStringLiteral("2011")), qPrintable(text));
     }
 
     // Calls that cannot be right end with exit code 2 and change nothing.
