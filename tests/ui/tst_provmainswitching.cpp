@@ -125,7 +125,8 @@ void TestProvMainSwitching::eachButtonShowsItsScreen_data()
     QTest::newRow("Artikel") << int(ScreenKind::Artikel) << true;
     QTest::newRow("Artikelgruppen") << int(ScreenKind::Artikelgruppen) << true;
     QTest::newRow("Provisionen") << int(ScreenKind::Provisionen) << true;
-    QTest::newRow("Vorgaben") << int(ScreenKind::Vorgaben) << false;
+    // The defaults screen edits the company's DATEV settings, which live in the database.
+    QTest::newRow("Vorgaben") << int(ScreenKind::Vorgaben) << true;
 }
 
 void TestProvMainSwitching::eachButtonShowsItsScreen()
