@@ -65,6 +65,8 @@ inline const QString PayoutMarked = QStringLiteral("Ausgezahlt");
 inline const QString PayoutTakenBack = QStringLiteral("Auszahlung zurückgenommen");
 inline const QString StatementIssued = QStringLiteral("Nachweis ausgestellt");
 inline const QString ExportWritten = QStringLiteral("Export geschrieben");
+inline const QString GutschriftIssued = QStringLiteral("Gutschrift ausgestellt");
+inline const QString GutschriftCancelled = QStringLiteral("Gutschrift storniert");
 } // namespace JournalAction
 
 /// Kinds of objects.
@@ -76,6 +78,7 @@ inline const QString Defaults = QStringLiteral("Vorgaben");
 inline const QString Order = QStringLiteral("Auftrag");
 inline const QString Statement = QStringLiteral("Nachweis");
 inline const QString ExportFile = QStringLiteral("Datei");
+inline const QString Gutschrift = QStringLiteral("Gutschrift");
 } // namespace JournalObject
 
 /// One stored entry.

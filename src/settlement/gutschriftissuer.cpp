@@ -3,6 +3,7 @@
 
 #include "settlement/gutschriftissuer.h"
 
+#include "journal/journal.h"
 #include "settlement/gutschriftarchive.h"
 #include "settlement/gutschriftpdf.h"
 #include "settlement/gutschriftstore.h"
@@ -15,6 +16,8 @@
 #include "util/clock.h"
 #include "util/country.h"
 #include "util/error.h"
+
+#include <QJsonObject>
 
 namespace prov {
 
@@ -123,6 +126,27 @@ GutschriftParty companyParty()
 QString firstLine(const QString &text)
 {
     return text.section(QLatin1Char('\n'), 0, 0).remove(QLatin1Char('\r'));
+}
+
+// The journal's entry of an issued document: what it is, what it sums to and its files' hashes.
+JournalChange journalChange(const Gutschrift &document, const QList<GutschriftFile> &files)
+{
+    JournalChange change{document.isStorno() ? JournalAction::GutschriftCancelled : JournalAction::GutschriftIssued,
+                         JournalObject::Gutschrift, document.Number};
+    change.adressId = document.SupplierAdressID;
+    QJsonObject fileHashes;
+    for (const GutschriftFile &file : files)
+        fileHashes.insert(file.FileName, file.Sha256);
+    change.after = {{QStringLiteral("Nummer"), document.Number},
+                    {QStringLiteral("Zeitraum"), document.PeriodText},
+                    {QStringLiteral("Provisionen"), int(document.Lines.size())},
+                    {QStringLiteral("Netto"), document.NetTotal},
+                    {QStringLiteral("Umsatzsteuer"), document.TaxTotal},
+                    {QStringLiteral("Brutto"), document.GrossTotal},
+                    {QStringLiteral("Dateien"), fileHashes}};
+    if (document.isStorno())
+        change.after.insert(QStringLiteral("Original"), document.OriginalNumber);
+    return change;
 }
 
 GutschriftLine lineOf(DataSet &work)
@@ -270,6 +294,7 @@ void GutschriftIssuer::archiveAndStore(const Gutschrift &document, GutschriftArc
     store.insert(document);
     for (const GutschriftFile &file : archive.files())
         store.addFile(document.Number, file);
+    appendToJournal(m_connection, journalChange(document, archive.files()));
 }
 
 } // namespace prov

@@ -66,13 +66,15 @@ QString partyCell(const QString &role, const GutschriftParty &party)
 QString linesTable(const Gutschrift &document)
 {
     QString html = QStringLiteral(
-        "<table width=\"100%\" cellspacing=\"0\" cellpadding=\"3\" border=\"1\" style=\"border-collapse:collapse\">"
-        "<tr><th align=\"left\">Nummer</th><th align=\"left\">Datum</th><th align=\"left\">Auftrag/Adresse</th>"
-        "<th align=\"left\">Infos</th><th align=\"left\">Rechnungsstatus</th><th align=\"right\">USt-Satz</th>"
-        "<th align=\"right\">Provision netto</th></tr>");
+        "<table width=\"100%\" cellspacing=\"0\" cellpadding=\"2\" border=\"1\" style=\"border-collapse:collapse; font-size:8pt\">"
+        "<tr><th align=\"left\" width=\"8%\">Nummer</th><th align=\"left\" width=\"11%\">Datum</th>"
+        "<th align=\"left\" width=\"24%\">Auftrag/Adresse</th><th align=\"left\" width=\"29%\">Infos</th>"
+        "<th align=\"left\" width=\"10%\">Status</th><th align=\"right\" width=\"6%\">USt</th>"
+        "<th align=\"right\" width=\"12%\">Provision netto</th></tr>");
     for (const GutschriftLine &line : document.Lines) {
-        html += QStringLiteral("<tr><td>%1</td><td>%2</td><td>%3</td><td>%4</td><td>%5</td><td align=\"right\">%6</td>"
-                               "<td align=\"right\">%7</td></tr>")
+        html += QStringLiteral("<tr><td>%1</td><td style=\"white-space:nowrap\">%2</td><td>%3</td><td>%4</td><td>%5</td>"
+                               "<td align=\"right\" style=\"white-space:nowrap\">%6</td>"
+                               "<td align=\"right\" style=\"white-space:nowrap\">%7</td></tr>")
                     .arg(QString::number(line.OrderNumber), dateText(line.OrderDate), escaped(line.Customer),
                          escaped(line.Info), escaped(OrderStatusDisplayText(line.OrderStatus)), rate(line.TaxRate),
                          amount(document, line.Commission));

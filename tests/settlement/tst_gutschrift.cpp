@@ -5,6 +5,7 @@
 // at once), the Storno, the hold on commissions and the archive that is never overwritten.
 
 #include "common/clirunner.h"
+#include "journal/journal.h"
 #include "rules/taxdata.h"
 #include "settlement/gutschrift.h"
 #include "settlement/gutschriftarchive.h"
@@ -334,6 +335,18 @@ private Q_SLOTS:
         const IssuedGutschrift again = f.issue(huber);
         QCOMPARE(again.document.Number, number(3));
         QCOMPARE(again.document.Lines.first().OrderId, order);
+
+        // Each document is journaled with its files' hashes, the Storno with its original.
+        const QList<JournalEntry> journal = readJournal(*f.connection);
+        QCOMPARE(journal.size(), 3);
+        QCOMPARE(journal.at(0).change.action, JournalAction::GutschriftIssued);
+        QCOMPARE(journal.at(1).change.action, JournalAction::GutschriftCancelled);
+        QCOMPARE(journal.at(1).change.objectKey, number(2));
+        QCOMPARE(journal.at(1).change.adressId, huber.adressId);
+        QCOMPARE(journal.at(1).change.after.value(QStringLiteral("Original")).toString(), number(1));
+        QCOMPARE(journal.at(0).change.after.value(QStringLiteral("Dateien")).toObject().value(number(1) + QStringLiteral(".pdf")).toString(),
+                 GutschriftStore(*f.connection).files(number(1)).first().Sha256);
+        QVERIFY(verifyJournal(*f.connection).intact());
     }
 
     void archiveIsNeverOverwritten()
@@ -379,6 +392,7 @@ private Q_SLOTS:
         QVERIFY(!written.isEmpty());
         QVERIFY(QDir(f.archive()).entryList(QDir::Files).isEmpty());
         QVERIFY(GutschriftStore(*f.connection).list().isEmpty());
+        QVERIFY(readJournal(*f.connection).isEmpty());
 
         // The number was given back; a further file of the number is archived with its hash.
         GutschriftIssuer issuer(*f.connection);

@@ -13,6 +13,7 @@
 #include "ui/rules/fsimpleadressprovisions.h"
 #include "ui/rules/rulecontrols.h"
 #include "ui/rules/ruletexts.h"
+#include "ui/rules/taxdatagroup.h"
 #include "ui/suitelink/suitedragout.h"
 #include "ui/suitelink/widgethandles.h"
 #include "ui/widgets/choiceedit.h"
@@ -70,8 +71,15 @@ TFProv1::TFProv1(QWidget *parent) : RuleListScreen(parent)
             rules()->setIndexName(QStringLiteral("INFO"));
     });
 
-    m_panel = new QWidget(this);
+    // The commission editor above the representative's tax data.
+    auto *editorSide = new QWidget(this);
+    m_panel = new QWidget(editorSide);
     m_panel->setObjectName(QStringLiteral("PanelX"));
+    m_taxData = new TaxDataGroup(editorSide);
+    auto *editorLayout = new QVBoxLayout(editorSide);
+    editorLayout->setContentsMargins(0, 0, 0, 0);
+    editorLayout->addWidget(m_panel, 1);
+    editorLayout->addWidget(m_taxData);
 
     auto *headerRow = new QHBoxLayout;
     headerRow->addWidget(createHeader(Header, this), 1);
@@ -88,7 +96,7 @@ TFProv1::TFProv1(QWidget *parent) : RuleListScreen(parent)
     headerRow->addWidget(history->button());
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(headerRow);
-    layout->addWidget(createListAndEditor(m_list, m_panel, 40, this), 1);
+    layout->addWidget(createListAndEditor(m_list, editorSide, 40, this), 1);
     layout->addWidget(createButtonBar());
 }
 
@@ -109,6 +117,7 @@ void TFProv1::FormShow()
         return;
     m_set = true;
     Connection &database = *connection();
+    m_taxData->setConnection(&database);
     try {
         m_addresses.setConnection(&database);
         m_addresses.setTableName(QStringLiteral("Adressen.ADT"));
@@ -179,6 +188,7 @@ void TFProv1::loadCurrentEntry()
     m_editor->ShowSettings();
     m_editor->nameLabel()->setText(settings.Info);
     settings.Info = m_editor->nameLabel()->text();
+    m_taxData->showAddress(currentAdressID().toInt());
 }
 
 RuleListScreen::RowWriter TFProv1::captureEditor()

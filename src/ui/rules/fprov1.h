@@ -15,6 +15,7 @@ namespace prov::ui {
 class ChoiceEdit;
 class DataGrid;
 class TFSimpleAdressProvisionsClass;
+class TaxDataGroup;
 
 /// The entitled addresses ("Provisionsberechtigte") in PROVITEMS, with the commission editor of
 /// the selected one beside the list. Addresses are added through the address finder or dropped
@@ -36,6 +37,8 @@ public:
     DataGrid *list() const { return m_list; }
     TFSimpleAdressProvisionsClass *editor() const { return m_editor; }
     ChoiceEdit *lookupEdit() const { return m_lookup; }
+    /// "Steuerdaten" of the selected address.
+    TaxDataGroup *taxData() const { return m_taxData; }
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -57,6 +60,7 @@ private:
     DataGrid *m_list = nullptr;
     ChoiceEdit *m_lookup = nullptr;
     QWidget *m_panel = nullptr;
+    TaxDataGroup *m_taxData = nullptr;
     bool m_set = false;
 };
 

@@ -12,6 +12,7 @@
 #include "ui/output/statementoutputdriver.h"
 #include "ui/settlement/commissiongrid.h"
 #include "ui/settlement/datevexportaction.h"
+#include "ui/settlement/gutschriftbar.h"
 #include "ui/settlement/payoutbar.h"
 #include "ui/settlement/settlementchartpane.h"
 #include "ui/settlement/settlementdrag.h"
@@ -146,6 +147,7 @@ QWidget *TFProv4::createListPage()
         if (!isBusy() && m_opened && hasOpenConnection())
             RunDatevExport(this, *connection(), m_engine->yearText(), m_engine->periodIndex(), m_engine->selectedAdressID());
     });
+    m_gutschriftBar = new GutschriftBar(*m_engine, left);
     m_allAddressesOption = new QCheckBox(QStringLiteral("Kontoauszug für alle Adressen"), left);
     m_allAddressesOption->setObjectName(QStringLiteral("sCheckAllAdress"));
     m_allAddressesOption->setAccessibleName(m_allAddressesOption->text());
@@ -162,6 +164,7 @@ QWidget *TFProv4::createListPage()
     leftLayout->addWidget(m_addressGrid, 1);
     leftLayout->addWidget(m_printList);
     leftLayout->addWidget(m_datevExport);
+    leftLayout->addWidget(m_gutschriftBar);
     leftLayout->addWidget(m_allAddressesOption);
     leftLayout->addWidget(m_withInvoicesOption);
     leftLayout->addWidget(m_chartPageOption);

@@ -22,6 +22,7 @@ class SettlementEngine;
 namespace prov::ui {
 
 class DataGrid;
+class GutschriftBar;
 class HtmlLabel;
 class PayoutBar;
 class SettlementChartPane;
@@ -62,6 +63,8 @@ public:
     DataGrid *addressGrid() const { return m_addressGrid; }
     DataGrid *commissionGrid() const { return m_commissionGrid; }
     PayoutBar *payoutBar() const { return m_payoutBar; }
+    /// "Gutschrift erstellen" and "Gutschriften" below "Drucken/PDF".
+    GutschriftBar *gutschriftBar() const { return m_gutschriftBar; }
     /// "Kontoauszug für alle Adressen" and "Originalrechnung dazu".
     QCheckBox *allAddressesOption() const { return m_allAddressesOption; }
     QCheckBox *withInvoicesOption() const { return m_withInvoicesOption; }
@@ -117,6 +120,7 @@ private:
     DataGrid *m_addressGrid = nullptr;
     QPushButton *m_printList = nullptr;
     QPushButton *m_datevExport = nullptr;
+    GutschriftBar *m_gutschriftBar = nullptr;
     QCheckBox *m_allAddressesOption = nullptr;
     QCheckBox *m_withInvoicesOption = nullptr;
     QCheckBox *m_chartPageOption = nullptr;
