@@ -67,10 +67,10 @@ QString linesTable(const Gutschrift &document)
 {
     QString html = QStringLiteral(
         "<table width=\"100%\" cellspacing=\"0\" cellpadding=\"2\" border=\"1\" style=\"border-collapse:collapse; font-size:8pt\">"
-        "<tr><th align=\"left\" width=\"8%\">Nummer</th><th align=\"left\" width=\"11%\">Datum</th>"
-        "<th align=\"left\" width=\"24%\">Auftrag/Adresse</th><th align=\"left\" width=\"29%\">Infos</th>"
+        "<tr><th align=\"left\" width=\"9%\">Nummer</th><th align=\"left\" width=\"11%\">Datum</th>"
+        "<th align=\"left\" width=\"24%\">Auftrag/Adresse</th><th align=\"left\" width=\"28%\">Infos</th>"
         "<th align=\"left\" width=\"10%\">Status</th><th align=\"right\" width=\"6%\">USt</th>"
-        "<th align=\"right\" width=\"12%\">Provision netto</th></tr>");
+        "<th align=\"right\" width=\"12%\">Provision</th></tr>");
     for (const GutschriftLine &line : document.Lines) {
         html += QStringLiteral("<tr><td>%1</td><td style=\"white-space:nowrap\">%2</td><td>%3</td><td>%4</td><td>%5</td>"
                                "<td align=\"right\" style=\"white-space:nowrap\">%6</td>"
