@@ -23,7 +23,7 @@ int runDatev(const QStringList &commandArguments)
     const std::optional<QString> year = takeOption(arguments, QStringLiteral("--year"));
     const std::optional<QString> period = takeOption(arguments, QStringLiteral("--period"));
     const std::optional<QString> address = takeOption(arguments, QStringLiteral("--address"));
-    const std::optional<QString> target = takeOption(arguments, QStringLiteral("--out"));
+    const std::optional<QString> target = takePathOption(arguments, QStringLiteral("--out"));
     const bool again = takeFlag(arguments, QStringLiteral("--again"));
     const QString location = takeLocation(arguments, Usage);
     if (!year || !target)

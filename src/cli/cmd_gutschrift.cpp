@@ -13,6 +13,7 @@
 #include "util/error.h"
 #include "util/folders.h"
 #include "util/numberformat.h"
+#include "util/outputfile.h"
 
 #include <QDir>
 #include <QFile>
@@ -30,7 +31,8 @@ QString usage()
                           "       provisions-cli gutschrift DIR --list [--address ID]");
 }
 
-// Copies of the archived files for handing out; an existing file there is never replaced.
+// Copies of the archived files for handing out; an existing file there is never replaced. The folder
+// passed CheckOutputFolder before the Gutschrift was issued.
 QStringList copyOut(const QStringList &files, const QString &folder)
 {
     if (folder.isEmpty())
@@ -39,6 +41,7 @@ QStringList copyOut(const QStringList &files, const QString &folder)
     QStringList copies;
     for (const QString &file : files) {
         const QString target = QDir(folder).filePath(QFileInfo(file).fileName());
+        CheckOutputPath(target);
         if (QFileInfo::exists(target))
             throw Error(QStringLiteral("Die Datei %1 gibt es schon; sie wird nicht ersetzt (die Gutschrift ist im Archiv: %2).")
                             .arg(target, file));
@@ -85,13 +88,16 @@ int runGutschrift(const QStringList &commandArguments)
     // For a business that sends the XRechnung alone: no ZUGFeRD PDF, and only the XML is handed out.
     const bool xmlOnly = takeFlag(arguments, QStringLiteral("--xml-only"));
     const std::optional<QString> storno = takeOption(arguments, QStringLiteral("--storno"));
-    const QString out = takeOption(arguments, QStringLiteral("--out")).value_or(QString());
+    const QString out = takePathOption(arguments, QStringLiteral("--out")).value_or(QString());
     const SettlementSelection selection = takeSelectionOptions(arguments, true);
     const QString location = takeLocation(arguments, usage());
     if (list)
         return listGutschriften(location, selection.adressId);
 
     const std::unique_ptr<Connection> connection = openSettlementConnection(location, Access::ReadWrite);
+    // Refused before a number is used up: an issued Gutschrift stays issued.
+    if (!out.isEmpty())
+        CheckOutputFolder(out);
     GutschriftIssuer issuer(*connection);
     einvoice::AddEInvoiceFiles(issuer, xmlOnly ? einvoice::EInvoiceFiles::XmlOnly : einvoice::EInvoiceFiles::XmlAndPdf);
     IssuedGutschrift issued;

@@ -14,6 +14,8 @@
 #include "store/table.h"
 #include "util/atomicfile.h"
 #include "util/error.h"
+#include "util/outputfile.h"
+#include "util/wrongcall.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -46,12 +48,18 @@ CommissionBooking commissionOf(const PayoutBooking &payout)
     return booking;
 }
 
+// The batch file: \p target itself, or a file named for the period in the folder \p target; checked as every
+// output the user names. Never standard output: a batch counts as exported only while its file exists.
 QString targetPath(const QString &target, const QDate &from, const QDate &to)
 {
     if (target.trimmed().isEmpty())
-        throw Error(QStringLiteral("Es ist keine Zieldatei für den DATEV-Export angegeben."));
+        throw WrongCall(QStringLiteral("Es ist keine Zieldatei für den DATEV-Export angegeben."));
+    if (IsStandardOutputPath(target))
+        throw Error(QStringLiteral("Der DATEV-Buchungsstapel wird in eine Datei geschrieben, nicht auf die Standardausgabe."));
     const QFileInfo info(target);
-    return info.isDir() ? QDir(target).filePath(ExtfFileName(from, to)) : target;
+    const QString path = info.isDir() ? QDir(target).filePath(ExtfFileName(from, to)) : target;
+    CheckOutputPath(path);
+    return path;
 }
 
 // The tax case and creditor account of every representative with tax data.
@@ -87,14 +95,16 @@ QList<ExtfBooking> PayoutLines(const QList<PayoutBooking> &payouts, const DatevS
 
 DatevExportResult ExportDatevBatch(Connection &connection, const DatevExportRequest &request)
 {
-    const DatevSettings settings = LoadDatevSettings(connection);
-    CheckDatevSettings(settings);
     const SettlementPeriod period = SettlementPeriodBounds(QString::number(request.year), request.periodIndex);
     if (period.ignored)
         throw Error(QStringLiteral("Für den DATEV-Export muss ein Jahr gewählt sein."));
     DatevExportResult result;
     result.from = toQDate(period.lower);
     result.to = toQDate(period.upper);
+    // Refused before anything is remembered as exported.
+    const QString path = targetPath(request.target, result.from, result.to);
+    const DatevSettings settings = LoadDatevSettings(connection);
+    CheckDatevSettings(settings);
     const QDate fiscalStart = FiscalYearStart(result.from, settings.fiscalYearStartMonth);
     if (result.to >= fiscalStart.addYears(1))
         throw Error(QStringLiteral("Der Zeitraum %1 bis %2 reicht über das Wirtschaftsjahr hinaus, das am %3 beginnt; ein "
@@ -167,7 +177,7 @@ DatevExportResult ExportDatevBatch(Connection &connection, const DatevExportRequ
     header.exportedBy = request.exportedBy;
     header.chart = ChartText(settings.chart);
     const QByteArray bytes = WriteExtfBatch(header, lines);
-    result.path = targetPath(request.target, result.from, result.to);
+    result.path = path;
     WriteFileAtomically(result.path, bytes);
     try {
         JournalChange written = fileWrittenChange(JournalAction::ExportWritten, JournalObject::ExportFile,

@@ -17,6 +17,8 @@ namespace prov {
 namespace {
 
 QMutex guardedMutex;
+const QString RegularFileKind = QStringLiteral("eine gewöhnliche Datei");
+const QString FolderKind = QStringLiteral("ein Ordner");
 
 QStringList &guardedFiles()
 {
@@ -37,14 +39,16 @@ QString resolvedPath(const QString &path)
     return (folder.isEmpty() ? info.absolutePath() : folder) + QLatin1Char('/') + info.fileName();
 }
 
-// What the existing \p path is when it is no regular file; empty for a regular file or none at all.
-QString notARegularFile(const QString &path)
+// What the existing \p path is (a symbolic link counts as what it points to); empty when there is none.
+QString existingKind(const QString &path)
 {
     struct stat status {};
-    if (::stat(QFile::encodeName(path).constData(), &status) != 0 || S_ISREG(status.st_mode))
+    if (::stat(QFile::encodeName(path).constData(), &status) != 0)
         return {};
+    if (S_ISREG(status.st_mode))
+        return RegularFileKind;
     if (S_ISDIR(status.st_mode))
-        return QStringLiteral("ein Ordner");
+        return FolderKind;
     if (S_ISFIFO(status.st_mode))
         return QStringLiteral("eine benannte Pipe (FIFO)");
     if (S_ISSOCK(status.st_mode))
@@ -55,6 +59,20 @@ QString notARegularFile(const QString &path)
 [[noreturn]] void refuse(const QString &path, const QString &reason)
 {
     throw Error(QStringLiteral("Die Datei %1 wird nicht geschrieben: %2.").arg(path, reason));
+}
+
+void refuseDatabaseFiles(const QString &path)
+{
+    const QString target = resolvedPath(path);
+    const QMutexLocker lock(&guardedMutex);
+    for (const QString &database : std::as_const(guardedFiles())) {
+        if (target == database)
+            refuse(path, QStringLiteral("sie ist die geöffnete Datenbank"));
+        for (const char *suffix : {"-wal", "-shm", "-journal"}) {
+            if (target == database + QLatin1String(suffix))
+                refuse(path, QStringLiteral("sie gehört zur geöffneten Datenbank %1").arg(database));
+        }
+    }
 }
 
 } // namespace
@@ -70,19 +88,20 @@ void CheckOutputPath(const QString &path)
         throw WrongCall(QStringLiteral("Der Dateiname der Ausgabe ist leer."));
     if (IsStandardOutputPath(path))
         return;
-    const QString kind = notARegularFile(path);
-    if (!kind.isEmpty())
+    const QString kind = existingKind(path);
+    if (!kind.isEmpty() && kind != RegularFileKind)
         refuse(path, QStringLiteral("sie ist %1, keine gewöhnliche Datei").arg(kind));
-    const QString target = resolvedPath(path);
-    const QMutexLocker lock(&guardedMutex);
-    for (const QString &database : std::as_const(guardedFiles())) {
-        if (target == database)
-            refuse(path, QStringLiteral("sie ist die geöffnete Datenbank"));
-        for (const char *suffix : {"-wal", "-shm", "-journal"}) {
-            if (target == database + QLatin1String(suffix))
-                refuse(path, QStringLiteral("sie gehört zur geöffneten Datenbank %1").arg(database));
-        }
-    }
+    refuseDatabaseFiles(path);
+}
+
+void CheckOutputFolder(const QString &path)
+{
+    if (path.isEmpty())
+        throw WrongCall(QStringLiteral("Der Name des Ausgabeordners ist leer."));
+    refuseDatabaseFiles(path);
+    const QString kind = existingKind(path);
+    if (!kind.isEmpty() && kind != FolderKind)
+        refuse(path, QStringLiteral("sie ist %1, kein Ordner").arg(kind));
 }
 
 GuardedDatabaseFile::GuardedDatabaseFile(const QString &databaseFile) : m_file(resolvedPath(databaseFile))

@@ -21,6 +21,10 @@ bool IsStandardOutputPath(const QString &path);
 /// or "-journal" file. "-" passes.
 void CheckOutputPath(const QString &path);
 
+/// The same checks for a folder the user names for output files: an existing path must be a folder
+/// (or a symbolic link to one); no open database file or its companions. No "-" here.
+void CheckOutputFolder(const QString &path);
+
 /// While it lives, CheckOutputPath refuses \p databaseFile and its companion files (the embedded
 /// engine's connection keeps one for its database).
 class GuardedDatabaseFile

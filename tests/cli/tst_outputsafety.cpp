@@ -111,7 +111,7 @@ struct OrdersFixture
     {
         if (!f.connection)
             return;
-        const int vertreter = f.addAddress(QStringLiteral("Vera"), hostile);
+        vertreter = f.addAddress(QStringLiteral("Vera"), hostile);
         f.addEntitled(vertreter, hostile, st_none);
         f.addOrder({8001, QDate(2011, 5, 2), PotInvoice, StatusUnpaid, 0, hostile, vertreter, hostile, 7.5, 0, false,
                     false, {hostile}});
@@ -120,14 +120,37 @@ struct OrdersFixture
         location = f.database.location();
         f.connection.reset();
     }
+    /// \p command with DIR, ADDRESS and PATH put in, split into arguments.
+    QStringList arguments(const QString &command, const QString &path) const
+    {
+        QStringList result = command.split(QLatin1Char(' '));
+        result.replaceInStrings(QStringLiteral("DIR"), location);
+        result.replaceInStrings(QStringLiteral("ADDRESS"), QString::number(vertreter));
+        result.replaceInStrings(QStringLiteral("PATH"), path);
+        return result;
+    }
+
     SettlementFixture f;
     QString location;
+    int vertreter = 0;
 };
 
 const QStringList &outputOptions()
 {
     static const QStringList options = {QStringLiteral("--csv"), QStringLiteral("--pdf"), QStringLiteral("--chart")};
     return options;
+}
+
+/// Every command that writes a file the user names, PATH standing for it; the Gutschrift's --out is
+/// a folder, and so may be the DATEV export's.
+QList<std::pair<QString, bool>> outputCommands()
+{
+    QList<std::pair<QString, bool>> commands;
+    for (const QString &option : outputOptions())
+        commands.append({QStringLiteral("settle DIR %1 PATH").arg(option), false});
+    commands.append({QStringLiteral("gutschrift DIR --address ADDRESS --year 2011 --out PATH"), true});
+    commands.append({QStringLiteral("datev DIR --year 2011 --out PATH"), true});
+    return commands;
 }
 
 } // namespace
@@ -197,17 +220,19 @@ private Q_SLOTS:
     // A path that exists and is no regular file is refused and stays what it was.
     void outputPathIsNoFile_data()
     {
-        QTest::addColumn<QString>("option");
+        QTest::addColumn<QString>("command");
         QTest::addColumn<QString>("kind");
-        for (const QString &option : outputOptions()) {
-            for (const char *kind : {"fifo", "socket", "folder", "link to a fifo", "device"})
-                QTest::addRow("%s, %s", qPrintable(option), kind) << option << QString::fromLatin1(kind);
+        for (const auto &[command, folderAllowed] : outputCommands()) {
+            for (const char *kind : {"fifo", "socket", "folder", "link to a fifo", "device"}) {
+                if (!folderAllowed || qstrcmp(kind, "folder") != 0)
+                    QTest::addRow("%s, %s", qPrintable(command), kind) << command << QString::fromLatin1(kind);
+            }
         }
     }
 
     void outputPathIsNoFile()
     {
-        QFETCH(QString, option);
+        QFETCH(QString, command);
         QFETCH(QString, kind);
         OrdersFixture orders;
         PROV_REQUIRE_DATABASE(orders.f.database);
@@ -230,26 +255,27 @@ private Q_SLOTS:
             QVERIFY(QFile::link(out.filePath(QStringLiteral("ziel")), path));
         }
 
-        const CliResult result = runCli({QStringLiteral("settle"), orders.location, option, path});
+        const CliResult result = runCli(orders.arguments(command, path));
         QCOMPARE(result.exitCode, 1);
-        QVERIFY2(result.err.contains(QStringLiteral("keine gewöhnliche Datei")), qPrintable(result.err));
+        QVERIFY2(result.err.contains(QRegularExpression(QStringLiteral("nicht geschrieben: sie ist .*(keine gewöhnliche Datei|kein Ordner)"))),
+                 qPrintable(result.err));
         QCOMPARE(fileType(out.filePath(QStringLiteral("ziel"))), type);
     }
 
     // No output replaces the open database or its journal files, however the path reaches it.
     void outputPathIsTheDatabase_data()
     {
-        QTest::addColumn<QString>("option");
+        QTest::addColumn<QString>("command");
         QTest::addColumn<QString>("name"); // below the data directory; LINK: a link to it elsewhere
-        for (const QString &option : outputOptions()) {
+        for (const auto &[command, folderAllowed] : outputCommands()) {
             for (const char *name : {"zontu.db", "zontu.db-wal", "zontu.db-shm", "zontu.db-journal", "sub/../zontu.db", "LINK"})
-                QTest::addRow("%s, %s", qPrintable(option), name) << option << QString::fromLatin1(name);
+                QTest::addRow("%s, %s", qPrintable(command), name) << command << QString::fromLatin1(name);
         }
     }
 
     void outputPathIsTheDatabase()
     {
-        QFETCH(QString, option);
+        QFETCH(QString, command);
         QFETCH(QString, name);
         OrdersFixture orders;
         PROV_REQUIRE_DATABASE(orders.f.database);
@@ -265,7 +291,7 @@ private Q_SLOTS:
         }
         const QByteArray before = hashOfFile(dir.filePath(QStringLiteral("zontu.db")));
 
-        const CliResult result = runCli({QStringLiteral("settle"), orders.location, option, path});
+        const CliResult result = runCli(orders.arguments(command, path));
         QCOMPARE(result.exitCode, 1);
         QVERIFY2(result.err.contains(QRegularExpression(QStringLiteral("nicht geschrieben: sie (ist die|gehört zur) geöffnete"))),
                  qPrintable(result.err));
@@ -389,6 +415,9 @@ private Q_SLOTS:
         QTest::newRow("value missing") << QStringLiteral("settle DIR --csv") << QStringLiteral("fehlt der Wert");
         QTest::newRow("empty csv name") << QStringLiteral("settle DIR --csv EMPTY") << QStringLiteral("leer");
         QTest::newRow("empty pdf name") << QStringLiteral("settle DIR --pdf EMPTY") << QStringLiteral("leer");
+        QTest::newRow("empty gutschrift folder") << QStringLiteral("gutschrift DIR --address 1 --year 2011 --out EMPTY")
+                                                 << QStringLiteral("leer");
+        QTest::newRow("empty datev file") << QStringLiteral("datev DIR --year 2011 --out EMPTY") << QStringLiteral("leer");
         QTest::newRow("empty csv folder") << QStringLiteral("statements DIR --pdf-dir OUT --csv-dir EMPTY") << QStringLiteral("leer");
         QTest::newRow("two outputs on stdout") << QStringLiteral("settle DIR --csv - --pdf -") << QStringLiteral("Standardausgabe");
         QTest::newRow("stdout and json") << QStringLiteral("settle DIR --csv - --json") << QStringLiteral("Standardausgabe");
