@@ -106,7 +106,14 @@ private Q_SLOTS:
         PROV_REQUIRE_DATABASE(f.database);
         RecordingMessageHandler messages;
         OpenedDocuments documents;
-        GlobalSettings().Company.Name = QStringLiteral("Kontor Nordstern GmbH");
+        TCompanyInfo &company = GlobalSettings().Company;
+        company.Name = QStringLiteral("Kontor Nordstern GmbH");
+        // What the e-invoice written beside the PDF demands of the company.
+        company.PostalCode = QStringLiteral("28195");
+        company.Town = QStringLiteral("Bremen");
+        company.ContactName = QStringLiteral("Petra Lindner");
+        company.ContactPhone = QStringLiteral("0421 5550100");
+        company.ContactEmail = QStringLiteral("buchhaltung@nordstern.example");
         RepresentativeTaxData anna;
         anna.AdressID = f.anna;
         anna.Steuernummer = QStringLiteral("21/815/08150");
@@ -134,6 +141,9 @@ private Q_SLOTS:
         const QString pdf = QDir(GutschriftArchiveFolder(*f.connection)).filePath(number(1) + QStringLiteral(".pdf"));
         QCOMPARE(documents.opened, QStringList{pdf});
         QVERIFY(QFileInfo::exists(pdf));
+        const QString archive = QDir(GutschriftArchiveFolder(*f.connection)).filePath(number(1));
+        QVERIFY(QFileInfo::exists(archive + QStringLiteral(".xml")));
+        QVERIFY(QFileInfo::exists(archive + QStringLiteral("-zugferd.pdf")));
         // The screen's list is the one it showed.
         QCOMPARE(f.listedNumbers(), listed);
         const std::optional<Gutschrift> issued = GutschriftStore(*f.connection).read(number(1));
@@ -152,6 +162,9 @@ private Q_SLOTS:
         QVERIFY2(messages.shown.last().contains(QStringLiteral("Storno-Gutschrift %1 erstellt").arg(number(2))),
                  qPrintable(messages.shown.last()));
         QCOMPARE(dialog.table()->rowCount(), 2);
+        const QString storno = QDir(GutschriftArchiveFolder(*f.connection)).filePath(number(2));
+        QVERIFY(QFileInfo::exists(storno + QStringLiteral(".xml")));
+        QVERIFY(QFileInfo::exists(storno + QStringLiteral("-zugferd.pdf")));
         QCOMPARE(dialog.table()->item(0, 5)->text(), QStringLiteral("Storno zu ") + number(1));
         QCOMPARE(dialog.table()->item(1, 5)->text(), QStringLiteral("storniert durch ") + number(2));
         dialog.table()->setCurrentCell(1, 0);

@@ -3,6 +3,7 @@
 
 #include "ui/settlement/gutschriftbar.h"
 
+#include "einvoice/gutschrifteinvoice.h"
 #include "settlement/gutschriftissuer.h"
 #include "settlement/settlementengine.h"
 #include "settlement/settlementperiod.h"
@@ -97,7 +98,9 @@ void GutschriftBar::issueGutschrift()
         SettlementEngine engine;
         engine.open(*own);
         QList<GutschriftLine> lines = PaidOutCommissions(engine, adressId, yearText, periodIndex);
-        result = GutschriftIssuer(*own).issue(BuildGutschrift(*own, adressId, yearText, periodIndex, std::move(lines)));
+        GutschriftIssuer issuer(*own);
+        einvoice::AddEInvoiceFiles(issuer);
+        result = issuer.issue(BuildGutschrift(*own, adressId, yearText, periodIndex, std::move(lines)));
     } catch (const Error &error) {
         ShowHtmlMessage(QStringLiteral("<B>Gutschrift nicht erstellt.</B><BR>") + error.message());
         return;

@@ -4,6 +4,7 @@
 #include "ui/settlement/gutschriftlistdialog.h"
 
 #include "settlement/gutschriftarchive.h"
+#include "einvoice/gutschrifteinvoice.h"
 #include "settlement/gutschriftissuer.h"
 #include "store/connection.h"
 #include "ui/common/cursors.h"
@@ -142,7 +143,9 @@ void GutschriftListDialog::cancelCurrent()
     try {
         const CursorGuard cursor;
         const std::unique_ptr<Connection> own = OwnConnection(m_connection);
-        result = GutschriftIssuer(*own).cancel(number);
+        GutschriftIssuer issuer(*own);
+        einvoice::AddEInvoiceFiles(issuer);
+        result = issuer.cancel(number);
     } catch (const Error &error) {
         ShowHtmlMessage(QStringLiteral("<B>Nicht storniert.</B><BR>") + error.message());
         return;
