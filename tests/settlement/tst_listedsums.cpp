@@ -63,7 +63,7 @@ qint64 csvLineSum(SettlementEngine &engine)
         return -1;
     const QStringList lines = fromCp1252(*csv).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
     const QStringList titles = lines.value(0).split(QLatin1Char(';'));
-    const qsizetype column = titles.indexOf(CsvQuoted(QStringLiteral("Provision")));
+    const qsizetype column = titles.indexOf(QStringLiteral("\"Provision\""));
     qint64 sum = 0;
     for (const QString &line : lines.mid(1))
         sum += centsIn(line.split(QLatin1Char(';')).value(column)).value(0);
