@@ -12,6 +12,7 @@ packages=(
   postgresql postgresql-client sqlite3
   poppler-utils
   qt6-charts-dev libqt6opengl6-dev desktop-file-utils man-db dpkg-dev
+  qt6-translations-l10n
   cups printer-driver-cups-pdf
   clang-14 libclang-rt-14-dev
   libqpdf-dev icc-profiles-free

@@ -13,6 +13,11 @@
 
 namespace prov::cli {
 
+namespace {
+// Amounts with their two decimals, as the window shows them ("438,10", not "438,1").
+const QString kAmount = QStringLiteral("0.00");
+} // namespace
+
 void printOrderCommission(QTextStream &out, const TAdressExInfo &info, bool json)
 {
     if (json) {
@@ -29,8 +34,8 @@ void printOrderCommission(QTextStream &out, const TAdressExInfo &info, bool json
     }
     out << "Vertreter: " << plainLine(info.Vertreter) << '\n'
         << "VertreterID: " << info.VertreterID << '\n'
-        << "Vertreter_DirectProvsion: " << FloatToText(info.Vertreter_DirectProvsion) << '\n'
-        << "Vertreter_Provision: " << FloatToText(info.Vertreter_Provision) << '\n'
+        << "Vertreter_DirectProvsion: " << FormatFloat(kAmount, info.Vertreter_DirectProvsion) << '\n'
+        << "Vertreter_Provision: " << FormatFloat(kAmount, info.Vertreter_Provision) << '\n'
         << "Vertreter_Provision_IsClose: " << (info.Vertreter_Provision_IsClose ? "ja" : "nein") << '\n'
         << "ProvisionsPayInfo: " << plainLine(info.ProvisionsPayInfo) << '\n'
         << "ProvisionsInfo:\n";

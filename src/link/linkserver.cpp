@@ -53,7 +53,8 @@ bool LinkServer::listen(const QString &windowClass, const QString &databaseIdent
 bool LinkServer::listenAt(const QString &socketPath)
 {
     close();
-    if (someoneListens(socketPath))
+    m_anotherListens = someoneListens(socketPath);
+    if (m_anotherListens)
         return false;
     QLocalServer::removeServer(socketPath);
     return m_server->listen(socketPath);
@@ -78,44 +79,66 @@ QString LinkServer::socketPath() const
 void LinkServer::acceptConnections()
 {
     while (QLocalSocket *socket = m_server->nextPendingConnection()) {
-        const bool sameUser = IsSameUserPeer(PeerUserId(socket->socketDescriptor()), OwnUserId());
-        if (!sameUser || m_openConnections >= MaxConnections) {
+        if (!IsSameUserPeer(PeerUserId(socket->socketDescriptor()), OwnUserId())) {
             dropConnection(socket);
             continue;
         }
+        if (m_openFrames.size() >= MaxConnections)
+            drop(m_openFrames.first());
         serve(socket);
     }
 }
 
+void LinkServer::drop(QLocalSocket *socket)
+{
+    m_openFrames.removeOne(socket);
+    dropConnection(socket);
+}
+
 void LinkServer::serve(QLocalSocket *socket)
 {
-    ++m_openConnections;
+    // Counted until its frame is whole or it is closed, not until the object goes: a deferred
+    // delete waits for the event loop level it was asked in, which a message box may hold for long.
+    m_openFrames.append(socket);
     socket->setReadBufferSize(LinkFrameHeaderSize + LinkFramePayloadLimit);
     auto reader = std::make_shared<LinkFrameReader>();
     auto *deadline = new QTimer(socket);
     deadline->setSingleShot(true);
     deadline->start(FrameTimeoutMs);
+    auto *idle = new QTimer(socket);
+    idle->setSingleShot(true);
+    idle->start(IdleTimeoutMs);
 
-    connect(socket, &QObject::destroyed, this, [this] { --m_openConnections; });
-    connect(deadline, &QTimer::timeout, socket, [socket] { dropConnection(socket); });
-    connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-    connect(socket, &QLocalSocket::errorOccurred, socket, &QObject::deleteLater);
-    connect(socket, &QLocalSocket::readyRead, this, [this, socket, reader, deadline] {
+    connect(socket, &QObject::destroyed, this, [this, socket] { m_openFrames.removeOne(socket); });
+    connect(deadline, &QTimer::timeout, this, [this, socket] { drop(socket); });
+    connect(idle, &QTimer::timeout, this, [this, socket] { drop(socket); });
+    connect(socket, &QLocalSocket::disconnected, this, [this, socket] {
+        m_openFrames.removeOne(socket);
+        socket->deleteLater();
+    });
+    connect(socket, &QLocalSocket::errorOccurred, this, [this, socket] {
+        m_openFrames.removeOne(socket);
+        socket->deleteLater();
+    });
+    connect(socket, &QLocalSocket::readyRead, this, [this, socket, reader, deadline, idle] {
         if (reader->status() != LinkFrameReader::Status::Incomplete) {
-            dropConnection(socket);
+            drop(socket);
             return;
         }
+        idle->start(IdleTimeoutMs);
         switch (reader->feed(socket->readAll())) {
         case LinkFrameReader::Status::Incomplete:
             return;
         case LinkFrameReader::Status::Invalid:
-            dropConnection(socket);
+            drop(socket);
             return;
         case LinkFrameReader::Status::Complete:
             break;
         }
         // Handed on only once the acknowledgement has left, and never from inside this slot.
         deadline->stop();
+        idle->stop();
+        m_openFrames.removeOne(socket);
         const LinkFrame frame = reader->frame();
         connect(socket, &QLocalSocket::disconnected, this, [this, frame] {
             QMetaObject::invokeMethod(this, [this, frame] { Q_EMIT recordReceived(frame); }, Qt::QueuedConnection);

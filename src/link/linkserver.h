@@ -4,6 +4,7 @@
 
 #include "link/linkframe.h"
 
+#include <QList>
 #include <QObject>
 #include <QString>
 
@@ -16,13 +17,16 @@ namespace prov {
 ///
 /// Only peers of this process's user are served. Each connection carries one frame; a frame
 /// that is invalid, too long or not whole within FrameTimeoutMs closes its connection and is
-/// never seen by anyone. A whole frame is acknowledged first and handed on afterwards, from the
+/// never seen by anyone, and so does a connection that sends nothing for IdleTimeoutMs. With
+/// MaxConnections frames still open a new connection closes the oldest of them, so that idle or
+/// slow peers never keep the suite out. A whole frame is acknowledged first and handed on afterwards, from the
 /// event loop, so that whatever the receiver shows (a modal box) never holds up the sender.
 class LinkServer : public QObject
 {
     Q_OBJECT
 public:
     static constexpr int FrameTimeoutMs = 2000;
+    static constexpr int IdleTimeoutMs = 500;
     static constexpr int MaxConnections = 8;
 
     explicit LinkServer(QObject *parent = nullptr);
@@ -35,6 +39,8 @@ public:
     bool listenAt(const QString &socketPath);
     void close();
     bool isListening() const;
+    /// The last listen found another program answering at its socket.
+    bool anotherListens() const { return m_anotherListens; }
     QString socketPath() const;
 
 Q_SIGNALS:
@@ -44,9 +50,13 @@ Q_SIGNALS:
 private:
     void acceptConnections();
     void serve(QLocalSocket *socket);
+    /// Closes \p socket and forgets it as an open frame.
+    void drop(QLocalSocket *socket);
 
     QLocalServer *m_server;
-    int m_openConnections = 0;
+    QList<QLocalSocket *> m_openFrames; ///< oldest first
+    bool m_anotherListens = false;
+
 };
 
 } // namespace prov

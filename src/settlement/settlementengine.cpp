@@ -218,8 +218,13 @@ void SettlementEngine::runOrders(const QString &selectionInfo, int selection)
     };
     int position = 0;
     int passedOver = 0;
+    bool cancelled = false;
     m_workTable.Refill([&](TableAppender &appender) {
-        for (m_orders.first(); !m_orders.eof() && !m_cancelRequested; m_orders.next()) {
+        for (m_orders.first(); !m_orders.eof(); m_orders.next()) {
+            if (m_cancelRequested) {
+                cancelled = true;
+                break;
+            }
             // Whose record cannot be read cannot be told apart from an order without commission:
             // it is counted, so that the sums are not taken for complete.
             if (!ReadOrderExInfo(m_orders, m_orderRecord))
@@ -236,6 +241,12 @@ void SettlementEngine::runOrders(const QString &selectionInfo, int selection)
     m_sums = sums;
     m_sumLines = SettlementSumLines(sums.paidNet, sums.paidGross, sums.openNet, sums.openGross);
     m_passedOverOrders = passedOver;
+    m_lastRunCancelled = cancelled;
+    if (cancelled) {
+        // Sums of a part must not pass for those of the period.
+        m_headerText += QStringLiteral("<br><B>") + CancelledRunText() + QStringLiteral("</b>");
+        m_sumLines.prepend(CancelledRunText());
+    }
 }
 
 int SettlementEngine::countUndatedOrders(const std::function<bool(const TAdressExInfo &)> &listed)

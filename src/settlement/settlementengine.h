@@ -99,6 +99,9 @@ public:
     /// A close request: the run in progress stops before its next order.
     void requestCancel() { m_cancelRequested = true; }
     bool cancelRequested() const { return m_cancelRequested; }
+    /// The last run was stopped before its last order: list, header and sums hold only a part, the
+    /// header and the sum lines say so, and no payout is marked on it until a run completes.
+    bool lastRunCancelled() const { return m_lastRunCancelled; }
 
     /// The header of the last run (mark-up: <B>, </b>, <br>).
     QString headerText() const { return m_headerText; }
@@ -184,6 +187,7 @@ private:
 
     bool m_runInProgress = false;
     bool m_cancelRequested = false;
+    bool m_lastRunCancelled = false;
     QString m_headerText;
     QStringList m_sumLines{QStringLiteral("Summen")};
     SettlementSums m_sums;

@@ -135,6 +135,8 @@ void SettlementEngine::SetPaidOut(bool value, bool allRows)
     Table &work = workTable();
     if (!m_fields || !work.isActive() || work.isEmpty())
         return;
+    if (m_lastRunCancelled)
+        throw Error(CancelledRunText() + QStringLiteral(": erst nach einer vollständigen Abrechnung kann ausgezahlt werden."));
     if (allRows && !AskHtmlQuestion(QStringLiteral("<B>Wirklich alles auf bezahlt setzen?")))
         return;
     RequireFields(m_orders, {QStringLiteral("EXTB"), QStringLiteral("STATUS"), QStringLiteral("DataGrid_DM")});

@@ -123,6 +123,11 @@ QString PassedOverOrdersText(int count)
         .arg(count);
 }
 
+QString CancelledRunText()
+{
+    return QStringLiteral("Abgebrochen – Liste und Summen sind unvollständig");
+}
+
 QString PayoutButtonCaption(bool paidOut)
 {
     return paidOut ? QStringLiteral("Auszahlung löschen") : QStringLiteral("Auszahlen");

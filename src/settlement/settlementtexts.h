@@ -37,6 +37,8 @@ QStringList SettlementSumLines(double paidNet, double paidGross, double openNet,
 QStringList PayoutSumLines(double paidNet, double openNet);
 /// The note on \p count orders a run passed over (their commission record or date cannot be read).
 QString PassedOverOrdersText(int count);
+/// The note on a run that was cancelled before its last order.
+QString CancelledRunText();
 
 /// The caption of the single-row payout button for a row that is (not) paid out.
 QString PayoutButtonCaption(bool paidOut);

@@ -3,6 +3,7 @@
 
 #include "store/serverloss.h"
 #include "ui/common/htmlmessagebox.h"
+#include "ui/shell/germanlocale.h"
 #include "ui/shell/provapplication.h"
 #include "ui/shell/tfprovmain.h"
 #include "ui/finders/tfexadressfinder.h"
@@ -22,6 +23,7 @@ int main(int argc, char *argv[])
 
     prov::ReadBranding();
     prov::loadCountrySettings();
+    prov::ui::UseGermanLocale(app);
     prov::ui::RegisterColorWrapper();
     prov::ui::RegisterFinders();
     prov::ui::WindowMessageHandler messages;

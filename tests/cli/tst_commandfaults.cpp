@@ -328,6 +328,7 @@ private Q_SLOTS:
         QVERIFY2(result.exitCode == 0, qPrintable(result.err));
         QVERIFY2(result.out.startsWith(QStringLiteral("Vertreter: Vera\\nVogel\\x1b]0;x\\x07\n")), qPrintable(result.out));
         QVERIFY2(result.out.endsWith(QStringLiteral("  Zeile 1\n  Zeile\\t2\n")), qPrintable(result.out));
+        QVERIFY2(result.out.contains(QStringLiteral("\nVertreter_Provision: 7,50\n")), qPrintable(result.out));
     }
 };
 

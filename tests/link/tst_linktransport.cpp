@@ -17,6 +17,8 @@
 #include <QTest>
 
 #include <cstring>
+#include <memory>
+#include <vector>
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -170,6 +172,29 @@ private Q_SLOTS:
         client.socket.write(prov::EncodeLinkFrame(kFrame).left(10));
         QTRY_COMPARE_WITH_TIMEOUT(closed.count(), 1, LinkServer::FrameTimeoutMs + 1000);
         QCOMPARE(received.count(), 0);
+    }
+
+    void idleConnectionsNeverKeepTheSuiteOut()
+    {
+        LinkServer server;
+        QVERIFY(server.listenAt(socketPath(QStringLiteral("idle"))));
+        QSignalSpy received(&server, &LinkServer::recordReceived);
+        std::vector<std::unique_ptr<RawClient>> idle;
+        for (int i = 0; i < LinkServer::MaxConnections + 2; ++i)
+            idle.push_back(std::make_unique<RawClient>(server.socketPath()));
+        QTest::qWait(50);
+
+        // At once, while every connection is still open: the oldest gives way.
+        LinkSender *sender = LinkSender::send(server.socketPath(), kFrame);
+        QSignalSpy finished(sender, &LinkSender::finished);
+        QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, LinkServer::IdleTimeoutMs);
+        QCOMPARE(finished.at(0).at(0).toBool(), true);
+        QTRY_COMPARE(received.count(), 1);
+
+        // A connection that says nothing is closed after a short time.
+        RawClient silent(server.socketPath());
+        QSignalSpy closed(&silent.socket, &QLocalSocket::disconnected);
+        QTRY_COMPARE_WITH_TIMEOUT(closed.count(), 1, LinkServer::IdleTimeoutMs + 500);
     }
 
     void secondListenerDoesNotTakeOver()

@@ -14,10 +14,13 @@
 #include "ui/rules/fsimpleadressprovisions.h"
 #include "ui/settlement/tfprov4.h"
 #include "ui/widgets/comboboxaccessible.h"
+#include "ui/widgets/controlaccessible.h"
 
 #include <QAbstractItemView>
 #include <QAccessible>
 #include <QComboBox>
+#include <QLabel>
+#include <QTextDocument>
 #include <QLineEdit>
 #include <QtTest>
 
@@ -72,10 +75,38 @@ void collectUnnamed(QAccessibleInterface *iface, QStringList &unnamed, QSet<QAcc
     auto *widget = qobject_cast<QWidget *>(iface->object());
     if (state.focusable && widget && !widget->accessibleName().isEmpty() && name != widget->accessibleName())
         unnamed.append(describe(iface) + QStringLiteral(" announced as \"%1\"").arg(name));
+    // A label that shows data is announced by what it shows.
+    if (auto *label = qobject_cast<QLabel *>(iface->object()); label && !label->text().isEmpty()) {
+        QTextDocument shown;
+        shown.setHtml(label->text());
+        QString text = Qt::mightBeRichText(label->text()) ? shown.toPlainText() : label->text();
+        if (label->buddy())
+            text.remove(QLatin1Char('&')); // the mnemonic's mark
+        if (name.simplified() != text.simplified())
+            unnamed.append(describe(iface) + QStringLiteral(" showing \"%1\" announced as \"%2\"").arg(text, name));
+    }
+    // What was hidden is not in the tree at all.
+    if (widget && widget->isHidden())
+        unnamed.append(describe(iface) + QStringLiteral(" hidden but in the tree"));
     if (qobject_cast<QAbstractItemView *>(iface->object()))
         return;
     for (int i = 0; i < iface->childCount(); ++i)
         collectUnnamed(iface->child(i), unnamed, seen);
+}
+
+// Runs \p action of \p button's accessible interface, as a screen reader does.
+bool activate(QAbstractButton *button, const QString &action)
+{
+    QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(button);
+    if (!iface || !iface->actionInterface() || !iface->actionInterface()->actionNames().contains(action))
+        return false;
+    iface->actionInterface()->doAction(action);
+    return true;
+}
+
+QString announced(QWidget *widget)
+{
+    return QAccessible::queryAccessibleInterface(widget)->text(QAccessible::Name);
 }
 
 /// The focusable controls of \p window without an accessible name; also how many controls were seen,
@@ -113,6 +144,7 @@ private Q_SLOTS:
     void initTestCase()
     {
         installComboBoxAccessibility();
+        installControlAccessibility();
         QAccessible::setActive(true);
     }
 
@@ -205,6 +237,43 @@ private Q_SLOTS:
             QTRY_COMPARE(runs.count(), 1);
             QVERIFY(!next->isVisible());
             VERIFY_ALL_NAMED(fixture.window.get());
+
+            // The figures are heard, and every filter does through its accessible action what its
+            // click does: the list runs again with the new filter.
+            auto *sums = screen->findChild<QLabel *>(QStringLiteral("Summen"));
+            QVERIFY(announced(sums).contains(QStringLiteral("Summe/Offen Netto:")));
+            QCOMPARE(announced(sums), sums->text());
+            auto *header = screen->findChild<QLabel *>(QStringLiteral("HeaderLabel"));
+            const struct
+            {
+                const char *button;
+                QString action;
+                QString heard;
+            } filters[] = {
+                {"FP_all", QAccessibleActionInterface::toggleAction(), QStringLiteral("Unbezahlte und bezahlte Provisionen")},
+                {"FP_pay", QAccessibleActionInterface::pressAction(), QStringLiteral("Bezahlte Provisionen")},
+                {"FP_open", QAccessibleActionInterface::toggleAction(), QStringLiteral("Unbezahlte Provisionen")},
+                {"fop1", QAccessibleActionInterface::toggleAction(), QStringLiteral("Bezahlte Rechnungen")},
+            };
+            for (const auto &filter : filters) {
+                auto *button = screen->findChild<QAbstractButton *>(QLatin1String(filter.button));
+                const qsizetype before = runs.count();
+                QVERIFY2(activate(button, filter.action), filter.button);
+                QTRY_VERIFY2(runs.count() > before && announced(header).contains(filter.heard), filter.button);
+                QVERIFY(button->isChecked());
+            }
+            VERIFY_ALL_NAMED(fixture.window.get());
+        }
+        // Every navigation button is pressed through its interface and shows its screen.
+        for (ScreenKind other : {ScreenKind::Adressen, ScreenKind::Artikel, ScreenKind::Artikelgruppen, ScreenKind::Vorgaben,
+                                 ScreenKind::Provisionen}) {
+            QAbstractButton *button = fixture.window->navigationButton(other);
+            if (button->isChecked())
+                continue;
+            QWidget *before = fixture.window->currentScreen();
+            QVERIFY(activate(button, QAccessibleActionInterface::pressAction()));
+            QTRY_VERIFY(fixture.window->currentScreen() != before && fixture.window->currentScreen()->isVisible());
+            QVERIFY(button->isChecked());
         }
         QVERIFY2(fixture.messages.shown.isEmpty(), qPrintable(fixture.messages.shown.join(QLatin1Char('\n'))));
     }

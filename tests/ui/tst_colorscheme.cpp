@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #include "rules/classregistry.h"
+#include "shellfixture.h"
+#include "ui/common/workscreen.h"
 #include "ui/style/colorwrapper.h"
 #include "ui/style/schemeclass.h"
 #include "ui/widgets/choiceedit.h"
@@ -9,6 +11,7 @@
 #include "ui/widgets/flatbutton.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QFrame>
 #include <QHeaderView>
@@ -254,6 +257,56 @@ private Q_SLOTS:
         ApplyColorScheme(&form);
         QVERIFY(!QFile::exists(m_programDir.filePath(QStringLiteral("FProv4-DEBUG.DAT"))));
         QVERIFY(!QDir(m_programDir.filePath(QStringLiteral("DEBUGSKIN"))).exists());
+    }
+
+    // The work screens in the main window are forms of their own: they and their controls take the
+    // scheme, and the debug output lists them. Last here, as its data directory points ZONTU_HOME
+    // elsewhere.
+    void workScreensTakeTheScheme_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("form");
+        QTest::newRow("Adressen") << int(ScreenKind::Adressen) << QStringLiteral("FProv1");
+        QTest::newRow("Artikel") << int(ScreenKind::Artikel) << QStringLiteral("FProv2");
+        QTest::newRow("Artikelgruppen") << int(ScreenKind::Artikelgruppen) << QStringLiteral("FProv3");
+        QTest::newRow("Provisionen") << int(ScreenKind::Provisionen) << QStringLiteral("FProv4");
+        QTest::newRow("Vorgaben") << int(ScreenKind::Vorgaben) << QStringLiteral("FProv6");
+    }
+    void workScreensTakeTheScheme()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, form);
+        const QByteArray home = qgetenv("ZONTU_HOME");
+        {
+            test::ShellFixture fixture;
+            PROV_REQUIRE_DATABASE(fixture.database);
+            writeScheme("DEBUGOUTPUT\r\nForm_Color=clYellow\r\nTFlatButton_Color=clAqua\r\n");
+            QVERIFY(fixture.start(fixture.arguments()));
+            QVERIFY(fixture.connected());
+            fixture.window->navigationButton(ScreenKind(kind))->click();
+            QTRY_VERIFY(fixture.window->currentScreen() && fixture.window->currentScreen()->isVisible());
+            WorkScreen *screen = fixture.window->currentScreen();
+            QCOMPARE(screen->objectName(), form);
+            QCOMPARE(screen->palette().color(QPalette::Window).name(), QStringLiteral("#ffff00"));
+            int flatButtons = 0;
+            for (const FlatButton *button : screen->findChildren<FlatButton *>()) {
+                // A window of its own (a finder) is a form of its own.
+                if (button->kind() == FlatButton::Kind::Button && button->window() == fixture.window.get()) {
+                    QVERIFY2(button->color().name() == QStringLiteral("#00ffff"), qPrintable(button->objectName()));
+                    ++flatButtons;
+                }
+            }
+            QFile list(QDir(fixture.database.programDir()).filePath(QStringLiteral("DEBUGSKIN/") + form + QStringLiteral("-DEBUG.DAT")));
+            QVERIFY2(list.open(QIODevice::ReadOnly), qPrintable(list.fileName()));
+            const QStringList names = QString::fromLatin1(list.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+            QCOMPARE(names.value(0), form + QLatin1Char('.'));
+            QVERIFY(names.size() > 3);
+            if (ScreenKind(kind) == ScreenKind::Provisionen) {
+                QVERIFY(flatButtons >= 4);
+                QVERIFY(names.contains(QStringLiteral("FP_all")));
+            }
+        }
+        qputenv("ZONTU_HOME", home);
     }
 };
 

@@ -14,6 +14,7 @@
 #include <QCalendarWidget>
 #include <QSignalSpy>
 #include <QToolButton>
+#include <QToolTip>
 #include <QVBoxLayout>
 #include <QtTest>
 
@@ -118,6 +119,14 @@ private Q_SLOTS:
         QTest::newRow("exponent") << "1e5" << false << std::optional<double>();
         QTest::newRow("sign alone") << "-" << false << std::optional<double>();
         QTest::newRow("not a number") << "nan" << false << std::optional<double>();
+        QTest::newRow("thousands and decimals") << "1.234,56" << true << std::optional<double>(1234.56);
+        QTest::newRow("fixed commission") << "1.250,00" << true << std::optional<double>(1250);
+        QTest::newRow("millions") << "-1.234.567" << true << std::optional<double>(-1234567);
+        QTest::newRow("grouped, no decimals") << "1.250" << true << std::optional<double>(1250);
+        QTest::newRow("point before a fraction") << "0.125" << true << std::optional<double>(0.125);
+        QTest::newRow("group too short") << "1.23,5" << false << std::optional<double>();
+        QTest::newRow("groups misplaced") << "12.34.567" << false << std::optional<double>();
+        QTest::newRow("separator after decimals") << "1,234.5" << false << std::optional<double>();
     }
     void floatTexts()
     {
@@ -164,6 +173,47 @@ private Q_SLOTS:
         countrySettings().DecimalSeparator = QLatin1Char('.');
         edit->setDecimals(1);
         QCOMPARE(edit->text(), QStringLiteral("7.0"));
+    }
+
+    void floatEditReadsGermanAmounts_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<std::optional<double>>("stored");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<bool>("hinted");
+        QTest::newRow("thousands") << "1.234,56" << std::optional<double>(1234.56) << "1234,56" << false;
+        QTest::newRow("fixed commission") << "1.250,00" << std::optional<double>(1250) << "1250,00" << false;
+        QTest::newRow("seven digits") << "9.999.999,99" << std::optional<double>(9999999.99) << "9999999,99" << false;
+        QTest::newRow("eight digits") << "12345678" << std::optional<double>(5) << "5,00" << true;
+        QTest::newRow("eight digits grouped") << "12.345.678,00" << std::optional<double>(5) << "5,00" << true;
+        QTest::newRow("unreadable") << "1.23,4" << std::optional<double>(5) << "5,00" << true;
+        QTest::newRow("more decimals than shown") << "2,125" << std::optional<double>(2.13) << "2,13" << false;
+    }
+    void floatEditReadsGermanAmounts()
+    {
+        QFETCH(QString, typed);
+        QFETCH(std::optional<double>, stored);
+        QFETCH(QString, shown);
+        QFETCH(bool, hinted);
+        auto *edit = new FloatEdit(QStringLiteral("DCFloatEditValue"), QStringLiteral("Provision"));
+        edit->setMaximumIntegerDigits(7);
+        edit->setValue(5);
+        Form form(edit);
+        QToolTip::hideText();
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClicks(edit, typed);
+        QCOMPARE(edit->text(), typed); // every character got in
+        QTest::keyClick(edit, Qt::Key_Return);
+        QCOMPARE(edit->value(), stored);
+        QCOMPARE(edit->text(), shown);
+        if (hinted) {
+            QTRY_VERIFY(QToolTip::isVisible());
+            QVERIFY(!QToolTip::text().isEmpty());
+            QCOMPARE(QToolTip::text(), edit->refusal(typed));
+        } else {
+            QVERIFY(edit->refusal(typed).isEmpty());
+        }
     }
 
     void dateTexts_data()

@@ -37,6 +37,9 @@ private Q_SLOTS:
     void fitPullsBackOntoNearestMonitor_data();
     void fitPullsBackOntoNearestMonitor();
     void borderlessFormsAreLeftAlone();
+    void frameFitsTheWorkArea_data();
+    void frameFitsTheWorkArea();
+    void minimumGivesWayToTheWorkArea();
     void lastCursorCallWins();
 };
 
@@ -130,6 +133,41 @@ void TestFormGeometry::borderlessFormsAreLeftAlone()
     QCOMPARE(widget->pos(), QPoint(9000, 9000));
     FitFormToMonitor(widget.get(), true);
     QVERIFY(QGuiApplication::screens().at(1)->geometry().contains(widget->geometry()));
+}
+
+void TestFormGeometry::frameFitsTheWorkArea_data()
+{
+    QTest::addColumn<QRect>("frame");
+    QTest::addColumn<QSize>("minimum");
+    QTest::addColumn<QRect>("fitted");
+    // The main window at its minimum on a screen of just that size: frame and title go inside.
+    QTest::newRow("minimum on a small screen") << QRect(0, 0, 815, 467) << QSize(805, 437) << QRect(0, 0, 805, 437);
+    // A finder restored larger than the screen: its bottom bar stays on it.
+    QTest::newRow("restored too large") << QRect(40, 60, 1010, 930) << QSize(552, 293) << QRect(0, 0, 805, 437);
+    QTest::newRow("fits, stays") << QRect(100, 100, 410, 330) << QSize(200, 100) << QRect(100, 100, 410, 330);
+    QTest::newRow("hanging below") << QRect(100, 300, 410, 330) << QSize(200, 100) << QRect(100, 107, 410, 330);
+}
+
+void TestFormGeometry::frameFitsTheWorkArea()
+{
+    QFETCH(QRect, frame);
+    QFETCH(QSize, minimum);
+    QFETCH(QRect, fitted);
+    const QRect area(0, 0, 805, 437);
+    QCOMPARE(FittedFrame(frame, QSize(10, 30), minimum, area), fitted);
+    QVERIFY(area.contains(FittedFrame(frame, QSize(10, 30), minimum, area)));
+}
+
+void TestFormGeometry::minimumGivesWayToTheWorkArea()
+{
+    auto widget = form(QStringLiteral("F"), {2100, 1000}, {2000, 900});
+    widget->move(10, 10);
+    FitFormToMonitor(widget.get(), false);
+    const QRect area = QGuiApplication::screens().at(0)->availableGeometry();
+    QVERIFY2(area.contains(widget->frameGeometry()), qPrintable(QStringLiteral("%1x%2").arg(widget->width()).arg(widget->height())));
+    widget->show();
+    QVERIFY(QTest::qWaitForWindowExposed(widget.get()));
+    QTRY_VERIFY(area.contains(widget->frameGeometry()));
 }
 
 void TestFormGeometry::lastCursorCallWins()

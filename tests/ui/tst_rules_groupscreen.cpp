@@ -10,6 +10,7 @@
 
 #include <QComboBox>
 #include <QDropEvent>
+#include <QHeaderView>
 #include <QLabel>
 #include <QMimeData>
 
@@ -64,6 +65,22 @@ class TestGroupScreen : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    // "Ablauf" holds a whole date, and no title is cut.
+    void columnsAreReadable()
+    {
+        PREPARE_RULES(f);
+        auto screen = f.open<TFProv3>();
+        DataGrid *grid = screen->ruleGrid();
+        QHeaderView *titles = grid->horizontalHeader();
+        const int dateColumn = 1;
+        QCOMPARE(grid->model()->headerData(dateColumn, Qt::Horizontal).toString(), QStringLiteral("Ablauf"));
+        QVERIFY(titles->sectionSize(dateColumn) > grid->fontMetrics().horizontalAdvance(QStringLiteral("31.12.2099")));
+        for (int column = 0; column < grid->model()->columnCount(); ++column) {
+            const QString title = grid->model()->headerData(column, Qt::Horizontal).toString();
+            QVERIFY2(titles->sectionSize(column) > titles->fontMetrics().horizontalAdvance(title), qPrintable(title));
+        }
+    }
+
     void gridsShowTheGroupNames()
     {
         PREPARE_RULES(f);

@@ -6,6 +6,7 @@
 #include "util/clock.h"
 
 #include <QCheckBox>
+#include <QWindow>
 #include <QtTest>
 
 using namespace prov;
@@ -172,6 +173,32 @@ private Q_SLOTS:
         QCOMPARE(f.sumLines(), (QStringList{QStringLiteral("Summe Netto - bezahlt:   10,00 €"),
                                             QStringLiteral("Summe Netto - Offen:   36,00 €")}));
         QVERIFY(messages.questions.isEmpty());
+    }
+
+    void doubleClickPaysOutOnce()
+    {
+        SettlementScreenFixture f;
+        PROV_REQUIRE_DATABASE(f.database);
+        RecordingMessageHandler messages;
+        f.openScreen();
+        QVERIFY(f.listYear(QStringLiteral("2020")));
+        QVERIFY(f.clickAndWaitForRun(QStringLiteral("FP_all"), 2));
+        auto *button = f.child<QAbstractButton>(QStringLiteral("fs_currentPay"));
+        QVERIFY(f.selectOrder(QStringLiteral("101")));
+        QTRY_COMPARE(button->text(), QStringLiteral("Auszahlen"));
+
+        // Through the window system, as a mouse makes it: press, release, press, double click, release.
+        QWindow *window = button->window()->windowHandle();
+        QVERIFY(window);
+        QTest::mouseDClick(window, Qt::LeftButton, {}, button->mapTo(button->window(), button->rect().center()));
+        QTRY_COMPARE(button->text(), QStringLiteral("Auszahlung löschen"));
+        QVERIFY(f.orderRecord(f.order101).Vertreter_Provision_IsClose);
+        QCOMPARE(f.orderRecord(f.order101).ProvisionsPayInfo, QStringLiteral("05.03.2024 ausgezahlt"));
+
+        // A click of its own later takes the payout back.
+        QTest::mouseClick(button, Qt::LeftButton);
+        QCOMPARE(button->text(), QStringLiteral("Auszahlen"));
+        QVERIFY(!f.orderRecord(f.order101).Vertreter_Provision_IsClose);
     }
 
     void alreadyPaidRowsKeepTheirNotes()

@@ -6,6 +6,7 @@
 #include "ui/common/htmllabel.h"
 #include "ui/settlement/settlementdrag.h"
 #include "ui/suitelink/suitedragout.h"
+#include "util/error.h"
 
 #include <QHeaderView>
 #include <QPointer>
@@ -338,9 +339,20 @@ private Q_SLOTS:
         QVERIFY(f.listedNumbers().size() < 17);
         QVERIFY(screen.isVisible());
         QVERIFY(f.child(QStringLiteral("CancelRun"))->isHidden());
+        // The part says that it is one, and it is neither printed nor paid out.
+        QVERIFY(plainText(f.child<QLabel>(QStringLiteral("HeaderLabel"))->text()).contains(CancelledRunText()));
+        QCOMPARE(f.sumLines().first(), CancelledRunText());
+        for (const QString &output : {QStringLiteral("FPPrintList"), QStringLiteral("fs_currentPay"), QStringLiteral("FlatSpeedButton2")})
+            QVERIFY2(!f.child(output)->isEnabled(), qPrintable(output));
+        QVERIFY(f.selectOrder(f.listedNumbers().first()));
+        QVERIFY_THROWS_EXCEPTION(prov::Error, screen.engine().SetPaidOut(true, false));
         // The next run lists everything again.
         QVERIFY(f.clickAndWaitForRun(QStringLiteral("FP_open"), 2));
         QCOMPARE(f.listedNumbers().size(), 17);
+        QVERIFY(!plainText(f.child<QLabel>(QStringLiteral("HeaderLabel"))->text()).contains(CancelledRunText()));
+        QVERIFY(!f.sumLines().contains(CancelledRunText()));
+        for (const QString &output : {QStringLiteral("FPPrintList"), QStringLiteral("fs_currentPay"), QStringLiteral("FlatSpeedButton2")})
+            QVERIFY2(f.child(output)->isEnabled(), qPrintable(output));
     }
 
     void columnLayoutIsKept()

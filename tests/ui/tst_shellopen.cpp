@@ -45,7 +45,7 @@ struct RecordedServices
         };
         services.startDetached = [this](const QString &program, const QStringList &arguments) {
             started << (QStringList{program} + arguments);
-            return true;
+            return startWorks;
         };
         services.pickProgram = [this](const QString &) {
             ++picks;
@@ -58,6 +58,7 @@ struct RecordedServices
     QList<QUrl> opened;
     QList<QStringList> started;
     bool desktopOpens = true;
+    bool startWorks = true;
     QString picked;
     int picks = 0;
     bool control = false;
@@ -227,6 +228,18 @@ void TestShellOpen::noProgramOffersTheEditor()
     messages.questionAnswers = {false};
     OpenWithShell(document);
     QCOMPARE(services.started.size(), 1);
+    QVERIFY(messages.shown.isEmpty());
+    QVERIFY(!messages.helpTexts.last().contains(QLatin1String("Notepad")));
+    QVERIFY(messages.helpTexts.last().contains(QLatin1String("UserMode.INI")));
+
+    // Without the editor either: the user hears so and where the file is.
+    services.startWorks = false;
+    messages.questionAnswers = {true};
+    OpenWithShell(document);
+    QCOMPARE(services.started.size(), 2);
+    QCOMPARE(messages.shown.size(), 1);
+    QVERIFY2(messages.shown.first().contains(QStringLiteral("nicht ge\u00F6ffnet")), qPrintable(messages.shown.first()));
+    QVERIFY2(messages.shown.first().contains(document.toHtmlEscaped()), qPrintable(messages.shown.first()));
 }
 
 void TestShellOpen::linksAndFolders()

@@ -5,6 +5,7 @@
 #include "common/recordingmessages.h"
 #include "link/linkfolder.h"
 #include "link/linkmime.h"
+#include "link/linksender.h"
 #include "link/linkserver.h"
 #include "store/settings.h"
 #include "ui/suitelink/suitedragout.h"
@@ -15,6 +16,7 @@
 #include "ui/suitelink/widgethandles.h"
 
 #include <QDir>
+#include <QFile>
 #include <QDropEvent>
 #include <QMimeData>
 #include <QProcess>
@@ -25,6 +27,12 @@
 #include <QVBoxLayout>
 #include <QtTest>
 #include <memory>
+
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace prov;
 using namespace prov::ui;
@@ -96,6 +104,54 @@ bool dropOn(QWidget *window, QWidget *target, QMimeData *data)
     QDropEvent drop(point, Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(window, &drop);
     return drop.isAccepted();
+}
+
+// The user reading a box: each message stays open, its event loop running, until \p closeWhen
+// says so; records how deeply boxes were nested.
+class SlowReader : public test::RecordingMessageHandler
+{
+public:
+    std::function<bool()> closeWhen;
+    int depth = 0;
+    int deepest = 0;
+
+    void showHtmlMessage(const QString &text, const QString &helpText, const QString &caption) override
+    {
+        RecordingMessageHandler::showHtmlMessage(text, helpText, caption);
+        deepest = std::max(deepest, ++depth);
+        QTest::qWaitFor([this] { return closeWhen(); }, 30000);
+        --depth;
+    }
+};
+
+// A second process that sends every frame of \p frames, each on a connection of its own, as fast as
+// the listener acknowledges, while eight more connections stand idle; exits with 0 when done.
+pid_t floodFrom(const QString &socketPath, const QList<QByteArray> &frames)
+{
+    const QByteArray path = QFile::encodeName(socketPath);
+    const auto connectTo = [&path] {
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::memcpy(address.sun_path, path.constData(), std::min<std::size_t>(path.size(), sizeof(address.sun_path) - 1));
+        return ::connect(fd, reinterpret_cast<const sockaddr *>(&address), sizeof(address)) == 0 ? fd : -1;
+    };
+    const pid_t child = ::fork();
+    if (child != 0)
+        return child;
+    for (int i = 0; i < 8; ++i)
+        connectTo();
+    for (const QByteArray &frame : frames) {
+        const int fd = connectTo();
+        if (fd < 0 || ::send(fd, frame.constData(), std::size_t(frame.size()), MSG_NOSIGNAL) != frame.size())
+            ::_exit(2);
+        pollfd reply{fd, POLLIN, 0};
+        char ack[64];
+        if (::poll(&reply, 1, 5000) == 1)
+            (void)!::read(fd, ack, sizeof(ack));
+        ::close(fd);
+    }
+    ::_exit(0);
 }
 
 } // namespace
@@ -292,6 +348,46 @@ private Q_SLOTS:
         QCOMPARE(suite.readAllStandardOutput().trimmed(), QByteArray("received 2 900001"));
         QCOMPARE(screen->taken.at(0).id, 4711);
         QCOMPARE(screen->taken.at(0).target, qint32(WidgetHandle(screen->grid)));
+    }
+
+    // Another program of the same user floods the window with frames it cannot take: the boxes
+    // never nest, the repeats show once, and the suite's address still gets through.
+    void floodOfFramesShowsOneBoxAtATime()
+    {
+        SlowReader messages;
+        QWidget window;
+        auto *screen = new AddressScreen;
+        (new QVBoxLayout(&window))->addWidget(screen);
+        int handled = 0;
+        SuiteLinkEndpoint endpoint(&window, [&](const CopyDataRecord &record) {
+            ++handled;
+            HandleSuiteRecord(record, screen);
+        });
+        QVERIFY(endpoint.listen(kIdentity));
+
+        QList<QByteArray> frames;
+        for (int i = 0; i < 500; ++i)
+            frames.append(EncodeLinkFrame({0, CopyDataRecord{quint32(i), "Hallo " + QByteArray::number(i)}}));
+        const pid_t flood = floodFrom(LinkSocketPath(QString::fromLatin1(ModuleWindowClass), kIdentity), frames);
+        QVERIFY(flood > 0);
+        int status = -1;
+        const auto floodEnded = [&] { return status >= 0 || ::waitpid(flood, &status, WNOHANG) == flood; };
+        messages.closeWhen = floodEnded;
+        QTRY_VERIFY_WITH_TIMEOUT(floodEnded(), 30000);
+        QVERIFY(WIFEXITED(status));
+        QCOMPARE(WEXITSTATUS(status), 0);
+        QTest::qWait(100);
+
+        QCOMPARE(messages.deepest, 1);
+        QCOMPARE(messages.shown, QStringList{kUnrecognisedMessage});
+        QVERIFY(handled < 10);
+
+        // The suite gets through at once.
+        messages.closeWhen = [] { return true; };
+        LinkSender::send(LinkSocketPath(QString::fromLatin1(ModuleWindowClass), kIdentity),
+                         {0, fromSuite(SuiteMessage::Address, 4711)});
+        QTRY_COMPARE(screen->taken.size(), 1);
+        QCOMPARE(screen->taken.first().id, 4711);
     }
 
     void moduleOfAnotherDatabaseIsNotReached()

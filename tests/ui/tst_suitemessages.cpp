@@ -108,6 +108,22 @@ private Q_SLOTS:
         m_screen->taken.clear();
     }
 
+    // The suite starts the module a second time on the same database: that window opens beside the
+    // first, not exactly over it.
+    void secondWindowOpensBesideTheFirst()
+    {
+        TFProvMain second(QStringList{QStringLiteral("provisions"), m_database->location(), QStringLiteral("1"), QStringLiteral("12400")},
+                          QStringLiteral("provisions"));
+        QSignalSpy started(&second, &TFProvMain::startUpFinished);
+        second.show();
+        QTRY_COMPARE_WITH_TIMEOUT(started.count(), 1, 15000);
+        QCOMPARE(started.at(0).at(0).toBool(), true);
+        // Down and right, as far as the screen lets it.
+        QTRY_COMPARE(second.y(), m_window->y() + 30);
+        QVERIFY(second.x() >= m_window->x());
+        second.close();
+    }
+
     // The suite, a second process, sends an address to the screen's list and gets an order back.
     void suiteSendsAndReceives()
     {

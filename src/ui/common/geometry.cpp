@@ -7,6 +7,7 @@
 
 #include <QGuiApplication>
 #include <QScreen>
+#include <QTimer>
 #include <QWidget>
 #include <limits>
 
@@ -65,7 +66,47 @@ const QScreen *monitorFor(const QRect &frame)
     }
     return best ? best : nearest;
 }
+
+// The window manager's frame is known only once the form is shown and framed: the form is fitted
+// again then, and whenever the frame's size changes, never on the user's own moves.
+class RefitWhenFramed : public QObject
+{
+public:
+    RefitWhenFramed(QWidget *form, bool always) : QObject(form), m_always(always) { form->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        const QEvent::Type type = event->type();
+        if (type == QEvent::Show || type == QEvent::Move || type == QEvent::Resize) {
+            auto *form = static_cast<QWidget *>(watched);
+            const QSize extra = form->frameGeometry().size() - form->size();
+            if (type == QEvent::Show || extra != m_frameExtra) {
+                m_frameExtra = extra;
+                QTimer::singleShot(0, form, [form, always = m_always] { FitFormToMonitor(form, always); });
+            }
+        }
+        return false;
+    }
+
+private:
+    bool m_always;
+    QSize m_frameExtra;
+};
 } // namespace
+
+QRect FittedFrame(const QRect &frame, const QSize &frameExtra, const QSize &minimum, const QRect &area)
+{
+    // Shrink to the area, frame included; a minimum larger than the area gives way to it.
+    const QSize room = area.size() - frameExtra;
+    const QSize inner = (frame.size() - frameExtra).boundedTo(room).expandedTo(minimum.boundedTo(room));
+    const QSize outer = inner + frameExtra;
+    int left = qMin(frame.left(), area.right() + 1 - outer.width());
+    int top = qMin(frame.top(), area.bottom() + 1 - outer.height());
+    left = qMax(left, area.left());
+    top = qMax(top, area.top());
+    return {QPoint(left, top), outer};
+}
 
 void FitFormToMonitor(QWidget *form, bool always)
 {
@@ -73,27 +114,24 @@ void FitFormToMonitor(QWidget *form, bool always)
         return;
     if (!always && form->windowFlags().testFlag(Qt::FramelessWindowHint))
         return;
+    if (!form->findChild<RefitWhenFramed *>(QString(), Qt::FindDirectChildrenOnly))
+        new RefitWhenFramed(form, always);
     const QRect frame = form->frameGeometry();
     const QScreen *screen = monitorFor(frame);
     if (!screen)
         return;
     const QRect area = screen->availableGeometry();
     const QSize frameExtra = frame.size() - form->size();
-
-    // Shrink to the area, but never below the smallest size the form allows.
-    const QSize fitting(qMax(form->minimumWidth(), qMin(form->width(), area.width() - frameExtra.width())),
-                        qMax(form->minimumHeight(), qMin(form->height(), area.height() - frameExtra.height())));
-    if (fitting != form->size())
-        form->resize(fitting);
-
-    const QSize outer = fitting + frameExtra;
-    int left = qMin(frame.left(), area.right() + 1 - outer.width());
-    int top = qMin(frame.top(), area.bottom() + 1 - outer.height());
-    // A form larger than the area keeps its top left corner inside it.
-    left = qMax(left, area.left());
-    top = qMax(top, area.top());
-    if (QPoint(left, top) != frame.topLeft())
-        form->move(left, top);
+    const QRect fitted = FittedFrame(frame, frameExtra, form->minimumSize(), area);
+    const QSize inner = fitted.size() - frameExtra;
+    // The minimum applies to the inside: on a small work area it gives way, so that frame and
+    // title never push the bottom of the form off the screen.
+    if (inner.width() < form->minimumWidth() || inner.height() < form->minimumHeight())
+        form->setMinimumSize(form->minimumSize().boundedTo(inner));
+    if (inner != form->size())
+        form->resize(inner);
+    if (fitted.topLeft() != frame.topLeft())
+        form->move(fitted.topLeft());
 }
 
 int RestoreFormGeometry(QWidget *form, const QString &folder, const QString &name, int extra, FormPlacement placement)

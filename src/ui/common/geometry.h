@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QRect>
 #include <QString>
 
 class QWidget;
@@ -24,8 +25,14 @@ void SaveFormGeometry(const QWidget *form, const QString &folder = {}, const QSt
                       bool offset = false);
 
 /// Moves \p form into the work area of the monitor it lies on (the nearest one when it lies on none)
-/// and shrinks it to that area, never below its minimum size. Without \p always, a form without a
-/// border is left alone.
+/// and shrinks it to that area with its frame; a minimum size larger than the area gives way. Done
+/// again when the form is shown and when the window manager's frame arrives or changes. Without
+/// \p always, a form without a border is left alone.
 void FitFormToMonitor(QWidget *form, bool always = false);
+
+/// Where a form whose outer rectangle is \p frame (\p frameExtra of it the window manager's frame)
+/// goes in the work area \p area: its outer rectangle, inside the area as far as the minimum inner
+/// size \p minimum allows, which itself gives way to the area.
+QRect FittedFrame(const QRect &frame, const QSize &frameExtra, const QSize &minimum, const QRect &area);
 
 } // namespace prov::ui

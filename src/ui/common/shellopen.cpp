@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QDesktopServices>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QProcess>
@@ -68,13 +69,18 @@ void offerEditor(const QString &target)
                              + QStringLiteral("\"<BR><B>Verkn\u00FCpfung ung\u00FCltig oder nicht vorhanden.</B>")
                              + QStringLiteral("<BR>Soll die Datei mit ") + escapeMarkup(QFileInfo(editor).completeBaseName())
                              + QStringLiteral(" ge\u00F6ffnet werden?");
-    const QString help = QStringLiteral("Es wird standardm\u00E4ssig \"Notepad\" benutzt.<BR>Wenn Sie einen anderen Editor "
-                                        "benutzen m\u00F6chten, ändern Sie folgenden Eintrag in der Datei USERMODE.INI:<BR>"
+    const QString help = QStringLiteral("Es wird standardm\u00E4ssig der erste Texteditor des Desktops benutzt.<BR>Wenn Sie "
+                                        "einen anderen Editor benutzen m\u00F6chten, \u00E4ndern Sie folgenden Eintrag in der "
+                                        "Datei UserMode.INI:<BR>"
                                         "Shell.External.Editor=[Vollst\u00E4ndiger Pfad zu Ihrem Editor]");
     if (AskHtmlQuestion(question, help)) {
         QCoreApplication::processEvents();
-        if (!StartProgram(editor, {target}))
-            QApplication::beep();
+        if (!StartProgram(editor, {target})) {
+            // Neither a program for the file nor the editor: the user learns where the file is.
+            ShowHtmlMessage(QStringLiteral("<B>Die Datei kann nicht ge\u00F6ffnet werden.</B><BR>Der Editor \"")
+                            + escapeMarkup(editor) + QStringLiteral("\" ist nicht vorhanden.<BR>Die Datei liegt hier:<BR>")
+                            + escapeMarkup(QDir::toNativeSeparators(target)));
+        }
     }
 }
 } // namespace

@@ -37,6 +37,27 @@ QString EntryRulesScreen::currentKeyText()
     return rules.isActive() && !rules.isEmpty() ? rules.fieldByName(QLatin1String(m_kind.keyField)).asString() : QString();
 }
 
+namespace {
+
+// The given widths are those of a smaller font: a column is at least as wide as its title, and a
+// date column as a date.
+QList<DataSetColumn> ReadableColumns(QList<DataSetColumn> columns, const QTableView &grid)
+{
+    const QFontMetrics titles(grid.horizontalHeader()->font());
+    const QFontMetrics cells(grid.font());
+    // Room for the cell's margins and the title's sort mark.
+    constexpr int Padding = 24;
+    for (DataSetColumn &column : columns) {
+        int least = titles.horizontalAdvance(column.title) + Padding;
+        if (column.field.compare(QLatin1String("TODATE"), Qt::CaseInsensitive) == 0)
+            least = std::max(least, cells.horizontalAdvance(QStringLiteral("31.12.2099")) + Padding);
+        column.width = std::max(column.width, least);
+    }
+    return columns;
+}
+
+} // namespace
+
 bool EntryRulesScreen::openRules(const QList<DataSetColumn> &columns, const QList<QWidget *> &addControls)
 {
     if (!m_globalInfo.CreateTables(*connection()))
@@ -48,7 +69,7 @@ bool EntryRulesScreen::openRules(const QList<DataSetColumn> &columns, const QLis
     attachRules(&rules, m_grid, addControls);
     lockRules(m_kind.tableTitle);
     m_grid->setLayoutKey(m_kind.layoutKey);
-    m_grid->setDataSet(&rules, columns);
+    m_grid->setDataSet(&rules, ReadableColumns(columns, *m_grid));
     // The first column takes what the others leave, so that the rules fit the grid's width.
     m_grid->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
     m_grid->dataSetModel()->setDisplayText([this, &rules](const QVariantList &record, int column) {

@@ -5,6 +5,7 @@
 
 #include "rules/provitems.h"
 #include "ui/common/markup.h"
+#include "ui/common/prepareform.h"
 #include "ui/rules/rulecontrols.h"
 #include "ui/widgets/flatbutton.h"
 #include "ui/widgets/floatedit.h"
@@ -30,7 +31,6 @@ TFSimpleAdressProvisionsClass::TFSimpleAdressProvisionsClass(QWidget *parent) : 
     m_panel->setBackgroundRole(QPalette::Base);
 
     m_name = createBoldLabel("lbname", QStringLiteral("------------------------------"), m_panel);
-    m_name->setAccessibleName(QStringLiteral("Name"));
     auto *methodLabel = createBoldLabel("Label4", QStringLiteral("Methode zur Ermittlung der Provision:"), m_panel);
     m_method = createChoiceCombo("DCComboBoxProvMethode", methodLabel->text(), m_panel);
     methodLabel->setBuddy(m_method);
@@ -88,6 +88,8 @@ TFSimpleAdressProvisionsClass::TFSimpleAdressProvisionsClass(QWidget *parent) : 
     m_method->setCurrentIndex(prvm_inactiv);
     DCComboBoxProvMethodeIndexChange();
     connect(m_method, &QComboBox::currentIndexChanged, this, &TFSimpleAdressProvisionsClass::DCComboBoxProvMethodeIndexChange);
+    // Made later than the screen that embeds it: it takes the colour scheme under its own name.
+    PrepareForm(this, false);
 }
 
 TFSimpleAdressProvisionsClass::~TFSimpleAdressProvisionsClass() = default;

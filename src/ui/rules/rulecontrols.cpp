@@ -53,9 +53,9 @@ QLabel *createBoldLabel(const char *objectName, const QString &text, QWidget *pa
 FloatEdit *createValueEdit(const char *objectName, const QString &label, QWidget *parent)
 {
     auto *edit = new FloatEdit(QLatin1String(objectName), label, parent);
-    edit->setMaxLength(MaxValueDigits + 4); // sign, separator and two decimals
+    edit->setMaximumIntegerDigits(MaxValueDigits);
     edit->setPlaceholderText(QStringLiteral("Wert oder %"));
-    edit->setMinimumWidth(edit->fontMetrics().horizontalAdvance(QStringLiteral("-9999999,00")) + 16);
+    edit->setMinimumWidth(edit->fontMetrics().horizontalAdvance(QStringLiteral("-9.999.999,00")) + 16);
     edit->setValue(0.0);
     return edit;
 }
@@ -90,7 +90,7 @@ double EditedValue(const FloatEdit *edit)
 {
     bool ok = false;
     const std::optional<double> typed = FloatEdit::parse(edit->text(), &ok);
-    return (ok ? typed : edit->value()).value_or(0);
+    return (ok && edit->refusal(edit->text()).isEmpty() ? typed : edit->value()).value_or(0);
 }
 
 DateTime EditedDate(const DateEdit *edit)

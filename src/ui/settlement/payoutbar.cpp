@@ -8,6 +8,7 @@
 #include "util/error.h"
 #include "util/messages.h"
 #include "ui/settlement/settlementerror.h"
+#include "ui/widgets/doubleclickguard.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -38,6 +39,8 @@ PayoutBar::PayoutBar(SettlementEngine &engine, QWidget *parent)
     layout->addWidget(m_onlyPaid);
     layout->addStretch(1);
 
+    // A double click would pay out and take back at once.
+    DoubleClickGuard::Install(m_currentPay);
     connect(m_currentPay, &QPushButton::clicked, this, [this] {
         // The button takes back a payout of a paid-out row and pays out any other.
         setPaidOut(m_engine.payoutButtonCaption() != PayoutButtonCaption(true), false);
@@ -57,6 +60,9 @@ void PayoutBar::updatePayoutButton()
     }
     m_currentPay->setText(caption);
     m_currentPay->setAccessibleName(caption);
+    // Only a complete list is paid out.
+    m_currentPay->setEnabled(!m_engine.lastRunCancelled());
+    m_allPaid->setEnabled(!m_engine.lastRunCancelled());
 }
 
 void PayoutBar::setPaidOut(bool value, bool allRows)

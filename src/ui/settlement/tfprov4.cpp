@@ -20,6 +20,7 @@
 #include "ui/settlement/settlementhistory.h"
 #include "ui/settlement/settlementperiodpage.h"
 #include "ui/widgets/datagrid.h"
+#include "ui/widgets/flatbutton.h"
 #include "util/error.h"
 #include "util/usermode.h"
 
@@ -54,8 +55,7 @@ constexpr int WidthForChartBesideList = 960;
 
 QPushButton *flatToggle(const QString &objectName, const QString &caption, QWidget *parent)
 {
-    auto *button = new QPushButton(caption, parent);
-    button->setObjectName(objectName);
+    auto *button = new FlatButton(caption, objectName, parent);
     button->setAccessibleName(caption);
     button->setCheckable(true);
     return button;
@@ -174,8 +174,8 @@ QWidget *TFProv4::createListPage()
     m_commissionGrid = new DataGrid(QStringLiteral("I_DBGridProv"), QStringLiteral("Provisionen"), right);
     topBar->addWidget(createOrderHistory(page, *m_commissionGrid, *m_engine)->button());
     m_sums = new QLabel(m_engine->sumLines().join(QLatin1Char('\n')), right);
+    // Without an accessible name of its own: a screen reader announces the amounts.
     m_sums->setObjectName(QStringLiteral("Summen"));
-    m_sums->setAccessibleName(QStringLiteral("Summen"));
     m_sums->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_sums->setTextInteractionFlags(Qt::TextSelectableByMouse);
     QFont bold = m_sums->font();
@@ -183,7 +183,6 @@ QWidget *TFProv4::createListPage()
     m_sums->setFont(bold);
     m_passedOver = new QLabel(right);
     m_passedOver->setObjectName(QStringLiteral("PassedOver"));
-    m_passedOver->setAccessibleName(QStringLiteral("Übergangene Aufträge"));
     m_passedOver->setWordWrap(true);
     m_passedOver->setStyleSheet(QStringLiteral("color: #b00000;"));
     m_passedOver->hide();
@@ -476,7 +475,9 @@ void TFProv4::showRunResult(bool failureTold)
         m_passedOver->setText(passedOver > 0 ? PassedOverOrdersText(passedOver) : QString());
         m_passedOver->setVisible(passedOver > 0);
         m_payoutReport->hide();
-        m_printList->setEnabled(m_engine->workTable().isActive() && !m_engine->workTable().isEmpty());
+        // A cancelled run's part is never printed as the statement.
+        m_printList->setEnabled(m_engine->workTable().isActive() && !m_engine->workTable().isEmpty()
+                                && !m_engine->lastRunCancelled());
         m_payoutBar->updatePayoutButton();
         m_chartPane->updateChart();
     } catch (const Error &error) {

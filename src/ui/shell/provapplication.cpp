@@ -4,6 +4,7 @@
 
 #include "ui/common/markup.h"
 #include "ui/widgets/comboboxaccessible.h"
+#include "ui/widgets/controlaccessible.h"
 #include "util/error.h"
 #include "util/messages.h"
 
@@ -12,6 +13,7 @@ namespace prov::ui {
 ProvApplication::ProvApplication(int &argc, char **argv) : QApplication(argc, argv)
 {
     installComboBoxAccessibility();
+    installControlAccessibility();
 }
 
 bool ProvApplication::notify(QObject *receiver, QEvent *event)

@@ -5,6 +5,7 @@
 
 #include "ui/shell/tfprovmain.h"
 
+#include "ui/common/prepareform.h"
 #include "ui/common/shellopen.h"
 #include "util/folders.h"
 #include "util/messages.h"
@@ -43,6 +44,8 @@ WorkScreen *TFProvMain::createScreen(ScreenKind kind, const QString &presetAdres
     WorkScreen *screen = m_screenFactory(kind, this);
     if (!screen)
         return nullptr;
+    // A work screen is a form of its own: the colour scheme reaches it under its name.
+    PrepareForm(screen, false);
     screen->hide();
     if (kind == ScreenKind::Provisionen)
         screen->setAttribute(Qt::WA_DeleteOnClose); // it frees itself when its close is granted

@@ -4,11 +4,16 @@
 #include "ui/shell/suitemessages.h"
 
 #include "store/settings.h"
+#include "ui/common/geometry.h"
 #include "ui/shell/tfprovmain.h"
 #include "ui/suitelink/suitelinkendpoint.h"
 #include "ui/suitelink/suitemessagehandler.h"
 
 namespace prov::ui {
+
+namespace {
+constexpr int SecondWindowOffset = 30;
+} // namespace
 
 void MainWindowCopyData(TFProvMain &window, const CopyDataRecord &Message)
 {
@@ -18,9 +23,12 @@ void MainWindowCopyData(TFProvMain &window, const CopyDataRecord &Message)
 void InstallSuiteLink(TFProvMain &window)
 {
     auto *endpoint = new SuiteLinkEndpoint(&window, [&window](const CopyDataRecord &record) { MainWindowCopyData(window, record); });
-    QObject::connect(&window, &TFProvMain::startUpFinished, endpoint, [endpoint](bool connected) {
-        if (connected)
-            endpoint->listen(GlobalSettings().DatabaseIdentity);
+    QObject::connect(&window, &TFProvMain::startUpFinished, endpoint, [endpoint, &window](bool connected) {
+        if (connected && !endpoint->listen(GlobalSettings().DatabaseIdentity) && endpoint->anotherModuleListens()) {
+            // A second module on the same database would open exactly over the first.
+            window.move(window.pos() + QPoint(SecondWindowOffset, SecondWindowOffset));
+            FitFormToMonitor(&window, false);
+        }
     });
 }
 

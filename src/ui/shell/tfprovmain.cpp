@@ -45,18 +45,25 @@ QAbstractButton *makeNavigationButton(const QString &name, const QString &captio
     return button;
 }
 
-// The hourglass of the busy panel, drawn from the font's glyph as a picture (not a text to read out).
+// The hourglass of the busy panel, drawn as a picture (not a text to read out) with lines of its own:
+// a font without the glyph would show an empty box.
 QLabel *hourglassPicture(QWidget *parent)
 {
     auto *picture = new QLabel(parent);
-    QFont font = parent->font();
-    font.setPixelSize(24);
     QPixmap pixmap(28, 28);
     pixmap.fill(Qt::transparent);
     QPainter painter(&pixmap);
-    painter.setFont(font);
-    painter.setPen(QColor(0x80, 0x60, 0x20));
-    painter.drawText(pixmap.rect(), Qt::AlignCenter, QStringLiteral("\u231B"));
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QColor frame(0x80, 0x60, 0x20);
+    painter.setPen(QPen(frame, 2.0));
+    painter.drawLine(QPointF(6, 3), QPointF(22, 3));
+    painter.drawLine(QPointF(6, 25), QPointF(22, 25));
+    painter.setPen(QPen(frame, 1.5));
+    painter.drawPolygon(QPolygonF{QPointF(8, 4), QPointF(20, 4), QPointF(14, 14), QPointF(20, 24), QPointF(8, 24), QPointF(14, 14)});
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(0xD0, 0xA0, 0x40));
+    painter.drawPolygon(QPolygonF{QPointF(10, 6), QPointF(18, 6), QPointF(14, 12)});
+    painter.drawPolygon(QPolygonF{QPointF(14, 18), QPointF(19, 23), QPointF(9, 23)});
     painter.end();
     picture->setPixmap(pixmap);
     return picture;

@@ -4,7 +4,9 @@
 
 #include "link/suitemessage.h"
 
+#include <QList>
 #include <QObject>
+#include <QStringList>
 
 #include <functional>
 
@@ -19,12 +21,16 @@ namespace prov::ui {
 /// The module main window's end of the suite link: the socket the suite sends to (found by the
 /// window class "TFProvMain" and the database identity) and drops from the suite onto the
 /// window. Both give their records to \p handler (the main window's MainWindowCopyData), one at
-/// a time from the event loop. Belongs to \p mainWindow.
+/// a time: a record that arrives while the handler runs (its message box is open) waits until it
+/// has returned, so boxes never nest. A waiting record that would show the same message as the one
+/// open or another waiting one is folded into it, and at most MaxWaitingRecords wait, so that a
+/// flood of frames costs a few boxes and bounded memory. Belongs to \p mainWindow.
 class SuiteLinkEndpoint : public QObject
 {
     Q_OBJECT
 public:
     using Handler = std::function<void(const CopyDataRecord &)>;
+    static constexpr int MaxWaitingRecords = 64;
 
     SuiteLinkEndpoint(QWidget *mainWindow, Handler handler);
 
@@ -33,9 +39,19 @@ public:
     /// another module already listens for that database; drops work all the same.
     bool listen(const QString &databaseIdentity);
     bool isListening() const;
+    /// The last listen failed because another module already listens for that database.
+    bool anotherModuleListens() const;
 
 private:
+    void take(const CopyDataRecord &record);
+    void handleWaiting();
+
     LinkServer *m_server;
+    Handler m_handler;
+    QList<CopyDataRecord> m_waiting;
+    QStringList m_waitingNotices; ///< per waiting record, empty for those without a message
+    QString m_noticeInHand;
+    bool m_handling = false;
 };
 
 } // namespace prov::ui

@@ -16,12 +16,27 @@ void HandleSuiteRecord(const CopyDataRecord &record, QObject *currentScreen)
     HandleSuiteMessage(ParseSuiteMessage(&record, GlobalSettings().DatabaseIdentity), currentScreen);
 }
 
-void HandleSuiteMessage(const SuiteMessage &message, QObject *currentScreen)
+QString SuiteMessageNotice(const SuiteMessage &message)
 {
     switch (message.Kind) {
     case SuiteMessage::ForeignDatabase:
-        ShowHtmlMessage(QStringLiteral("<B>Daten k\u00F6nnen nur zwischen gleichen Datenbanken getauscht werden."));
-        return;
+        return QStringLiteral("<B>Daten k\u00F6nnen nur zwischen gleichen Datenbanken getauscht werden.");
+    case SuiteMessage::Address:
+    case SuiteMessage::Article:
+        return {};
+    default:
+        return QStringLiteral("Es k\u00F6nnen hier nur Adressen/Artikel eingef\u00FCgt werden.");
+    }
+}
+
+QString SuiteRecordNotice(const CopyDataRecord &record)
+{
+    return SuiteMessageNotice(ParseSuiteMessage(&record, GlobalSettings().DatabaseIdentity));
+}
+
+void HandleSuiteMessage(const SuiteMessage &message, QObject *currentScreen)
+{
+    switch (message.Kind) {
     case SuiteMessage::Address:
         if (auto *screen = dynamic_cast<SuiteAddressReceiver *>(currentScreen))
             screen->AddAddressByID(message.ID, message.TargetWindow);
@@ -31,7 +46,7 @@ void HandleSuiteMessage(const SuiteMessage &message, QObject *currentScreen)
             screen->AddArticleByID(message.ID, message.TargetWindow);
         return;
     default:
-        ShowHtmlMessage(QStringLiteral("Es k\u00F6nnen hier nur Adressen/Artikel eingef\u00FCgt werden."));
+        ShowHtmlMessage(SuiteMessageNotice(message));
         return;
     }
 }

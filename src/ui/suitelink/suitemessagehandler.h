@@ -4,6 +4,8 @@
 
 #include "link/suitemessage.h"
 
+#include <QString>
+
 class QObject;
 
 namespace prov::ui {
@@ -16,5 +18,10 @@ void HandleSuiteRecord(const CopyDataRecord &record, QObject *currentScreen);
 
 /// The same for a record already parsed.
 void HandleSuiteMessage(const SuiteMessage &message, QObject *currentScreen);
+
+/// The message a record is answered with (another database, not an address or article); empty for
+/// one that goes to a screen.
+QString SuiteMessageNotice(const SuiteMessage &message);
+QString SuiteRecordNotice(const CopyDataRecord &record);
 
 } // namespace prov::ui
