@@ -75,6 +75,18 @@ void CommissionChartBuilder::add(const QList<QVariantList> &rows)
     }
 }
 
+void CommissionChartBuilder::spanPeriod(const QDate &first, const QDate &last)
+{
+    if (!first.isValid() || !last.isValid() || last < first)
+        return;
+    const QDate firstMonth(first.year(), first.month(), 1);
+    const QDate lastMonth(last.year(), last.month(), 1);
+    if (!m_first.isValid() || firstMonth < m_first)
+        m_first = firstMonth;
+    if (!m_last.isValid() || lastMonth > m_last)
+        m_last = lastMonth;
+}
+
 CommissionChartData CommissionChartBuilder::result() const
 {
     CommissionChartData chart;
@@ -93,9 +105,10 @@ CommissionChartData CommissionChartBuilder::result() const
     return chart;
 }
 
-CommissionChartData CommissionChartOfList(DataSet &workTable)
+CommissionChartData CommissionChartOfList(DataSet &workTable, const QDate &periodFirst, const QDate &periodLast)
 {
     CommissionChartBuilder builder(workTable);
+    builder.spanPeriod(periodFirst, periodLast);
     if (workTable.isEmpty())
         return builder.result();
     // Walked record by record: reading by position would cost more the further down a row lies.

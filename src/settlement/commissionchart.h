@@ -41,6 +41,9 @@ public:
     explicit CommissionChartBuilder(const DataSet &workTable);
     /// Rows of the working table with all fields in field order.
     void add(const QList<QVariantList> &rows);
+    /// The months from \p first's to \p last's belong to the chart even without a listed row, so that
+    /// a chart of a period shows the whole period.
+    void spanPeriod(const QDate &first, const QDate &last);
     CommissionChartData result() const;
 
 private:
@@ -61,8 +64,9 @@ private:
     QDate m_last;
 };
 
-/// Sums all rows of the working table \p workTable (PROVTEMP1) per representative and month. The
-/// table's current record stays where it is.
-CommissionChartData CommissionChartOfList(DataSet &workTable);
+/// Sums all rows of the working table \p workTable (PROVTEMP1) per representative and month, over
+/// at least the months of the period from \p periodFirst to \p periodLast when given. The table's
+/// current record stays where it is.
+CommissionChartData CommissionChartOfList(DataSet &workTable, const QDate &periodFirst = {}, const QDate &periodLast = {});
 
 } // namespace prov

@@ -23,6 +23,7 @@
 #include "ui/widgets/gridbookmarks.h"
 #include "util/usermode.h"
 
+#include <QAccessible>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -371,6 +372,40 @@ private Q_SLOTS:
         QTest::keyClick(finder.get(), Qt::Key_Escape);
         QCOMPARE(finished.count(), 1);
         QCOMPARE(finder->ResultID, 0);
+    }
+
+    // A search without a hit says so, and the grid shows the whole list again, from its first row.
+    void searchWithoutAHitSaysSo_data()
+    {
+        QTest::addColumn<bool>("fullText");
+        QTest::newRow("full text") << true;
+        QTest::newRow("typed in a column") << false;
+    }
+    void searchWithoutAHitSaysSo()
+    {
+        QFETCH(bool, fullText);
+        auto finder = openAddressFinder();
+        DataGrid *grid = finder->grid();
+        QTRY_VERIFY(grid->currentIndex().isValid());
+        auto *found = finder->findChild<QLabel *>(QStringLiteral("lbFound"));
+        QVERIFY(found && found->isHidden());
+        if (fullText) {
+            finder->findChild<ChoiceEdit *>(QStringLiteral("DFind"))->setText(QStringLiteral("Zyxwvu"));
+            finder->runFullTextSearch();
+        } else {
+            grid->setCurrentIndex(grid->model()->index(grid->currentIndex().row(), 1));
+            grid->setFocus();
+            QTest::keyClicks(grid, QStringLiteral("Zyx"));
+        }
+        QTRY_VERIFY(found->isVisible());
+        QCOMPARE(found->text(), QStringLiteral("Nichts gefunden."));
+        QCOMPARE(QAccessible::queryAccessibleInterface(found)->text(QAccessible::Name), found->text());
+        QTRY_COMPARE(grid->model()->rowCount(), finder->addresses()->recordCount());
+        QVERIFY(grid->model()->rowCount() > 1);
+
+        finder->findChild<ChoiceEdit *>(QStringLiteral("DFind"))->setText(QStringLiteral("meier"));
+        finder->runFullTextSearch();
+        QVERIFY(found->isHidden());
     }
 
     void typingGoesOnInTheSameColumnAfterAFilter()

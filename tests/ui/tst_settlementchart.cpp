@@ -19,6 +19,7 @@
 #include <QSplitter>
 #include <QStackedBarSeries>
 #include <QTemporaryDir>
+#include <QValueAxis>
 #include <QtTest>
 #include <numeric>
 
@@ -70,7 +71,17 @@ QPair<double, double> netSums(const QStringList &lines)
         const double value = german.toDouble(amount.match(line).captured(1), &ok);
         return ok ? value : qQNaN();
     };
-    return lines.size() == 2 ? qMakePair(net(lines.at(0)), net(lines.at(1))) : qMakePair(qQNaN(), qQNaN());
+    // A cancelled run's note stands before the two sum lines.
+    QStringList sums = lines;
+    sums.removeAll(CancelledRunText());
+    return sums.size() == 2 ? qMakePair(net(sums.at(0)), net(sums.at(1))) : qMakePair(qQNaN(), qQNaN());
+}
+
+// The amounts of the first months of a year, the others none.
+QList<double> year(QList<double> firstMonths)
+{
+    firstMonths.resize(12, 0.0);
+    return firstMonths;
 }
 
 bool sameAmounts(const QList<double> &a, const QList<double> &b)
@@ -130,14 +141,16 @@ private Q_SLOTS:
         QTest::addColumn<QList<double>>("perMonth");
         QTest::addColumn<QStringList>("representatives");
         const QStringList abc{QStringLiteral("Anna Alpha"), QStringLiteral("Bert Beta"), QStringLiteral("Carl Gamma")};
-        QTest::newRow("Nicht bezahlt") << QStringLiteral("FP_open") << QDate(2020, 1, 1)
-                                       << QList<double>{10, 20, 0, 0, 8, 3} << abc;
-        QTest::newRow("Alles") << QStringLiteral("FP_all") << QDate(2020, 1, 1) << QList<double>{10, 20, 5, 0, 8, 3} << abc;
-        QTest::newRow("Gezahlt") << QStringLiteral("FP_pay") << QDate(2020, 3, 1) << QList<double>{5}
+        // The chart spans the chosen period, January to December, whatever the list's first and last month.
+        const QDate january(2020, 1, 1);
+        QTest::newRow("Nicht bezahlt") << QStringLiteral("FP_open") << january
+                                       << QList<double>{10, 20, 0, 0, 8, 3, 0, 0, 0, 0, 0, 0} << abc;
+        QTest::newRow("Alles") << QStringLiteral("FP_all") << january << QList<double>{10, 20, 5, 0, 8, 3, 0, 0, 0, 0, 0, 0} << abc;
+        QTest::newRow("Gezahlt") << QStringLiteral("FP_pay") << january << QList<double>{0, 0, 5, 0, 0, 0, 0, 0, 0, 0, 0, 0}
                                  << QStringList{QStringLiteral("Anna Alpha")};
         // The cancelled 104 counts against April.
-        QTest::newRow("Nur bezahlte Aufträge") << QStringLiteral("fop1") << QDate(2020, 2, 1)
-                                               << QList<double>{20, 0, -4, 8}
+        QTest::newRow("Nur bezahlte Aufträge") << QStringLiteral("fop1") << january
+                                               << QList<double>{0, 20, 0, -4, 8, 0, 0, 0, 0, 0, 0, 0}
                                                << QStringList{QStringLiteral("Anna Alpha"), QStringLiteral("Bert Beta")};
     }
 
@@ -192,25 +205,25 @@ private Q_SLOTS:
         QVERIFY(bars);
         QCOMPARE(bars->count(), 2);
         QCOMPARE(bars->barSets().at(0)->label(), QStringLiteral("ausgezahlt"));
-        QVERIFY2(sameAmounts(paid(), {0, 0, 5}) && sameAmounts(open(), {10, 20, 0}), qPrintable(listed(paid() + open())));
+        QVERIFY2(sameAmounts(paid(), year({0, 0, 5})) && sameAmounts(open(), year({10, 20, 0})), qPrintable(listed(paid() + open())));
 
         auto *payButton = f.child<QAbstractButton>(QStringLiteral("fs_currentPay"));
         QVERIFY(f.selectOrder(QStringLiteral("102")));
         QTRY_COMPARE(payButton->text(), QStringLiteral("Auszahlen"));
         QTest::mouseClick(payButton, Qt::LeftButton);
-        QVERIFY2(sameAmounts(paid(), {0, 20, 5}) && sameAmounts(open(), {10, 0, 0}), qPrintable(listed(paid() + open())));
+        QVERIFY2(sameAmounts(paid(), year({0, 20, 5})) && sameAmounts(open(), year({10, 0, 0})), qPrintable(listed(paid() + open())));
         QVERIFY2(differenceFromSums(f).isEmpty(), qPrintable(differenceFromSums(f)));
 
         QVERIFY(f.selectOrder(QStringLiteral("103")));
         QTRY_COMPARE(payButton->text(), QStringLiteral("Auszahlung löschen"));
         QTest::mouseClick(payButton, Qt::LeftButton);
-        QVERIFY2(sameAmounts(paid(), {0, 20, 0}) && sameAmounts(open(), {10, 0, 5}), qPrintable(listed(paid() + open())));
+        QVERIFY2(sameAmounts(paid(), year({0, 20, 0})) && sameAmounts(open(), year({10, 0, 5})), qPrintable(listed(paid() + open())));
         QVERIFY2(differenceFromSums(f).isEmpty(), qPrintable(differenceFromSums(f)));
 
         f.child<QCheckBox>(QStringLiteral("sCheckOptionOnlypayedout"))->setChecked(false);
         QTest::mouseClick(f.child<QAbstractButton>(QStringLiteral("FlatSpeedButton2")), Qt::LeftButton);
         QCOMPARE(messages.questions.size(), 1);
-        QVERIFY2(sameAmounts(paid(), {10, 20, 5}) && sameAmounts(open(), {0, 0, 0}), qPrintable(listed(paid() + open())));
+        QVERIFY2(sameAmounts(paid(), year({10, 20, 5})) && sameAmounts(open(), year({0, 0, 0})), qPrintable(listed(paid() + open())));
         QVERIFY2(differenceFromSums(f).isEmpty(), qPrintable(differenceFromSums(f)));
     }
 
@@ -398,9 +411,121 @@ private Q_SLOTS:
         QVERIFY(f.listYear(QStringLiteral("2020")));
         QVERIFY(chartOf(again).isEmpty());
 
-        again.listSplitter()->setSizes({200, 500, 280});
-        QTRY_COMPARE(chartOf(again).months.size(), 6);
+        QTest::mouseClick(f.child<QAbstractButton>(QStringLiteral("ShowChart")), Qt::LeftButton);
+        QVERIFY(again.listSplitter()->sizes().value(2) > 0);
+        QTRY_COMPARE(chartOf(again).months.size(), 12);
         QVERIFY2(differenceFromSums(f).isEmpty(), qPrintable(differenceFromSums(f)));
+    }
+
+    // A year's month labels are short and all there; the amounts of an empty chart read apart; a
+    // representative keeps his colour whoever else is in the chart, and the colours differ.
+    void axesAndColoursReadWell()
+    {
+        QList<QDate> year;
+        for (int month = 1; month <= 12; ++month)
+            year.append(QDate(2026, month, 1));
+        const QStringList labels = ui::ChartMonthLabels(year);
+        QCOMPARE(labels.size(), 12);
+        QCOMPARE(labels.first(), QStringLiteral("Jan."));
+        QCOMPARE(labels.last(), QStringLiteral("Dez."));
+        QCOMPARE(ui::ChartMonthLabels({QDate(2025, 12, 1), QDate(2026, 1, 1)}), (QStringList{QStringLiteral("12/25"), QStringLiteral("01/26")}));
+
+        std::unique_ptr<QChart> empty(ui::createCommissionChart({}));
+        auto *amounts = qobject_cast<QValueAxis *>(empty->axes(Qt::Vertical).value(0));
+        QVERIFY(amounts);
+        QStringList ticks;
+        for (int tick = 0; tick < amounts->tickCount(); ++tick) {
+            const double value = amounts->min() + tick * (amounts->max() - amounts->min()) / (amounts->tickCount() - 1);
+            ticks.append(QString::asprintf(qPrintable(amounts->labelFormat()), value));
+        }
+        QCOMPARE(QSet<QString>(ticks.cbegin(), ticks.cend()).size(), ticks.size());
+
+        // Representatives whose colours differ: each keeps his colour in any company and order.
+        QStringList names;
+        QList<QRgb> own;
+        for (const QString &candidate : {QStringLiteral("Anna Alpha"), QStringLiteral("Bert Beta"), QStringLiteral("Carl Gamma"),
+                                         QStringLiteral("Dora Delta"), QStringLiteral("Emil Epsilon"), QStringLiteral("Frida Zeta"),
+                                         QStringLiteral("Gustav Eta"), QStringLiteral("Hanna Theta"), QStringLiteral("Ida Iota")}) {
+            const QRgb alone = ui::RepresentativeChartColours({candidate}).first().rgb();
+            if (!own.contains(alone)) {
+                names.append(candidate);
+                own.append(alone);
+            }
+        }
+        QVERIFY(names.size() >= 4);
+        QStringList reversed = names;
+        std::reverse(reversed.begin(), reversed.end());
+        const QList<QColor> together = ui::RepresentativeChartColours(names);
+        const QList<QColor> backwards = ui::RepresentativeChartColours(reversed);
+        for (qsizetype i = 0; i < names.size(); ++i) {
+            QCOMPARE(together.at(i).rgb(), own.at(i));
+            QCOMPARE(backwards.at(names.size() - 1 - i).rgb(), own.at(i));
+        }
+        // Up to twelve representatives of one chart never share a colour.
+        QStringList twelve;
+        for (int i = 0; i < 12; ++i)
+            twelve.append(QStringLiteral("Vertreter %1").arg(i));
+        QSet<QRgb> distinct;
+        for (const QColor &colour : ui::RepresentativeChartColours(twelve))
+            distinct.insert(colour.rgb());
+        QCOMPARE(distinct.size(), 12);
+    }
+
+    // Where the chart fits it shows beside the lists; where it does not, "Diagramm" shows it in a
+    // window of its own. It never takes the room the commission list, its sums and buttons need.
+    void chartShowsWhereItFits_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("beside");
+        QTest::newRow("805 pixel window") << 680 << false;
+        QTest::newRow("1280 pixel window") << 1150 << true;
+    }
+    void chartShowsWhereItFits()
+    {
+        QFETCH(int, width);
+        QFETCH(bool, beside);
+        SettlementScreenFixture f;
+        PROV_REQUIRE_DATABASE(f.database);
+        RecordingMessageHandler messages;
+        f.screen = std::make_unique<TFProv4>();
+        f.screen->setConnection(f.connection.get());
+        // As in the main window, whose smallest size is its own, not its contents'.
+        f.screen->setMinimumSize(1, 1);
+        f.screen->resize(width, 420);
+        f.screen->show();
+        f.runs = std::make_unique<QSignalSpy>(f.screen.get(), &TFProv4::runFinished);
+        QVERIFY(f.listYear(QStringLiteral("2020")));
+        auto *toggle = f.child<QAbstractButton>(QStringLiteral("ShowChart"));
+        QVERIFY(toggle && toggle->isVisible());
+        QSplitter *splitter = f.screen->listSplitter();
+        QWidget *commissions = splitter->widget(1);
+        QCOMPARE(toggle->isChecked(), beside);
+        QCOMPARE(splitter->sizes().value(2) > 0, beside);
+
+        if (!beside) {
+            QTest::mouseClick(toggle, Qt::LeftButton);
+            QTRY_VERIFY(f.screen->chartPane()->isVisible());
+            QVERIFY(f.screen->chartPane()->window() != f.screen->window());
+            QVERIFY(toggle->isChecked());
+            QTRY_COMPARE(chartOf(*f.screen).months.size(), 12);
+        }
+        QVERIFY2(commissions->width() >= commissions->minimumSizeHint().width(),
+                 qPrintable(QStringLiteral("%1 < %2").arg(commissions->width()).arg(commissions->minimumSizeHint().width())));
+        QVERIFY(f.child<QWidget>(QStringLiteral("Summen"))->width() >= f.child<QWidget>(QStringLiteral("Summen"))->sizeHint().width());
+
+        // Narrowed below what list and chart need together, the chart beside the list closes.
+        QTest::mouseClick(toggle, Qt::LeftButton);
+        QVERIFY(!toggle->isChecked());
+        QCOMPARE(splitter->sizes().value(2), 0);
+        QCOMPARE(f.screen->chartPane()->window(), f.screen->window());
+        if (beside) {
+            QTest::mouseClick(toggle, Qt::LeftButton);
+            QVERIFY(splitter->sizes().value(2) > 0);
+            f.screen->resize(680, 420);
+            QTRY_COMPARE(splitter->sizes().value(2), 0);
+            QVERIFY(!toggle->isChecked());
+            QTRY_VERIFY(commissions->width() >= commissions->minimumSizeHint().width());
+        }
     }
 
     // On a small screen the lists keep the room; the chart waits at the right edge.

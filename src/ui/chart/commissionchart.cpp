@@ -39,14 +39,53 @@ QList<double> added(const QList<double> &a, const QList<double> &b)
     return sum;
 }
 
-QStringList monthLabels(const QList<QDate> &months)
+// Well apart from each other, also for readers who tell red from green badly.
+const QColor RepresentativeColours[] = {
+    QColor(0x1f, 0x77, 0xb4), QColor(0xff, 0x7f, 0x0e), QColor(0x2c, 0xa0, 0x2c), QColor(0xd6, 0x27, 0x28),
+    QColor(0x94, 0x67, 0xbd), QColor(0x8c, 0x56, 0x4b), QColor(0xe3, 0x77, 0xc2), QColor(0x7f, 0x7f, 0x7f),
+    QColor(0xbc, 0xbd, 0x22), QColor(0x17, 0xbe, 0xcf), QColor(0x39, 0x3b, 0x79), QColor(0xad, 0x49, 0x4a),
+};
+constexpr qsizetype ColourCount = sizeof(RepresentativeColours) / sizeof(RepresentativeColours[0]);
+
+} // namespace
+
+QStringList ChartMonthLabels(const QList<QDate> &months)
 {
+    // Within one year the year stands once, in the axis title: short labels fit side by side.
+    const bool oneYear = !months.isEmpty() && months.first().year() == months.last().year();
     const QLocale german(QLocale::German, QLocale::Germany);
     QStringList labels;
     for (const QDate &month : months)
-        labels.append(german.toString(month, QStringLiteral("MMM yy")));
+        labels.append(german.toString(month, oneYear ? QStringLiteral("MMM") : QStringLiteral("MM/yy")));
     return labels;
 }
+
+QList<QColor> RepresentativeChartColours(const QStringList &names)
+{
+    // Taken from the name, so that a representative keeps his colour from run to run; a name whose
+    // colour another of the chart has already takes the next free one.
+    QList<QColor> colours;
+    QList<qsizetype> taken;
+    for (const QString &name : names) {
+        qsizetype index = qsizetype(qHash(name, 0x5eed) % ColourCount);
+        for (qsizetype step = 0; step < ColourCount && taken.contains(index); ++step)
+            index = (index + 1) % ColourCount;
+        taken.append(index);
+        colours.append(RepresentativeColours[index]);
+    }
+    return colours;
+}
+
+QString ChartAmountFormat(double minimum, double maximum, int tickCount)
+{
+    // As many decimals as the steps between the ticks need, so that no two ticks read alike.
+    const double step = tickCount > 1 ? (maximum - minimum) / (tickCount - 1) : maximum - minimum;
+    if (step >= 1 || step <= 0)
+        return QStringLiteral("%.0f");
+    return step >= 0.1 ? QStringLiteral("%.1f") : QStringLiteral("%.2f");
+}
+
+namespace {
 
 } // namespace
 
@@ -60,22 +99,25 @@ QChart *createCommissionChart(const CommissionChartData &data)
         series->append(barSet(QStringLiteral("ausgezahlt"), data.series.first().paid, QColor(0x60, 0xa0, 0x60)));
         series->append(barSet(QStringLiteral("offen"), data.series.first().open, QColor(0x80, 0x80, 0xff)));
     } else {
-        // Colours spread around the wheel so that neighbouring representatives differ.
+        QStringList names;
+        for (const CommissionChartData::Series &s : data.series)
+            names.append(s.name);
+        const QList<QColor> colours = RepresentativeChartColours(names);
         for (qsizetype i = 0; i < data.series.size(); ++i) {
             const CommissionChartData::Series &s = data.series.at(i);
-            const QColor colour = QColor::fromHsv(int((i * 137) % 360), 120, 230);
-            series->append(barSet(s.name.isEmpty() ? QStringLiteral("(ohne Vertreter)") : s.name, added(s.paid, s.open), colour));
+            series->append(barSet(s.name.isEmpty() ? QStringLiteral("(ohne Vertreter)") : s.name, added(s.paid, s.open), colours.at(i)));
         }
     }
     chart->addSeries(series);
 
     auto *months = new QBarCategoryAxis;
-    months->append(monthLabels(data.months));
-    // Upright month names fit under the narrow bars of a year beside the list; the names of
-    // longer spans would run into each other and are shortened instead.
+    months->append(ChartMonthLabels(data.months));
+    if (!data.months.isEmpty() && data.months.first().year() == data.months.last().year())
+        months->setTitleText(QString::number(data.months.first().year()));
+    // Upright month names fit under the narrow bars of a year beside the list.
     if (data.months.size() > 6)
         months->setLabelsAngle(-90);
-    months->setTruncateLabels(data.months.size() > 24);
+    months->setTruncateLabels(false);
     chart->addAxis(months, Qt::AlignBottom);
     series->attachAxis(months);
     auto *amounts = new QValueAxis;
@@ -85,6 +127,7 @@ QChart *createCommissionChart(const CommissionChartData &data)
     if (data.isEmpty())
         amounts->setRange(0, 1);
     amounts->applyNiceNumbers();
+    amounts->setLabelFormat(ChartAmountFormat(amounts->min(), amounts->max(), amounts->tickCount()));
 
     chart->legend()->setVisible(true);
     chart->legend()->setAlignment(Qt::AlignBottom);

@@ -14,6 +14,15 @@ namespace prov::ui {
 /// the paid and the open commission; for several ("Alle") it stacks one part per representative.
 QChart *createCommissionChart(const CommissionChartData &data);
 
+/// The month axis' labels: short month names when all months lie in one year (the year is the
+/// axis title), else "MM/yy".
+QStringList ChartMonthLabels(const QList<QDate> &months);
+/// One colour per representative of \p names, the same for a name in every chart (unless two of
+/// one chart would share it) and well apart from each other.
+QList<QColor> RepresentativeChartColours(const QStringList &names);
+/// The amount axis' label format for the range and ticks: enough decimals that no two ticks read alike.
+QString ChartAmountFormat(double minimum, double maximum, int tickCount);
+
 /// The chart drawn into an image of \p size (the PNG file and the statement's last page).
 QImage renderCommissionChart(const CommissionChartData &data, const QSize &size = QSize(1200, 700));
 

@@ -149,7 +149,12 @@ void TFExAdressFinderClass::buildControls()
     m_groups->setFocusPolicy(Qt::ClickFocus);
     m_groups->setMinimumWidth(200);
     m_groups->view()->installEventFilter(this);
+    m_found = new QLabel(this);
+    m_found->setObjectName(QStringLiteral("lbFound"));
+    m_found->setStyleSheet(QStringLiteral("color: #b00000; font-weight: bold;"));
+    m_found->hide();
     top->addWidget(m_title, 1);
+    top->addWidget(m_found);
     top->addWidget(m_groups);
     layout->addLayout(top);
 
@@ -403,8 +408,10 @@ void TFExAdressFinderClass::runFullTextSearch()
         }
         m_searching = false;
     }
-    if (std::exchange(m_cancelRequested, false))
+    const bool cancelled = std::exchange(m_cancelRequested, false);
+    if (cancelled)
         hits.clear();
+    showFound(hits.isEmpty() && !cancelled);
     m_fullTextFilter = hits.join(QLatin1String(" OR "));
     if (!m_fullTextFilter.isEmpty())
         SetFiltered(true);
@@ -429,8 +436,15 @@ bool TFExAdressFinderClass::onLocate(const QString &field, const ColumnSearchVal
     }
     if (result.has(TLocateResult::Empty))
         SetFiltered(false);
+    showFound(result.has(TLocateResult::Empty));
     refreshLinks();
     return true;
+}
+
+void TFExAdressFinderClass::showFound(bool nothing)
+{
+    m_found->setText(nothing ? QStringLiteral("Nichts gefunden.") : QString());
+    m_found->setVisible(nothing);
 }
 
 void TFExAdressFinderClass::onTitleClicked(const QString &field)

@@ -87,8 +87,10 @@ private:
     void applyCommand();
     void createLinkPanel();
     void refreshLinks();
+    void showFound(bool nothing);
 
     QLabel *m_title = nullptr;
+    QLabel *m_found = nullptr; ///< "Nichts gefunden." after a search without a hit
     QSplitter *m_split = nullptr;
     QComboBox *m_groups = nullptr;
     DataGrid *m_grid = nullptr;

@@ -3,10 +3,12 @@
 #include "ui/settlement/settlementchartpane.h"
 
 #include "settlement/settlementengine.h"
+#include "settlement/settlementperiod.h"
 #include "store/dataset.h"
 #include "ui/chart/commissionchart.h"
 #include "ui/output/outputdialogs.h"
 #include "ui/settlement/settlementerror.h"
+#include "util/dates.h"
 #include "util/usermode.h"
 
 #include <QAction>
@@ -47,6 +49,19 @@ QString withPngSuffix(const QString &fileName)
 
 } // namespace
 
+namespace {
+
+// The first and last day of the period the list was made for; invalid dates for "Ignorieren".
+std::pair<QDate, QDate> ListedPeriod(const SettlementEngine &engine)
+{
+    const SettlementPeriod period = SettlementPeriodBounds(engine.yearText(), engine.periodIndex());
+    if (period.ignored)
+        return {};
+    return {toQDate(period.lower), toQDate(period.upper)};
+}
+
+} // namespace
+
 CommissionChartData ChartOfWorkingList(SettlementEngine &engine)
 {
     DataSet &list = engine.workTable();
@@ -54,7 +69,8 @@ CommissionChartData ChartOfWorkingList(SettlementEngine &engine)
         return {};
     // The walk ends on the row it started from: the grid and the payout bar need not follow it.
     const QSignalBlocker quiet(&list);
-    return CommissionChartOfList(list);
+    const auto [first, last] = ListedPeriod(engine);
+    return CommissionChartOfList(list, first, last);
 }
 
 SettlementChartPane::SettlementChartPane(SettlementEngine &engine, QWidget *parent)
@@ -100,7 +116,7 @@ void SettlementChartPane::updateChart()
 {
     m_builder.reset();
     // A chart pushed out of sight costs no walk over the list; it is drawn when it shows again.
-    m_stale = width() == 0;
+    m_stale = isHidden() || width() == 0;
     if (m_stale)
         return;
     DataSet &list = m_engine.workTable();
@@ -109,6 +125,8 @@ void SettlementChartPane::updateChart()
         return;
     }
     m_builder = std::make_unique<CommissionChartBuilder>(list);
+    const auto [first, last] = ListedPeriod(m_engine);
+    m_builder->spanPeriod(first, last);
     m_resumeAt = {};
     addPage();
 }
@@ -159,6 +177,13 @@ void SettlementChartPane::showChart(const CommissionChartData &data)
 void SettlementChartPane::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
+    if (m_stale)
+        updateChart();
+}
+
+void SettlementChartPane::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
     if (m_stale)
         updateChart();
 }

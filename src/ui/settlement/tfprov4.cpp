@@ -10,6 +10,7 @@
 #include "ui/common/htmllabel.h"
 #include "ui/journal/historylauncher.h"
 #include "ui/output/statementoutputdriver.h"
+#include "ui/settlement/chartplacement.h"
 #include "ui/settlement/commissiongrid.h"
 #include "ui/settlement/datevexportaction.h"
 #include "ui/settlement/gutschriftbar.h"
@@ -229,6 +230,7 @@ QWidget *TFProv4::createListPage()
     m_listSplitter->setCollapsible(1, false);
     m_listSplitter->setCollapsible(2, true);
     m_listSizesKnown = m_listSplitter->restoreState(QByteArray::fromBase64(ReadUserModeString(ListSplitterKey, QString()).toLatin1()));
+    topBar->addWidget((new ChartPlacement(m_listSplitter, m_chartPane, page))->toggleButton());
 
     auto *layout = new QVBoxLayout(page);
     // Narrow margins: at the smallest window size the payout bar needs every pixel.
