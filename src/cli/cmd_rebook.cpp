@@ -2,16 +2,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #include "cli/command.h"
+#include "cli/plainline.h"
 #include "cli/settlementoptions.h"
 #include "rules/provisionsget.h"
 #include "settlement/settlementengine.h"
 #include "settlement/settlementtexts.h"
 #include "store/connection.h"
 #include "suite/rebooking.h"
-#include "util/amounts.h"
+#include "suite/rebooksums.h"
 #include "util/error.h"
 #include "util/wrongcall.h"
-#include "util/numberformat.h"
 
 #include <QElapsedTimer>
 #include <QTextStream>
@@ -67,10 +67,8 @@ int runRebook(const QStringList &arguments)
         << summary.changed << " geändert, " << summary.unchanged << " unverändert, " << summary.skippedPaidOut
         << " ausgezahlte übersprungen, " << summary.passedOver << " unlesbare übergangen (" << timer.elapsed() / 1000.0
         << " s).\n";
-    for (auto it = summary.byRepresentative.constBegin(); it != summary.byRepresentative.constEnd(); ++it) {
-        out << "  " << it.key() << ' ' << it->name << ": vorher " << FormatAmountWithCurrency(it->before) << ", nachher "
-            << FormatAmountWithCurrency(it->after) << '\n';
-    }
+    for (const QString &line : RebookSumLines(summary))
+        out << "  " << plainLine(line) << '\n';
     if (summary.passedOver == 0)
         return 0;
     out.flush();

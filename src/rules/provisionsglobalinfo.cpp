@@ -24,13 +24,6 @@ IndexList indexesWithKey(const QString &key)
     };
 }
 
-// An entry applies through its last day; it has expired from midnight after TODATE on, judged by
-// the computer's clock and not by the order's date.
-bool hasExpired(DateTime toDate)
-{
-    return toDate != 0 && toDateTime(Clock::now()) >= toDate + 1.0;
-}
-
 double entryValue(const TProvisionsEntry &entry, long double quantity, long double netUnitPrice,
                   long double unitProfit)
 {
@@ -49,6 +42,12 @@ double entryValue(const TProvisionsEntry &entry, long double quantity, long doub
 
 } // namespace
 
+bool ProvisionsEntryExpired(DateTime toDate)
+{
+    // Judged by the computer's clock and not by an order's date.
+    return toDate != 0 && toDateTime(Clock::now()) >= toDate + 1.0;
+}
+
 TProvisionsEntry ReadProvisionsEntry(DataSet &row)
 {
     TProvisionsEntry entry;
@@ -65,7 +64,7 @@ void ApplyProvisionsEntry(const TProvisionsEntry &entry, bool isArticle, double 
 {
     result = TProvisionsGlobalInfoResult();
     result.Type = entry.Type;
-    if (hasExpired(entry.ToDate))
+    if (ProvisionsEntryExpired(entry.ToDate))
         return;
     result.Value = entryValue(entry, quantity, netUnitPrice, unitProfit);
     if (isArticle)

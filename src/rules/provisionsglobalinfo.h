@@ -43,6 +43,10 @@ struct TProvisionsEntry
     double ToDate = 0;  ///< TODATE; 0 = no end date
 };
 
+/// An entry applies through its last day: it has expired from midnight after \p toDate on
+/// (Clock::now()); 0 never expires.
+bool ProvisionsEntryExpired(double toDate);
+
 /// The entry of the current row of an entry table.
 TProvisionsEntry ReadProvisionsEntry(DataSet &row);
 

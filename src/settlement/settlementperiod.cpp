@@ -21,10 +21,10 @@ QString IgnoreYearText()
     return QStringLiteral("Ignorieren");
 }
 
-QStringList SettlementYearTexts(int currentYear)
+QStringList SettlementYearTexts(std::optional<int> firstYear, int currentYear)
 {
     QStringList texts{IgnoreYearText()};
-    for (int year = 2000; year <= currentYear; ++year)
+    for (int year = std::min(firstYear.value_or(currentYear), currentYear); year <= currentYear; ++year)
         texts.append(QString::number(year));
     return texts;
 }

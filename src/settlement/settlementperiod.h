@@ -6,6 +6,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 namespace prov {
 
@@ -13,8 +14,10 @@ namespace prov {
 const QStringList &SettlementPeriodTexts();
 inline constexpr int SettlementPeriodCount = 17;
 
-/// The year list: "Ignorieren", then every year from 2000 up to \p currentYear.
-QStringList SettlementYearTexts(int currentYear);
+/// The year list: "Ignorieren", then every year from \p firstYear (the first year with orders,
+/// see FirstSettlementYear) up to \p currentYear; only the current year when there is no first
+/// year or it lies ahead.
+QStringList SettlementYearTexts(std::optional<int> firstYear, int currentYear);
 /// The first item of the year list: no date condition.
 QString IgnoreYearText();
 

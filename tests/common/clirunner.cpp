@@ -37,4 +37,17 @@ CliResult runProgram(const QString &program, const QStringList &arguments)
     return result;
 }
 
+QStringList rebookDryRunLines(const QStringList &arguments)
+{
+    const CliResult result = runCli(QStringList{QStringLiteral("rebook")} + arguments + QStringList{QStringLiteral("--dry-run")});
+    if (result.exitCode != 0)
+        return {QStringLiteral("rebook failed: ") + result.err};
+    QStringList lines;
+    for (const QString &line : result.out.split(QLatin1Char('\n'))) {
+        if (line.startsWith(QLatin1String("  ")))
+            lines.append(line.trimmed());
+    }
+    return lines;
+}
+
 } // namespace prov::test

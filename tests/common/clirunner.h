@@ -21,4 +21,8 @@ struct CliResult
 CliResult runProgram(const QString &program, const QStringList &arguments);
 inline CliResult runCli(const QStringList &arguments) { return runProgram(cliProgram(), arguments); }
 
+/// The sum lines per representative of `provisions-cli rebook ARGUMENTS --dry-run`, without their
+/// indentation; one line "rebook failed: …" when it fails.
+QStringList rebookDryRunLines(const QStringList &arguments);
+
 } // namespace prov::test

@@ -78,18 +78,19 @@ public:
         return table.fieldByName(QStringLiteral("ID")).asInteger();
     }
 
-    /// A PROVITEMS entry for \p adressId with tax index \p taxIndex.
-    void addEntitled(int adressId, const QString &info, TSteuerIndex taxIndex)
+    /// A PROVITEMS entry for \p adressId with tax index \p taxIndex, \p method and \p value.
+    void addEntitled(int adressId, const QString &info, TSteuerIndex taxIndex, TProvisionsMethode method = prvm_fromSales,
+                     double value = 5)
     {
         Table table(connection.get());
         table.setTableName(QStringLiteral("PROVITEMS"));
         table.open();
         table.append();
         TProvisionsAdressInfo settings;
-        settings.ProvisionsMethode = prvm_fromSales;
+        settings.ProvisionsMethode = method;
         settings.VorsteuerIndex = taxIndex;
         settings.Adress_ID = adressId;
-        settings.Provision = 5;
+        settings.Provision = value;
         WriteProvItemsRow(table, settings);
         table.fieldByName(QStringLiteral("ADRESS_ID")).setInteger(adressId);
         table.fieldByName(QStringLiteral("INFO")).setString(info);

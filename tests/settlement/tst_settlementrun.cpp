@@ -4,6 +4,7 @@
 #include "common/recordingmessages.h"
 #include "settlement/settlementengine.h"
 #include "settlement/provisionstempinfo.h"
+#include "settlement/settlementyears.h"
 #include "settlementfixture.h"
 #include "util/error.h"
 
@@ -411,6 +412,23 @@ private Q_SLOTS:
                  (QStringList{QStringLiteral("Summe/bezahlt Netto: :   0,00 € -  Brutto:   0,00 €"),
                               QStringLiteral("Summe/Offen Netto:   0,00 € - Brutto:   0,00 €")}));
         QCOMPARE(engine.payoutButtonCaption(), QStringLiteral("Auszahlen"));
+    }
+
+    // The year list starts at the earliest invoice or credit note; a quote, an undated order or
+    // none at all count for nothing.
+    void firstSettlementYear()
+    {
+        SettlementFixture f;
+        PROV_REQUIRE_DATABASE(f.database);
+        QCOMPARE(FirstSettlementYear(*f.connection), std::nullopt);
+        using O = SettlementFixture::Order;
+        f.addOrder(O{1, QDate(), PotInvoice, StatusUnpaid, 0, {}, 0, {}, 0, 0, false, false, {}});
+        f.addOrder(O{2, QDate(1999, 5, 1), 0, StatusUnpaid, 0, {}, 0, {}, 0, 0, false, false, {}});
+        QCOMPARE(FirstSettlementYear(*f.connection), std::nullopt);
+        RunData data(f);
+        QCOMPARE(FirstSettlementYear(*f.connection), std::optional<int>(2008));
+        f.addOrder(O{3, QDate(2003, 12, 31), PotCreditNote, StatusPaid, 0, {}, 0, {}, 0, 0, false, false, {}});
+        QCOMPARE(FirstSettlementYear(*f.connection), std::optional<int>(2003));
     }
 
     void runChangesNoOrder()

@@ -88,11 +88,15 @@ private Q_SLOTS:
         QCOMPARE(periods.at(7), QStringLiteral("März"));
         QCOMPARE(periods.last(), QStringLiteral("Dezember"));
 
-        const QStringList years = SettlementYearTexts(2026);
-        QCOMPARE(years.size(), 28);
-        QCOMPARE(years.first(), QStringLiteral("Ignorieren"));
-        QCOMPARE(years.at(1), QStringLiteral("2000"));
-        QCOMPARE(years.last(), QStringLiteral("2026"));
+        // From the first year with orders to the current year.
+        QCOMPARE(SettlementYearTexts(2019, 2026),
+                 QStringList({QStringLiteral("Ignorieren"), QStringLiteral("2019"), QStringLiteral("2020"), QStringLiteral("2021"),
+                              QStringLiteral("2022"), QStringLiteral("2023"), QStringLiteral("2024"), QStringLiteral("2025"),
+                              QStringLiteral("2026")}));
+        QCOMPARE(SettlementYearTexts(1998, 2000).size(), 4);
+        // No orders, or only ahead of today: the current year alone.
+        QCOMPARE(SettlementYearTexts(std::nullopt, 2026), QStringList({QStringLiteral("Ignorieren"), QStringLiteral("2026")}));
+        QCOMPARE(SettlementYearTexts(2030, 2026), QStringList({QStringLiteral("Ignorieren"), QStringLiteral("2026")}));
     }
 
     void displayText_data()
