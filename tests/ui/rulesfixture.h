@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "calc/adressexinfo.h"
 #include "common/recordingmessages.h"
 #include "common/testdatabase.h"
 #include "rules/provisionsadressinfo.h"
@@ -13,6 +14,7 @@
 #include "suite/suiteschema.h"
 #include "ui/common/screenslots.h"
 #include "util/country.h"
+#include "util/dates.h"
 
 #include <QAbstractButton>
 #include <QLineEdit>
@@ -92,6 +94,38 @@ public:
         settings.Adress_ID = adressID;
         WriteProvItemsRow(*rows, settings);
         rows->post();
+    }
+
+    /// An invoice to \p customer sold by \p representative (named \p name in its commission record):
+    /// 3 units of \p article at 20,00 net, 12,00 purchase price, 19 % tax; without \p date undated.
+    void addInvoice(int number, int customer, int representative, const QString &name, int article,
+                    int status = StatusUnpaid, const QDate &date = {}) const
+    {
+        auto orders = table(QStringLiteral("Auftraege"));
+        orders->append();
+        orders->fieldByName(QStringLiteral("ID_ORDER")).setInteger(number);
+        if (date.isValid())
+            orders->fieldByName(QStringLiteral("DATE")).setDateTime(toDateTime(date));
+        orders->fieldByName(QStringLiteral("POT")).setInteger(PotInvoice);
+        orders->fieldByName(QStringLiteral("STATUS")).setInteger(status);
+        orders->fieldByName(QStringLiteral("AdressID")).setInteger(customer);
+        TAdressExInfo record;
+        record.VertreterID = representative;
+        record.Vertreter = name;
+        WriteOrderExInfo(*orders, record);
+        orders->post();
+        const int orderID = orders->fieldByName(QStringLiteral("ID")).asInteger();
+
+        auto lines = table(QStringLiteral("AuftragsPositionen"));
+        lines->append();
+        lines->fieldByName(QStringLiteral("AUFTRAG_ID")).setInteger(orderID);
+        lines->fieldByName(QStringLiteral("POS")).setInteger(1);
+        lines->fieldByName(QStringLiteral("ART_ID")).setInteger(article);
+        lines->fieldByName(QStringLiteral("MENGE")).setFloat(3);
+        lines->fieldByName(QStringLiteral("PREIS")).setFloat(20);
+        lines->fieldByName(QStringLiteral("EK")).setFloat(12);
+        lines->fieldByName(QStringLiteral("MWST")).setFloat(19);
+        lines->post();
     }
 
     /// The settings stored for \p adressID; ItemID 0 when it has no row.

@@ -25,34 +25,6 @@ namespace {
 
 constexpr int InvoiceNumber = 4711;
 
-// An unpaid invoice to \p customer, sold by \p representative: 3 units of \p article at 20,00 net.
-void addInvoice(const RulesFixture &f, int customer, int representative, int article)
-{
-    auto orders = f.table(QStringLiteral("Auftraege"));
-    orders->append();
-    orders->fieldByName(QStringLiteral("ID_ORDER")).setInteger(InvoiceNumber);
-    orders->fieldByName(QStringLiteral("POT")).setInteger(PotInvoice);
-    orders->fieldByName(QStringLiteral("STATUS")).setInteger(StatusUnpaid);
-    orders->fieldByName(QStringLiteral("AdressID")).setInteger(customer);
-    TAdressExInfo record;
-    record.VertreterID = representative;
-    record.Vertreter = QStringLiteral("Vertretung Nord");
-    WriteOrderExInfo(*orders, record);
-    orders->post();
-    const int orderID = orders->fieldByName(QStringLiteral("ID")).asInteger();
-
-    auto lines = f.table(QStringLiteral("AuftragsPositionen"));
-    lines->append();
-    lines->fieldByName(QStringLiteral("AUFTRAG_ID")).setInteger(orderID);
-    lines->fieldByName(QStringLiteral("POS")).setInteger(1);
-    lines->fieldByName(QStringLiteral("ART_ID")).setInteger(article);
-    lines->fieldByName(QStringLiteral("MENGE")).setFloat(3);
-    lines->fieldByName(QStringLiteral("PREIS")).setFloat(20);
-    lines->fieldByName(QStringLiteral("EK")).setFloat(12);
-    lines->fieldByName(QStringLiteral("MWST")).setFloat(19);
-    lines->post();
-}
-
 // provisions-cli book, as the suite's order module runs it when the invoice is saved.
 QString book(const RulesFixture &f)
 {
@@ -79,7 +51,7 @@ private Q_SLOTS:
         const int representative = f.addAddress(QStringLiteral("Vertretung"), QStringLiteral("Nora"), QStringLiteral("Nord"));
         const int customer = f.addAddress({}, QStringLiteral("Karl"), QStringLiteral("Kunde"));
         const int hammer = f.addArticle(QStringLiteral("Hammer"), QStringLiteral("H-1"), 2, 12);
-        addInvoice(f, customer, representative, hammer);
+        f.addInvoice(InvoiceNumber, customer, representative, QStringLiteral("Vertretung Nord"), hammer);
 
         QCOMPARE(book(f), QString());
         QCOMPARE(ReadOrderRecord(*f.connection, InvoiceNumber).Vertreter_Provision, 0.0); // no rules yet

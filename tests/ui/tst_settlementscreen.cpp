@@ -271,7 +271,7 @@ private Q_SLOTS:
         QVERIFY(f.listYear(QStringLiteral("2020")));
         QHeaderView *header = screen.commissionGrid()->horizontalHeader();
         QTRY_VERIFY(header->height() > 0); // laid out once page "1" is shown
-        const int x = header->sectionViewportPosition(header->visualIndex(column)) + 5;
+        const int x = header->sectionViewportPosition(column) + 5;
         QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, QPoint(x, header->height() / 2));
         QCOMPARE(screen.engine().workTable().indexName(), index);
         if (index == QLatin1String("Vertreter_Provision"))

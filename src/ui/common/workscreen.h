@@ -53,6 +53,8 @@ Q_SIGNALS:
     /// A long action (the settlement run) asks the main window to disable (true) or enable (false)
     /// its navigation panel, so that no screen switch can interrupt it; "Beenden" stays usable.
     void navigationLockRequested(bool locked);
+    /// What an action did, for the status bar ("gespeichert", "3 Aufträge ausgezahlt").
+    void feedback(const QString &text);
 
 private:
     Connection *m_connection = nullptr;

@@ -305,6 +305,11 @@ bool TFProv1::eventFilter(QObject *watched, QEvent *event)
     return RuleListScreen::eventFilter(watched, event);
 }
 
+int TFProv1::representativeOfCurrentRule() const
+{
+    return currentAdressID().toInt();
+}
+
 QString TFProv1::currentAdressID() const
 {
     Table *list = rules();

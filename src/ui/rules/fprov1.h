@@ -47,6 +47,7 @@ protected:
     void loadCurrentEntry() override;
     RowWriter captureEditor() override;
     QList<QWidget *> editorControls() const override;
+    int representativeOfCurrentRule() const override;
     void storeEntry() override;
     void storeIntoAll() override;
 

@@ -166,6 +166,7 @@ void TFProv6::OKClick()
         }
     }
     ShowDefaults();
+    Q_EMIT feedback(QStringLiteral("gespeichert"));
 }
 
 void TFProv6::DCComboBoxProvMethodeIndexChange()

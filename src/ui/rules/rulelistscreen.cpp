@@ -8,6 +8,7 @@
 #include "store/readonlydata.h"
 #include "store/table.h"
 #include "ui/common/markup.h"
+#include "ui/common/recomputeoffer.h"
 #include "ui/widgets/flatbutton.h"
 #include "util/error.h"
 #include "util/messages.h"
@@ -45,6 +46,8 @@ QWidget *RuleListScreen::createButtonBar()
     m_delete = addButton(layout, "fdel", QStringLiteral("&Löschen"), QStringLiteral("markierte Daten löschen"));
     m_deleteAll = addButton(layout, "fdelall", QStringLiteral("Alle löschen"), QStringLiteral("alle Daten löschen"));
     layout->addStretch();
+    m_recompute = addButton(layout, "fRecompute", RecomputeCaption(),
+                            QStringLiteral("die noch nicht ausgezahlten Provisionen nach den geänderten Regeln neu berechnen"));
     m_store = addButton(layout, "fok", QStringLiteral("&Übernehmen"), storeHint);
     m_storeAll = addButton(layout, "fallok", QStringLiteral("Für alle übernehmen"), storeHint);
     m_cancel = addButton(layout, "fcancel", QStringLiteral("&Abbrechen"), QStringLiteral("Abbrechen"));
@@ -53,6 +56,7 @@ QWidget *RuleListScreen::createButtonBar()
     connect(m_store, &QAbstractButton::clicked, this, [this] { storeEntry(); });
     connect(m_storeAll, &QAbstractButton::clicked, this, [this] { storeIntoAll(); });
     connect(m_cancel, &QAbstractButton::clicked, this, [this] { discardEdit(); });
+    connect(m_recompute, &QAbstractButton::clicked, this, [this] { recomputeOpenCommissions(); });
     updateControls();
     return bar;
 }
@@ -124,6 +128,7 @@ void RuleListScreen::updateControls()
     const bool deletable = !m_readOnly && (editing || hasRules());
     m_delete->setEnabled(deletable);
     m_deleteAll->setEnabled(deletable);
+    m_recompute->setEnabled(!editing && m_recomputeFor.has_value());
     if (m_list)
         m_list->setEnabled(!editing);
     for (const QPointer<QWidget> &widget : std::as_const(m_addControls)) {
@@ -190,8 +195,11 @@ void RuleListScreen::storeEntry()
 {
     if (refuseWhenReadOnly() || !hasRules())
         return;
-    if (writeRow(false, captureEditor()))
-        setBrowsing();
+    if (!writeRow(false, captureEditor()))
+        return;
+    rulesChanged(representativeOfCurrentRule());
+    setBrowsing();
+    Q_EMIT feedback(QStringLiteral("gespeichert"));
 }
 
 void RuleListScreen::storeIntoAll()
@@ -229,7 +237,9 @@ void RuleListScreen::storeIntoAll()
         showWriteError(error);
         return;
     }
+    rulesChanged(0);
     setBrowsing();
+    Q_EMIT feedback(QStringLiteral("gespeichert"));
 }
 
 void RuleListScreen::discardEdit()
@@ -241,6 +251,7 @@ void RuleListScreen::deleteEntry()
 {
     if (refuseWhenReadOnly() || !hasRules())
         return;
+    const int representative = representativeOfCurrentRule();
     try {
         Transaction transaction(*m_rules->connection());
         journalRuleChange(*m_rules->connection(), ruleRowState(*m_rules), missingRuleRow());
@@ -248,7 +259,9 @@ void RuleListScreen::deleteEntry()
         transaction.commit();
     } catch (const Error &error) {
         showWriteError(error);
+        return;
     }
+    rulesChanged(representative);
 }
 
 void RuleListScreen::deleteAllEntries()
@@ -268,7 +281,9 @@ void RuleListScreen::deleteAllEntries()
         transaction.commit();
     } catch (const Error &error) {
         showWriteError(error);
+        return;
     }
+    rulesChanged(0);
 }
 
 bool RuleListScreen::canAddEntry(const QString &keyField, qint32 id, Table &source)
@@ -294,7 +309,28 @@ bool RuleListScreen::insertEntry(const RowWriter &fill)
     if (!writeRow(true, fill))
         return false;
     ShowCurrentEntry();
+    rulesChanged(representativeOfCurrentRule());
     return true;
+}
+
+void RuleListScreen::rulesChanged(int representative)
+{
+    // Changes of two representatives' rules touch both: every representative is recomputed.
+    m_recomputeFor = !m_recomputeFor || *m_recomputeFor == representative ? representative : 0;
+    updateControls();
+}
+
+void RuleListScreen::recomputeOpenCommissions()
+{
+    if (!m_recomputeFor || !connection())
+        return;
+    RebookSelection selection;
+    selection.adressId = *m_recomputeFor;
+    if (const std::optional<RebookSummary> done = OfferRecompute(*connection(), selection)) {
+        m_recomputeFor.reset();
+        updateControls();
+        Q_EMIT feedback(RecomputedFeedback(*done));
+    }
 }
 
 } // namespace prov::ui

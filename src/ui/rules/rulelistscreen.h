@@ -7,6 +7,7 @@
 #include <QList>
 #include <QPointer>
 #include <functional>
+#include <optional>
 
 class QAbstractButton;
 class QWidget;
@@ -44,6 +45,11 @@ public:
     /// Enters Editing; ignored while a rule is being loaded, when the list is empty or read-only.
     void MarkEdited();
 
+    /// "Offene Provisionen neu berechnen": enabled once a rule was stored, added or deleted here;
+    /// recomputes the open commissions of the representatives those changes touch, in every year.
+    QAbstractButton *recomputeButton() const { return m_recompute; }
+    void recomputeOpenCommissions();
+
 protected:
     /// Writes what the editor shows into the current row, which is in edit state.
     using RowWriter = std::function<void(DataSet &row)>;
@@ -73,6 +79,10 @@ protected:
     virtual RowWriter captureEditor() = 0;
     /// The editor and the controls that lead to changes, disabled while the screen is read-only.
     virtual QList<QWidget *> editorControls() const = 0;
+
+    /// The representative (address ID) whose commissions the current rule decides; 0 when it
+    /// decides those of every representative (an article or group entry).
+    virtual int representativeOfCurrentRule() const { return 0; }
 
     /// "&Übernehmen": the editor into the current rule.
     virtual void storeEntry();
@@ -105,6 +115,8 @@ private:
     bool writeRow(bool insert, const RowWriter &write);
     void updateControls();
     bool hasRules() const;
+    /// A change of the rules of \p representative (0: of every one) was written.
+    void rulesChanged(int representative);
 
     QPointer<Table> m_rules;
     QPointer<QWidget> m_list;
@@ -114,6 +126,8 @@ private:
     QAbstractButton *m_store = nullptr;
     QAbstractButton *m_storeAll = nullptr;
     QAbstractButton *m_cancel = nullptr;
+    QAbstractButton *m_recompute = nullptr;
+    std::optional<int> m_recomputeFor; ///< nothing changed yet; 0: every representative
     QString m_lockMessage;
     bool m_loading = false;
     bool m_editing = false;

@@ -6,12 +6,18 @@
 #include "settlement/settlementengine.h"
 #include "settlement/settlementtexts.h"
 #include "ui/widgets/datagrid.h"
+#include "util/usermode.h"
 
 #include <QHeaderView>
 #include <QStyle>
 #include <algorithm>
 
 namespace prov::ui {
+
+namespace {
+// Behind "Nummer" and "Datum".
+constexpr int AmountColumnPosition = 2;
+} // namespace
 
 QList<DataSetColumn> AddressListColumns()
 {
@@ -39,6 +45,16 @@ void SetUpCommissionGrid(DataGrid &grid, SettlementEngine &engine)
     // row no height of its own.
     QHeaderView *titles = grid.horizontalHeader();
     titles->setMinimumHeight(titles->fontMetrics().height() + 2 * titles->style()->pixelMetric(QStyle::PM_HeaderMargin));
+    // The amount is what the list is for: without a layout of the user's it follows the number and
+    // the date, so that the smallest window shows it without scrolling.
+    if (!grid.layoutKey().isEmpty() && ReadUserModeString(grid.layoutKey(), QString()).isEmpty()) {
+        const int amount = int(std::find_if(columns.cbegin(), columns.cend(),
+                                            [](const DataSetColumn &column) {
+                                                return column.field == QLatin1String("Vertreter_Provision");
+                                            })
+                               - columns.cbegin());
+        titles->moveSection(titles->visualIndex(amount), AmountColumnPosition);
+    }
     // The model hands whole records in field order; the positions stay when a run refills the table.
     QList<int> fieldOfColumn;
     for (const DataSetColumn &column : columns)

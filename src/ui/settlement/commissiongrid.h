@@ -26,7 +26,8 @@ QList<DataSetColumn> CommissionColumns(double scale = 1.0);
 /// How much wider than the designed font \p metrics' characters are.
 double ColumnWidthScale(const QFontMetrics &metrics);
 
-/// Shows the engine's working table in \p grid with the settlement's texts and hints.
+/// Shows the engine's working table in \p grid with the settlement's texts and hints. Unless the
+/// user stored a layout of the grid, the commission amount comes third, after number and date.
 void SetUpCommissionGrid(DataGrid &grid, SettlementEngine &engine);
 
 /// True for the columns whose title click sorts the list: those with an index of the same name in

@@ -3,6 +3,7 @@
 #include "ui/settlement/payoutbar.h"
 
 #include "settlement/settlementengine.h"
+#include "settlement/settlementlistactions.h"
 #include "settlement/settlementtexts.h"
 #include "store/readonlydata.h"
 #include "util/error.h"
@@ -79,6 +80,8 @@ void PayoutBar::setPaidOut(bool value, bool allRows)
     Q_EMIT marked();
     // Orders changed since the list were not paid: a new list shows what they hold now.
     const PayoutReport &report = m_engine.payoutReport();
+    if (report.marked > 0)
+        Q_EMIT feedback(PayoutFeedbackText(report.marked, report.paidOut));
     if (report.changedOrders.isEmpty())
         return;
     // The new list no longer shows what this payout marked: the question says it once more.

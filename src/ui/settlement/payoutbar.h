@@ -34,6 +34,8 @@ Q_SIGNALS:
     void marked();
     /// The user wants the list again after a payout left changed orders alone.
     void relistRequested();
+    /// What the marking did, for the status bar.
+    void feedback(const QString &text);
 
 private:
     void setPaidOut(bool value, bool allRows);

@@ -5,14 +5,23 @@
 #include "settlement/settlementperiod.h"
 #include "ui/common/htmllabel.h"
 #include "util/clock.h"
+#include "util/usermode.h"
 
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace prov::ui {
+
+namespace {
+
+const QString YearKey = QStringLiteral("FProv4.Year");
+const QString PeriodKey = QStringLiteral("FProv4.Period");
+
+} // namespace
 
 SettlementPeriodPage::SettlementPeriodPage(QWidget *parent)
     : QWidget(parent), m_yearList(new QComboBox(this)), m_periodList(new QComboBox(this))
@@ -28,14 +37,16 @@ SettlementPeriodPage::SettlementPeriodPage(QWidget *parent)
 
     m_yearList->setObjectName(QStringLiteral("ComboBoxYear"));
     m_yearList->setAccessibleName(QStringLiteral("Jahr"));
-    m_yearList->addItems(SettlementYearTexts(Clock::now().date().year()));
-    m_yearList->setCurrentIndex(0);
+    fillYears(std::nullopt);
 
     m_periodList->setObjectName(QStringLiteral("ComboBoxPeriod"));
     m_periodList->setAccessibleName(QStringLiteral("Monat/Quartal"));
     m_periodList->addItems(SettlementPeriodTexts());
     m_periodList->setMaxVisibleItems(SettlementPeriodCount);
-    m_periodList->setCurrentIndex(0);
+    m_periodList->setCurrentIndex(std::clamp(ReadUserModeInteger(PeriodKey, 0), 0, SettlementPeriodCount - 1));
+    // The choice is the user's start next time.
+    connect(m_yearList, &QComboBox::activated, this, [this] { WriteUserModeString(YearKey, yearText()); });
+    connect(m_periodList, &QComboBox::activated, this, [this] { WriteUserModeInteger(PeriodKey, periodIndex()); });
 
     auto *groupLayout = new QGridLayout(group);
     groupLayout->addWidget(m_yearList, 0, 0);
@@ -47,6 +58,16 @@ SettlementPeriodPage::SettlementPeriodPage(QWidget *parent)
     layout->addSpacing(12);
     layout->addWidget(group);
     layout->addStretch(1);
+}
+
+void SettlementPeriodPage::fillYears(std::optional<int> firstYear)
+{
+    const QString currentYear = QString::number(Clock::now().date().year());
+    const QString chosen = ReadUserModeString(YearKey, currentYear);
+    m_yearList->clear();
+    m_yearList->addItems(SettlementYearTexts(firstYear, Clock::now().date().year()));
+    const int index = m_yearList->findText(chosen);
+    m_yearList->setCurrentIndex(index >= 0 ? index : m_yearList->findText(currentYear));
 }
 
 QString SettlementPeriodPage::yearText() const

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QWidget>
+#include <optional>
 
 class QComboBox;
 
@@ -14,6 +15,11 @@ class SettlementPeriodPage : public QWidget
     Q_OBJECT
 public:
     explicit SettlementPeriodPage(QWidget *parent = nullptr);
+
+    /// The year list from \p firstYear (nothing: no orders) to the current year, on the year the
+    /// user chose last when the list has it, else on the current year. The period list starts on
+    /// the period chosen last.
+    void fillYears(std::optional<int> firstYear);
 
     /// "Ignorieren" or a year, as the year list shows it.
     QString yearText() const;

@@ -4,6 +4,7 @@
 
 #include "settlement/settlementengine.h"
 #include "settlement/settlementtexts.h"
+#include "settlement/settlementyears.h"
 #include "ui/chart/commissionchart.h"
 #include "store/connection.h"
 #include "ui/common/cursors.h"
@@ -19,6 +20,7 @@
 #include "ui/settlement/settlementdrag.h"
 #include "ui/settlement/settlementerror.h"
 #include "ui/settlement/settlementhistory.h"
+#include "ui/settlement/settlementlisttools.h"
 #include "ui/settlement/settlementperiodpage.h"
 #include "ui/widgets/datagrid.h"
 #include "ui/widgets/flatbutton.h"
@@ -206,8 +208,14 @@ QWidget *TFProv4::createListPage()
         }
     });
     connect(m_payoutBar, &PayoutBar::relistRequested, this, &TFProv4::postRunSettlement);
+    connect(m_payoutBar, &PayoutBar::feedback, this, &WorkScreen::feedback);
+    m_listTools = new SettlementListTools(*m_engine, *m_commissionGrid, right);
+    connect(m_listTools, &SettlementListTools::marked, m_payoutBar, &PayoutBar::marked);
+    connect(m_listTools, &SettlementListTools::recomputed, this, &TFProv4::postRunSettlement);
+    connect(m_listTools, &SettlementListTools::feedback, this, &WorkScreen::feedback);
     auto *rightLayout = new QVBoxLayout(right);
     rightLayout->setContentsMargins(0, 0, 0, 0);
+    rightLayout->addWidget(m_listTools);
     rightLayout->addWidget(m_commissionGrid, 1);
     rightLayout->addWidget(m_passedOver);
     rightLayout->addWidget(m_sums);
@@ -272,6 +280,8 @@ QWidget *TFProv4::createBottomBar()
     layout->addWidget(m_progress, 1);
     layout->addStretch(0);
     layout->addWidget(m_cancel);
+    // It works on the list's year; the room above the list is the search's.
+    layout->addWidget(m_listTools->recomputeButton());
     layout->addWidget(m_back);
     layout->addWidget(m_next);
     return bar;
@@ -293,6 +303,7 @@ void TFProv4::showPage(int page)
     m_progress->reset();
     m_progress->hide();
     m_back->setVisible(page == 1);
+    m_listTools->recomputeButton()->setVisible(page == 1);
     m_next->setVisible(page == 0);
 }
 
@@ -316,6 +327,8 @@ void TFProv4::openSettlement()
     });
     if (!opened)
         return;
+    ShowingErrors(QStringLiteral("Die Jahre der Aufträge können nicht gelesen werden"),
+                  [this] { m_periodPage->fillYears(FirstSettlementYear(*connection())); });
     SetUpCommissionGrid(*m_commissionGrid, *m_engine);
     m_addressGrid->setDataSet(&m_engine->addressList(), AddressListColumns());
     m_addressGrid->horizontalHeader()->setStretchLastSection(true);
@@ -404,6 +417,7 @@ void TFProv4::lockScreen(bool locked)
 {
     m_listContent->setEnabled(!locked);
     m_back->setEnabled(!locked);
+    m_listTools->recomputeButton()->setEnabled(!locked);
     // A close of the main window waits for the end as well.
     if (window() != this) {
         if (locked)

@@ -26,6 +26,7 @@ class GutschriftBar;
 class HtmlLabel;
 class PayoutBar;
 class SettlementChartPane;
+class SettlementListTools;
 class SettlementPeriodPage;
 
 /// The settlement screen: a two-page wizard in the main window. Page "0" chooses year and period;
@@ -65,6 +66,8 @@ public:
     PayoutBar *payoutBar() const { return m_payoutBar; }
     /// "Gutschrift erstellen" and "Gutschriften" below "Drucken/PDF".
     GutschriftBar *gutschriftBar() const { return m_gutschriftBar; }
+    /// The search field, "Markierte auszahlen" and "Offene Provisionen neu berechnen".
+    SettlementListTools *listTools() const { return m_listTools; }
     /// "Kontoauszug für alle Adressen" and "Originalrechnung dazu".
     QCheckBox *allAddressesOption() const { return m_allAddressesOption; }
     QCheckBox *withInvoicesOption() const { return m_withInvoicesOption; }
@@ -131,6 +134,7 @@ private:
     QLabel *m_passedOver = nullptr;
     QLabel *m_payoutReport = nullptr; ///< what the last payout marked itself
     PayoutBar *m_payoutBar = nullptr;
+    SettlementListTools *m_listTools = nullptr;
     QWidget *m_listContent = nullptr;
     QProgressBar *m_progress = nullptr;
     QPushButton *m_cancel = nullptr;

@@ -52,6 +52,7 @@ WorkScreen *TFProvMain::createScreen(ScreenKind kind, const QString &presetAdres
     screen->setPresetAdressID(presetAdressID);
     ScreenSlot(kind) = screen;
     connect(screen, &WorkScreen::navigationLockRequested, this, &TFProvMain::setNavigationLocked);
+    connect(screen, &WorkScreen::feedback, this, &TFProvMain::showFeedback);
     return screen;
 }
 

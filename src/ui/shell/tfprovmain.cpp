@@ -7,6 +7,7 @@
 #include "ui/common/cursors.h"
 #include "ui/common/htmllabel.h"
 #include "ui/common/prepareform.h"
+#include "ui/rules/rulesoverviewwindow.h"
 #include "ui/shell/screenfactory.h"
 #include "ui/shell/sessionlossmessages.h"
 #include "ui/shell/suitemessages.h"
@@ -23,6 +24,7 @@
 #include <QPointer>
 #include <QStatusBar>
 #include <QStyle>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace prov::ui {
@@ -31,6 +33,8 @@ namespace {
 const QString kTitleMarkup = QStringLiteral(
     "<FONT  size=\"24\" color=\"#8080FF\" face=\"Tahoma\"><B>Provisions-Abrechnung</B></FONT>");
 constexpr int kNavigationWidth = 130;
+// Long enough to be read, short enough not to be taken for the state of a later action.
+constexpr int FeedbackShownMs = 10000;
 
 QAbstractButton *makeNavigationButton(const QString &name, const QString &caption, QStyle::StandardPixmap icon, QWidget *parent)
 {
@@ -171,6 +175,12 @@ QWidget *TFProvMain::buildNavigationPanel()
     addKind(ScreenKind::Artikel, QStringLiteral("FM2"), QStringLiteral("Artikel"), QStyle::SP_FileIcon);
     addKind(ScreenKind::Artikelgruppen, QStringLiteral("FM3"), QStringLiteral("Artikelgruppen"), QStyle::SP_DirIcon);
     addKind(ScreenKind::Vorgaben, QStringLiteral("FM6"), QStringLiteral("Vorgaben"), QStyle::SP_FileDialogListView);
+    // A window beside the screens, not one of them: it stays out of the group.
+    QAbstractButton *rules = makeNavigationButton(QStringLiteral("FMRules"), QStringLiteral("Regeln"), QStyle::SP_FileDialogContentsView, m_navigation);
+    rules->setCheckable(false);
+    rules->setToolTip(QStringLiteral("Übersicht aller Provisionsregeln, zum Drucken und als CSV"));
+    layout->addWidget(rules);
+    connect(rules, &QAbstractButton::clicked, this, [this] { actLater([this] { showRulesOverview(); }); });
     layout->addStretch(1);
 
     QAbstractButton *help = makeNavigationButton(QStringLiteral("fhelp"), QStringLiteral("Hilfe"), QStyle::SP_DialogHelpButton, m_navigation);
@@ -212,7 +222,30 @@ void TFProvMain::buildStatusBar()
         else
             m_statusPanels[i]->setFixedWidth(widths[i]);
         bar->addWidget(m_statusPanels[i], i == 0 ? 1 : 0);
+        if (i == 0) {
+            // Beside the connection: what the last action did. It never widens the window.
+            m_feedback = new QLabel(bar);
+            m_feedback->setObjectName(QStringLiteral("StatusFeedback"));
+            m_feedback->setTextFormat(Qt::PlainText);
+            m_feedback->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+            bar->addWidget(m_feedback, 1);
+        }
     }
+    m_feedbackTimer = new QTimer(this);
+    m_feedbackTimer->setSingleShot(true);
+    m_feedbackTimer->setInterval(FeedbackShownMs);
+    connect(m_feedbackTimer, &QTimer::timeout, m_feedback, &QLabel::clear);
+}
+
+void TFProvMain::showFeedback(const QString &text)
+{
+    m_feedback->setText(text);
+    m_feedbackTimer->start();
+}
+
+QString TFProvMain::feedbackText() const
+{
+    return m_feedback->text();
 }
 
 void TFProvMain::buildBusyPanel()
@@ -263,6 +296,22 @@ void TFProvMain::ShowBusyPanel(bool busy)
         m_busyPanel->hide();
         m_busyPanel->lower();
     }
+}
+
+RulesOverviewWindow *TFProvMain::showRulesOverview()
+{
+    if (!m_connection || !m_connection->isConnected())
+        return nullptr;
+    if (!m_rulesOverview) {
+        m_rulesOverview = new RulesOverviewWindow(*m_connection, this);
+        m_rulesOverview->setAttribute(Qt::WA_DeleteOnClose);
+    } else {
+        m_rulesOverview->reload();
+    }
+    m_rulesOverview->show();
+    m_rulesOverview->raise();
+    m_rulesOverview->activateWindow();
+    return m_rulesOverview;
 }
 
 QString TFProvMain::statusText() const

@@ -5,6 +5,7 @@
 #include "ui/common/screenslots.h"
 
 #include <QMainWindow>
+#include <QPointer>
 #include <QStringList>
 #include <functional>
 #include <memory>
@@ -13,6 +14,7 @@ class QAbstractButton;
 class QButtonGroup;
 class QFrame;
 class QLabel;
+class QTimer;
 class QVBoxLayout;
 
 namespace prov {
@@ -21,6 +23,7 @@ class Connection;
 
 namespace prov::ui {
 
+class RulesOverviewWindow;
 class SessionLossMessages;
 
 /// The main window: title panel with "Beenden", the navigation column, the client area with one
@@ -46,9 +49,14 @@ public:
     int exitCode() const { return m_exitCode; }
     /// The text of the first status panel.
     QString statusText() const;
+    /// What the last action of a screen did (its feedback), until the next one or a few seconds.
+    QString feedbackText() const;
     /// The navigation button of a kind (FM1 … FM6), and FM5 "Provision".
     QAbstractButton *navigationButton(ScreenKind kind) const;
     QAbstractButton *provisionButton() const { return m_provisionButton; }
+    /// "Regeln": opens (or brings up and reloads) the overview of every rule; nullptr before the
+    /// start-up connected.
+    RulesOverviewWindow *showRulesOverview();
     /// The screen in the client area, or nullptr.
     WorkScreen *currentScreen() const;
 
@@ -74,6 +82,7 @@ private:
     void saveMainGeometry() const;
     void closeLater();
     void setStatusText(const QString &text);
+    void showFeedback(const QString &text);
 
     // The navigation buttons act when they become the down button, whether by a click, a key or a
     // screen reader's toggle; the shell's own changes of the down button are not requests.
@@ -113,6 +122,9 @@ private:
     QVBoxLayout *m_clientLayout = nullptr;
     QFrame *m_busyPanel = nullptr;
     QLabel *m_statusPanels[3] = {};
+    QLabel *m_feedback = nullptr;
+    QTimer *m_feedbackTimer = nullptr;
+    QPointer<RulesOverviewWindow> m_rulesOverview;
 };
 
 } // namespace prov::ui
