@@ -14,7 +14,9 @@
 #include "util/messages.h"
 
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QScopedValueRollback>
+#include <QVBoxLayout>
 
 namespace prov::ui {
 
@@ -40,14 +42,15 @@ QWidget *RuleListScreen::createButtonBar()
 {
     auto *bar = new QWidget(this);
     bar->setObjectName(QStringLiteral("ButtonBar"));
-    auto *layout = new QHBoxLayout(bar);
-    layout->setContentsMargins(0, 0, 0, 0);
+    auto *rows = new QVBoxLayout(bar);
+    rows->setContentsMargins(0, 0, 0, 0);
+    rows->addWidget(createRecomputeOffer(bar));
+    auto *layout = new QHBoxLayout;
+    rows->addLayout(layout);
     const QString storeHint = QStringLiteral("gewählte Daten übernehmen");
     m_delete = addButton(layout, "fdel", QStringLiteral("&Löschen"), QStringLiteral("markierte Daten löschen"));
     m_deleteAll = addButton(layout, "fdelall", QStringLiteral("Alle löschen"), QStringLiteral("alle Daten löschen"));
     layout->addStretch();
-    m_recompute = addButton(layout, "fRecompute", RecomputeCaption(),
-                            QStringLiteral("die noch nicht ausgezahlten Provisionen nach den geänderten Regeln neu berechnen"));
     m_store = addButton(layout, "fok", QStringLiteral("&Übernehmen"), storeHint);
     m_storeAll = addButton(layout, "fallok", QStringLiteral("Für alle übernehmen"), storeHint);
     m_cancel = addButton(layout, "fcancel", QStringLiteral("&Abbrechen"), QStringLiteral("Abbrechen"));
@@ -56,9 +59,29 @@ QWidget *RuleListScreen::createButtonBar()
     connect(m_store, &QAbstractButton::clicked, this, [this] { storeEntry(); });
     connect(m_storeAll, &QAbstractButton::clicked, this, [this] { storeIntoAll(); });
     connect(m_cancel, &QAbstractButton::clicked, this, [this] { discardEdit(); });
-    connect(m_recompute, &QAbstractButton::clicked, this, [this] { recomputeOpenCommissions(); });
     updateControls();
     return bar;
+}
+
+QWidget *RuleListScreen::createRecomputeOffer(QWidget *parent)
+{
+    // Shown once rules changed: the row of buttons below has no room for one more at the smallest size.
+    m_recomputeOffer = new QWidget(parent);
+    m_recomputeOffer->setObjectName(QStringLiteral("RecomputeOffer"));
+    auto *note = new QLabel(QStringLiteral("Geänderte Regeln gelten für neue Buchungen; gebuchte, noch nicht ausgezahlte "
+                                           "Provisionen bleiben, bis sie neu berechnet werden."),
+                            m_recomputeOffer);
+    note->setObjectName(QStringLiteral("RecomputeNote"));
+    note->setWordWrap(true);
+    m_recompute = new FlatButton(RecomputeCaption(), QStringLiteral("fRecompute"), m_recomputeOffer);
+    m_recompute->setToolTip(QStringLiteral("die noch nicht ausgezahlten Provisionen nach den geänderten Regeln neu berechnen"));
+    connect(m_recompute, &QAbstractButton::clicked, this, [this] { recomputeOpenCommissions(); });
+    auto *layout = new QHBoxLayout(m_recomputeOffer);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(note, 1);
+    layout->addWidget(m_recompute);
+    m_recomputeOffer->hide();
+    return m_recomputeOffer;
 }
 
 void RuleListScreen::attachRules(Table *rules, QWidget *list, const QList<QWidget *> &addControls)
@@ -129,6 +152,7 @@ void RuleListScreen::updateControls()
     m_delete->setEnabled(deletable);
     m_deleteAll->setEnabled(deletable);
     m_recompute->setEnabled(!editing && m_recomputeFor.has_value());
+    m_recomputeOffer->setVisible(m_recomputeFor.has_value());
     if (m_list)
         m_list->setEnabled(!editing);
     for (const QPointer<QWidget> &widget : std::as_const(m_addControls)) {

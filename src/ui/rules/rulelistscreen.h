@@ -45,8 +45,9 @@ public:
     /// Enters Editing; ignored while a rule is being loaded, when the list is empty or read-only.
     void MarkEdited();
 
-    /// "Offene Provisionen neu berechnen": enabled once a rule was stored, added or deleted here;
-    /// recomputes the open commissions of the representatives those changes touch, in every year.
+    /// "Offene Provisionen neu berechnen": shown above the buttons once a rule was stored, added or
+    /// deleted here; recomputes the open commissions of the representatives those changes touch, in
+    /// every year.
     QAbstractButton *recomputeButton() const { return m_recompute; }
     void recomputeOpenCommissions();
 
@@ -113,6 +114,7 @@ protected:
 private:
     /// Writes the current row (\p insert: a new one); a failure is shown and the row stays as it was.
     bool writeRow(bool insert, const RowWriter &write);
+    QWidget *createRecomputeOffer(QWidget *parent);
     void updateControls();
     bool hasRules() const;
     /// A change of the rules of \p representative (0: of every one) was written.
@@ -126,6 +128,7 @@ private:
     QAbstractButton *m_store = nullptr;
     QAbstractButton *m_storeAll = nullptr;
     QAbstractButton *m_cancel = nullptr;
+    QWidget *m_recomputeOffer = nullptr;
     QAbstractButton *m_recompute = nullptr;
     std::optional<int> m_recomputeFor; ///< nothing changed yet; 0: every representative
     QString m_lockMessage;
