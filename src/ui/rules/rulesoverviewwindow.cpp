@@ -22,6 +22,7 @@
 #include <QPagedPaintDevice>
 #include <QPalette>
 #include <QPushButton>
+#include <QScreen>
 #include <QTableView>
 #include <QTextDocument>
 #include <QVBoxLayout>
@@ -155,7 +156,9 @@ RulesOverviewWindow::RulesOverviewWindow(Connection &connection, QWidget *parent
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_table, 1);
     layout->addLayout(buttons);
-    resize(780, 400);
+    // Every column in sight where the screen has the room.
+    const QRect available = parent ? parent->screen()->availableGeometry() : QRect(0, 0, 800, 440);
+    resize(std::clamp(available.width() - 40, 400, 1100), std::clamp(available.height() - 40, 300, 640));
     PrepareForm(this, true);
     reload();
     m_table->resizeColumnsToContents();
