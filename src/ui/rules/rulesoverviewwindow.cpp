@@ -6,6 +6,7 @@
 #include "ui/common/cursors.h"
 #include "ui/common/markup.h"
 #include "ui/common/prepareform.h"
+#include "ui/output/namedbutton.h"
 #include "ui/output/outputdialogs.h"
 #include "ui/output/windowprinter.h"
 #include "util/atomicfile.h"
@@ -34,14 +35,6 @@ namespace {
 
 const QString Title = QStringLiteral("Provisionsregeln");
 constexpr int WidestColumn = 220;
-
-QPushButton *namedButton(const QString &objectName, const QString &caption, QWidget *parent)
-{
-    auto *button = new QPushButton(caption, parent);
-    button->setObjectName(objectName);
-    button->setAccessibleName(QString(caption).remove(QLatin1Char('&')));
-    return button;
-}
 
 } // namespace
 
@@ -138,10 +131,10 @@ RulesOverviewWindow::RulesOverviewWindow(Connection &connection, QWidget *parent
     m_status->setTextFormat(Qt::PlainText);
     m_status->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
 
-    auto *printButton = namedButton(QStringLiteral("fRulesPrint"), QStringLiteral("&Drucken"), this);
-    auto *csvButton = namedButton(QStringLiteral("fRulesCsv"), QStringLiteral("Als &CSV speichern"), this);
-    auto *reloadButton = namedButton(QStringLiteral("fRulesReload"), QStringLiteral("&Aktualisieren"), this);
-    auto *closeButton = namedButton(QStringLiteral("fRulesClose"), QStringLiteral("&Schließen"), this);
+    auto *printButton = namedButton(QStringLiteral("&Drucken"), QStringLiteral("fRulesPrint"), this);
+    auto *csvButton = namedButton(QStringLiteral("Als &CSV speichern"), QStringLiteral("fRulesCsv"), this);
+    auto *reloadButton = namedButton(QStringLiteral("&Aktualisieren"), QStringLiteral("fRulesReload"), this);
+    auto *closeButton = namedButton(QStringLiteral("&Schließen"), QStringLiteral("fRulesClose"), this);
     connect(printButton, &QPushButton::clicked, this, &RulesOverviewWindow::print);
     connect(csvButton, &QPushButton::clicked, this, &RulesOverviewWindow::saveCsv);
     connect(reloadButton, &QPushButton::clicked, this, &RulesOverviewWindow::reload);

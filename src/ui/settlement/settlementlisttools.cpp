@@ -8,6 +8,7 @@
 #include "store/connection.h"
 #include "store/readonlydata.h"
 #include "ui/common/recomputeoffer.h"
+#include "ui/output/namedbutton.h"
 #include "ui/settlement/settlementerror.h"
 #include "ui/widgets/datagrid.h"
 #include "util/messages.h"
@@ -19,25 +20,13 @@
 
 namespace prov::ui {
 
-namespace {
-
-QPushButton *namedButton(const QString &objectName, const QString &caption, QWidget *parent)
-{
-    auto *button = new QPushButton(caption, parent);
-    button->setObjectName(objectName);
-    button->setAccessibleName(caption);
-    return button;
-}
-
-} // namespace
-
 SettlementListTools::SettlementListTools(SettlementEngine &engine, DataGrid &grid, QWidget *parent)
     : QWidget(parent),
       m_engine(engine),
       m_grid(grid),
       m_search(new QLineEdit(this)),
-      m_paySelected(namedButton(QStringLiteral("fs_selectedPay"), QStringLiteral("Markierte auszahlen"), this)),
-      m_recompute(namedButton(QStringLiteral("fs_recompute"), RecomputeCaption(), this))
+      m_paySelected(namedButton(QStringLiteral("Markierte auszahlen"), QStringLiteral("fs_selectedPay"), this)),
+      m_recompute(namedButton(RecomputeCaption(), QStringLiteral("fs_recompute"), this))
 {
     setObjectName(QStringLiteral("ListTools"));
     m_search->setObjectName(QStringLiteral("OrderSearch"));
