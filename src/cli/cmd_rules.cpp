@@ -7,7 +7,7 @@
 #include "rules/rulesoverview.h"
 #include "store/connection.h"
 #include "store/settings.h"
-#include "util/atomicfile.h"
+#include "util/outputfile.h"
 #include "util/error.h"
 
 #include <QTextStream>
@@ -35,11 +35,17 @@ int runRules(const QStringList &arguments)
     const bool json = takeFlag(rest, QStringLiteral("--json"));
     const std::optional<QString> csvFile = takeOption(rest, QStringLiteral("--csv"));
     const QString location = takeLocation(rest, Usage);
+    // A wrong file name is told before the database is opened.
+    if (csvFile)
+        CheckOutputPath(*csvFile);
     const std::unique_ptr<Connection> connection = Connection::openLocation(location, Access::ReadOnly);
     loadSettingsFromConnection(*connection);
     const QList<RuleOverviewRow> rows = ReadRulesOverview(*connection);
-    if (csvFile)
-        WriteFileAtomically(*csvFile, RulesOverviewCsv(rows));
+    if (csvFile) {
+        OutputFile file(*csvFile);
+        file.write(RulesOverviewCsv(rows));
+        file.commit();
+    }
     QTextStream out(stdout);
     if (json)
         out << QString::fromUtf8(RulesOverviewJson(rows));

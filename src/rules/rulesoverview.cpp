@@ -10,6 +10,7 @@
 #include "store/settings.h"
 #include "store/table.h"
 #include "util/cp1252.h"
+#include "util/csvcell.h"
 #include "util/dates.h"
 #include "util/numberformat.h"
 
@@ -118,15 +119,6 @@ QString methodText(const RuleOverviewRow &row)
     if (row.kind == RuleKind::Address)
         return ProvisionsMethodeText(row.method);
     return ProvisionsItemTypeTexts().value(row.method);
-}
-
-// Until the shared CSV cell lands: quoted, inner quotes doubled.
-QString CsvLine(const QStringList &values)
-{
-    QStringList cells;
-    for (QString value : values)
-        cells.append(QLatin1Char('"') + value.replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"'));
-    return cells.join(QLatin1Char(';')) + QStringLiteral("\r\n");
 }
 
 QString dateText(double day)

@@ -54,19 +54,6 @@ bool FindListedOrder(DataSet &work, const QString &text)
     return true;
 }
 
-int CountPaidOutRows(DataSet &work)
-{
-    if (!work.isActive() || work.isEmpty())
-        return 0;
-    const int paidOut = work.findField(QStringLiteral("Vertreter_Provision_IsClose"));
-    int count = 0;
-    firstRowFrom(work, 0, [&](const QVariantList &row) {
-        count += row.value(paidOut).toBool() ? 1 : 0;
-        return false;
-    });
-    return count;
-}
-
 QString PayoutFeedbackText(int count, bool paidOut)
 {
     if (paidOut)
@@ -74,19 +61,18 @@ QString PayoutFeedbackText(int count, bool paidOut)
     return count == 1 ? QStringLiteral("1 Auszahlung zurückgenommen") : QStringLiteral("%1 Auszahlungen zurückgenommen").arg(count);
 }
 
-int PayOutListedRows(SettlementEngine &engine, const QList<QVariant> &rowIds)
+PayoutReport PayOutListedRows(SettlementEngine &engine, const QList<QVariant> &rowIds)
 {
     Table &work = engine.workTable();
     const int paidOut = work.findField(QStringLiteral("Vertreter_Provision_IsClose"));
-    int marked = 0;
+    PayoutReport report;
     for (const QVariant &id : rowIds) {
         if (!work.locate(QStringLiteral("ID"), id, DataSet::LocateOption::Exact) || work.value(paidOut).toBool())
             continue;
         engine.SetPaidOut(true, false);
-        if (work.locate(QStringLiteral("ID"), id, DataSet::LocateOption::Exact) && work.value(paidOut).toBool())
-            ++marked;
+        report.add(engine.payoutReport());
     }
-    return marked;
+    return report;
 }
 
 } // namespace prov

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QVariant>
 
+#include "settlement/payoutreport.h"
+
 namespace prov {
 
 class DataSet;
@@ -16,17 +18,14 @@ class SettlementEngine;
 /// without regard to case. False, and no move, when no row matches or \p text is blank.
 bool FindListedOrder(DataSet &work, const QString &text);
 
-/// The listed rows whose commission is marked paid out.
-int CountPaidOutRows(DataSet &work);
-
 /// The status bar's line after a payout marking: "<n> Aufträge ausgezahlt" (\p paidOut) or
 /// "<n> Auszahlungen zurückgenommen", for one "1 Auftrag ..." / "1 Auszahlung ...".
 QString PayoutFeedbackText(int count, bool paidOut);
 
 /// Pays out the rows of the engine's list whose IDs (PROVTEMP1.ID) are \p rowIds, each as the
 /// single-row "Auszahlen" does; rows paid out already and rows no longer listed are left alone.
-/// The caller asks first. Returns how many were paid out; an error stops the walk, keeps what was
-/// marked and is raised.
-int PayOutListedRows(SettlementEngine &engine, const QList<QVariant> &rowIds);
+/// The caller asks first. Returns what the payouts did together (the engine's reports added up);
+/// an error stops the walk, keeps what was marked and is raised.
+PayoutReport PayOutListedRows(SettlementEngine &engine, const QList<QVariant> &rowIds);
 
 } // namespace prov

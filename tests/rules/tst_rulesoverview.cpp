@@ -110,6 +110,16 @@ private Q_SLOTS:
         QVERIFY(!f.connection->schema(QString::fromLatin1(ProvItemsGlobalTableName)));
     }
 
+    // A name a spreadsheet would run as a formula is written as text.
+    void csvCarriesNoFormula()
+    {
+        RuleOverviewRow row;
+        row.kind = RuleKind::Group;
+        row.key = 3;
+        row.name = QStringLiteral("=HYPERLINK(\"x\")");
+        QVERIFY2(RulesOverviewCsv({row}).contains("\"'=HYPERLINK(\"\"x\"\")\""), RulesOverviewCsv({row}).constData());
+    }
+
     // The command prints, exports and answers in JSON what the core lists.
     void command()
     {
@@ -154,6 +164,11 @@ private Q_SLOTS:
         const QStringList lines = result.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
         QCOMPARE(lines.size(), 1 + 6);
         QCOMPARE(lines.at(5), QStringLiteral("Artikel\t7\tSchraube\tS-1\tFester Wert\t0,50 €\t\t31.01.2001\tabgelaufen"));
+
+        // A folder is no CSV file: refused, nothing written.
+        result = runCli({QStringLiteral("rules"), dir, QStringLiteral("--csv"), out.path()});
+        QCOMPARE(result.exitCode, 1);
+        QVERIFY(!result.err.isEmpty());
 
         result = runCli({QStringLiteral("rules"), dir, QStringLiteral("--year"), QStringLiteral("2020")});
         QCOMPARE(result.exitCode, 1);

@@ -9,7 +9,7 @@
 #include "ui/output/namedbutton.h"
 #include "ui/output/outputdialogs.h"
 #include "ui/output/windowprinter.h"
-#include "util/atomicfile.h"
+#include "util/outputfile.h"
 #include "util/clock.h"
 #include "util/error.h"
 #include "util/messages.h"
@@ -205,7 +205,9 @@ void RulesOverviewWindow::saveCsv()
     if (QFileInfo(path).suffix().isEmpty())
         path += QStringLiteral(".csv");
     try {
-        WriteFileAtomically(path, RulesOverviewCsv(m_model->rows()));
+        OutputFile file(path);
+        file.write(RulesOverviewCsv(m_model->rows()));
+        file.commit();
         m_status->setText(QStringLiteral("CSV gespeichert: ") + QDir::toNativeSeparators(path));
     } catch (const Error &error) {
         ShowHtmlMessage(QStringLiteral("<B>Die CSV-Datei kann nicht gespeichert werden:<BR></B>") + escapeMarkup(error.message()));

@@ -77,10 +77,13 @@ void SettlementListTools::paySelected()
                                                 : QStringLiteral("<B>Die %1 markierten Aufträge auszahlen?").arg(rowIds.size());
     if (!AskHtmlQuestion(question))
         return;
-    int paid = 0;
-    ShowingErrors(QStringLiteral("Auszahlung"), [&] { paid = PayOutListedRows(m_engine, rowIds); });
+    PayoutReport report;
+    ShowingErrors(QStringLiteral("Auszahlung"), [&] { report = PayOutListedRows(m_engine, rowIds); });
     Q_EMIT marked();
-    Q_EMIT feedback(PayoutFeedbackText(paid, true));
+    Q_EMIT feedback(PayoutFeedbackText(report.marked, true));
+    // Orders changed since the list were left alone, as "Auszahlen" leaves them.
+    if (!report.changedOrders.isEmpty())
+        ShowHtmlMessage(QStringLiteral("<B>") + ChangedOrdersText(report.changedOrders).toHtmlEscaped());
 }
 
 void SettlementListTools::recompute()
