@@ -170,8 +170,9 @@ private Q_SLOTS:
         QCOMPARE(result.exitCode, 1);
         QVERIFY(!result.err.isEmpty());
 
+        // A wrong call.
         result = runCli({QStringLiteral("rules"), dir, QStringLiteral("--year"), QStringLiteral("2020")});
-        QCOMPARE(result.exitCode, 1);
+        QCOMPARE(result.exitCode, 2);
         QVERIFY2(result.err.contains(QStringLiteral("Unbekannte Option --year")), qPrintable(result.err));
     }
 };
