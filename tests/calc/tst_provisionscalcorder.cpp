@@ -15,6 +15,7 @@
 #include "util/clock.h"
 #include "util/country.h"
 #include "util/dates.h"
+#include "util/error.h"
 #include "util/inifile.h"
 
 #include <QtTest>
@@ -425,7 +426,9 @@ private Q_SLOTS:
         QVERIFY(record.ProvisionsInfo.isEmpty());
     }
 
-    void missingGroupTableMeansNoLineEntries()
+    // A damaged database is not "no rules": the calculator refuses and names the table, and the
+    // record keeps what it held instead of being rewritten to no commission.
+    void missingGroupTableIsRefused()
     {
         writeCountrySettings(false);
         CalcCase c{1, 0};
@@ -435,13 +438,17 @@ private Q_SLOTS:
         TAdressExInfo record;
         staleRecord(record, c);
         OrderPattern pattern{record, 1, false, 150};
-        {
+        QString refusal;
+        try {
             TProvisionsCalcOrder calculator(*m_connection, pattern);
             calculator.AddLine(101, 3, 3, 50, 10);
             calculator.Finish();
+        } catch (const Error &error) {
+            refusal = error.message();
         }
-        QCOMPARE(record.Vertreter_Provision, 0.0);
-        QVERIFY(record.ProvisionsInfo.isEmpty());
+        QVERIFY2(refusal.contains(QLatin1String(ProvItemsGlobal2TableName)), qPrintable(refusal));
+        QCOMPARE(record.Vertreter_Provision, 999.0);
+        QCOMPARE(record.ProvisionsInfo, QStringList{QStringLiteral("alte Zeile")});
         QVERIFY(TProvisionsGlobalInfo().CreateTables(*m_connection));
     }
 };
