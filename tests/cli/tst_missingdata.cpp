@@ -7,6 +7,7 @@
 
 #include "common/clirunner.h"
 #include "rules/provisionsglobalinfo.h"
+#include "settlement/olderordertable.h"
 #include "settlement/settlementfixture.h"
 #include "store/table.h"
 
@@ -81,20 +82,7 @@ private Q_SLOTS:
         QFETCH(QString, command);
         AnnaFixture a;
         PROV_REQUIRE_DATABASE(a.f.database);
-        Connection &connection = *a.f.connection;
-        RemoveTable(connection, QStringLiteral("Auftraege"));
-        FieldList fields = AuftraegeFields();
-        fields.removeIf([](const FieldDefinition &field) { return field.name.compare(QStringLiteral("EXTB"), Qt::CaseInsensitive) == 0; });
-        CreateTableIfMissing(connection, QStringLiteral("Auftraege"), fields, AuftraegeIndexes());
-        Table orders(&connection);
-        orders.setTableName(QStringLiteral("Auftraege"));
-        orders.open();
-        orders.append();
-        orders.fieldByName(QStringLiteral("ID_ORDER")).setInteger(7003);
-        orders.fieldByName(QStringLiteral("POT")).setInteger(PotInvoice);
-        orders.fieldByName(QStringLiteral("STATUS")).setInteger(StatusUnpaid);
-        orders.post();
-        orders.close();
+        test::ReplaceOrdersByOlderTable(*a.f.connection);
         a.f.connection.reset();
         QTemporaryDir out;
 

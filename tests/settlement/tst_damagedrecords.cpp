@@ -5,6 +5,7 @@
 // order module, damaged contents, an order table without its record field.
 
 #include "common/clirunner.h"
+#include "olderordertable.h"
 #include "settlementfixture.h"
 #include "store/blob.h"
 #include "suite/suiteschema.h"
@@ -149,21 +150,7 @@ private Q_SLOTS:
     {
         SettlementFixture f;
         PROV_REQUIRE_DATABASE(f.database);
-        // An order table of an older suite, without EXTB.
-        Connection &connection = *f.connection;
-        RemoveTable(connection, QStringLiteral("Auftraege"));
-        FieldList fields = AuftraegeFields();
-        fields.removeIf([](const FieldDefinition &field) { return field.name.compare(QStringLiteral("EXTB"), Qt::CaseInsensitive) == 0; });
-        CreateTableIfMissing(connection, QStringLiteral("Auftraege"), fields, AuftraegeIndexes());
-        Table orders(&connection);
-        orders.setTableName(QStringLiteral("Auftraege"));
-        orders.open();
-        orders.append();
-        orders.fieldByName(QStringLiteral("ID_ORDER")).setInteger(7003);
-        orders.fieldByName(QStringLiteral("POT")).setInteger(PotInvoice);
-        orders.fieldByName(QStringLiteral("STATUS")).setInteger(StatusUnpaid);
-        orders.post();
-        orders.close();
+        test::ReplaceOrdersByOlderTable(*f.connection);
         f.connection.reset();
 
         const CliResult result = runCli({QStringLiteral("book"), f.database.location(), QStringLiteral("--order"), QStringLiteral("7003")});
