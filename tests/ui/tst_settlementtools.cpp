@@ -102,6 +102,9 @@ private Q_SLOTS:
         QVERIFY(f.selectOrder(QStringLiteral("101")));
         QLineEdit *field = f.child<QLineEdit>(QStringLiteral("OrderSearch"));
         QVERIFY(field->isVisible());
+        QVERIFY(!field->findChildren<QAbstractButton *>().isEmpty());
+        for (const QAbstractButton *inside : field->findChildren<QAbstractButton *>())
+            QCOMPARE(inside->accessibleName(), QStringLiteral("Suchtext löschen"));
         QTest::keyClicks(field, text);
         QTest::keyClick(field, Qt::Key_Return);
         QTRY_COMPARE(currentNumber(f), found.isEmpty() ? QStringLiteral("101") : found);

@@ -13,6 +13,7 @@
 #include "ui/widgets/datagrid.h"
 #include "util/messages.h"
 
+#include <QAbstractButton>
 #include <QHBoxLayout>
 #include <QItemSelectionModel>
 #include <QLineEdit>
@@ -33,6 +34,9 @@ SettlementListTools::SettlementListTools(SettlementEngine &engine, DataGrid &gri
     m_search->setAccessibleName(QStringLiteral("Auftrag suchen"));
     m_search->setPlaceholderText(QStringLiteral("Auftrag suchen (Nummer, Kunde)"));
     m_search->setClearButtonEnabled(true);
+    // Qt's clear button has no name of its own; a screen reader would announce an empty button.
+    for (QAbstractButton *clear : m_search->findChildren<QAbstractButton *>())
+        clear->setAccessibleName(QStringLiteral("Suchtext löschen"));
     m_paySelected->setToolTip(QStringLiteral("die in der Liste markierten Aufträge auszahlen"));
     m_recompute->setToolTip(QStringLiteral("die noch nicht ausgezahlten Provisionen des gewählten Jahres neu berechnen"));
     // Several rows can be selected for a payout (Strg- and Umschalt-Klick).
