@@ -5,37 +5,30 @@
 
 #include "rules/provisionsadressinfo.h"
 #include "rules/provitems.h"
-#include "rules/rulejournal.h"
-#include "store/connection.h"
+#include "rules/rulebook.h"
 #include "store/table.h"
 
 namespace prov::test {
 
 void ChangeRules(Connection &connection, const QString &tableName, double value)
 {
-    Transaction transaction(connection);
     Table table(&connection);
     table.setTableName(tableName);
     table.open();
     table.setIndexName(QStringLiteral("ID"));
     const bool settings = tableName.compare(QLatin1String(ProvItemsTableName), Qt::CaseInsensitive) == 0;
-    for (table.first(); !table.eof(); table.next()) {
-        const RuleRowState before = ruleRowState(table);
-        table.edit();
+    RuleBook(table).storeIntoAll([settings, value](DataSet &row) {
         if (settings) {
-            TProvisionsAdressInfo row;
-            ReadProvItemsRow(table, row);
-            row.ProvisionsMethode = prvm_fix;
-            row.Provision = value;
-            WriteProvItemsRow(table, row);
+            TProvisionsAdressInfo rowSettings;
+            ReadProvItemsRow(row, rowSettings);
+            rowSettings.ProvisionsMethode = prvm_fix;
+            rowSettings.Provision = value;
+            WriteProvItemsRow(row, rowSettings);
         } else {
-            Field entryValue = table.fieldByName(QStringLiteral("VALUE"));
+            Field entryValue = row.fieldByName(QStringLiteral("VALUE"));
             entryValue.setFloat(entryValue.asFloat() * 2 + value);
         }
-        table.post();
-        journalRuleChange(connection, before, ruleRowState(table));
-    }
-    transaction.commit();
+    });
 }
 
 } // namespace prov::test

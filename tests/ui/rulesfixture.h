@@ -3,6 +3,7 @@
 #pragma once
 
 #include "calc/adressexinfo.h"
+#include "common/failingwrites.h"
 #include "common/recordingmessages.h"
 #include "common/testdatabase.h"
 #include "rules/provisionsadressinfo.h"
@@ -153,21 +154,7 @@ public:
     }
 
     /// Makes every write to \p tableName fail with the engine's error "Schreibfehler".
-    void failWritesTo(const QString &tableName) const
-    {
-        if (database.isPostgres()) {
-            connection->execute(QStringLiteral("CREATE OR REPLACE FUNCTION prov_fail() RETURNS trigger AS $$ BEGIN "
-                                               "RAISE EXCEPTION 'Schreibfehler'; END $$ LANGUAGE plpgsql"));
-            connection->execute(QStringLiteral("CREATE TRIGGER prov_fail BEFORE INSERT OR UPDATE OR DELETE ON %1 "
-                                               "FOR EACH ROW EXECUTE FUNCTION prov_fail()").arg(tableName.toLower()));
-            return;
-        }
-        for (const char *operation : {"INSERT", "UPDATE", "DELETE"}) {
-            connection->execute(QStringLiteral("CREATE TRIGGER prov_fail_%1 BEFORE %1 ON %2 BEGIN "
-                                               "SELECT RAISE(ABORT, 'Schreibfehler'); END")
-                                    .arg(QLatin1String(operation), tableName));
-        }
-    }
+    void failWritesTo(const QString &tableName) const { FailWritesTo(database, *connection, tableName); }
 
     /// Clicks the enabled button \p name of \p screen; false when there is none or it is disabled.
     static bool click(QWidget *screen, const char *name)

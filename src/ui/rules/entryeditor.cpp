@@ -83,13 +83,9 @@ DateTime EntryEditor::endDate() const
     return EditedDate(m_date);
 }
 
-std::function<void(DataSet &)> EntryEditor::capture() const
+RuleWriter EntryEditor::capture() const
 {
-    return [endDate = endDate(), value = value(), type = type()](DataSet &row) {
-        row.fieldByName(QStringLiteral("TODATE")).setDateTime(endDate);
-        row.fieldByName(QStringLiteral("VALUE")).setFloat(value);
-        row.fieldByName(QStringLiteral("TYPE")).setInteger(type);
-    };
+    return EntryWriter(type(), value(), endDate());
 }
 
 } // namespace prov::ui

@@ -2,10 +2,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "rules/rulebook.h"
 #include "util/dates.h"
 
 #include <QFrame>
-#include <functional>
 
 class QComboBox;
 class QLabel;
@@ -50,7 +50,7 @@ public:
     DateTime endDate() const; ///< 0 when the date edit is empty
 
     /// What the editor shows now, written as TODATE, VALUE and TYPE into a row in edit state.
-    std::function<void(DataSet &row)> capture() const;
+    RuleWriter capture() const;
 
     QComboBox *typeCombo() const { return m_type; }
     FloatEdit *valueEdit() const { return m_value; }

@@ -3,7 +3,6 @@
 
 #include "ui/rules/entryrulesscreen.h"
 
-#include "rules/provdefault.h"
 #include "store/table.h"
 #include "ui/rules/ruletexts.h"
 #include "ui/widgets/datagrid.h"
@@ -85,19 +84,6 @@ bool EntryRulesScreen::openRules(const QList<DataSetColumn> &columns, const QLis
         }
     }
     return true;
-}
-
-bool EntryRulesScreen::insertWithDefaults(const RowWriter &fill)
-{
-    TProvDefault defaults;
-    defaults.Load();
-    const bool articles = m_kind.articles;
-    return insertEntry([&](DataSet &row) {
-        fill(row);
-        row.fieldByName(QStringLiteral("VALUE")).setFloat(articles ? defaults.ValueParts : defaults.ValueGrupps);
-        row.fieldByName(QStringLiteral("TODATE")).setDateTime(articles ? defaults.EndDateParts : defaults.EndDateGrupps);
-        row.fieldByName(QStringLiteral("TYPE")).setInteger(articles ? defaults.MethodeParts : defaults.MethodeGrupps);
-    });
 }
 
 void EntryRulesScreen::loadCurrentEntry()

@@ -45,8 +45,6 @@ protected:
     bool openRules(const QList<DataSetColumn> &columns, const QList<QWidget *> &addControls);
     /// The name the editor shows for the current rule.
     virtual QString entryName(DataSet &row) const = 0;
-    /// Adds a rule filled by \p fill with the defaults for a new entry of this kind.
-    bool insertWithDefaults(const RowWriter &fill);
 
     void loadCurrentEntry() override;
     RowWriter captureEditor() override;

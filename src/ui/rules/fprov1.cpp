@@ -6,6 +6,8 @@
 #include "rules/provdefault.h"
 #include "rules/provisionsadressinfo.h"
 #include "rules/provitems.h"
+#include "rules/rulebook.h"
+#include "rules/rulenames.h"
 #include "store/connection.h"
 #include "ui/common/markup.h"
 #include "ui/common/screenslots.h"
@@ -159,18 +161,8 @@ void TFProv1::FormShow()
 
 void TFProv1::purgeRowsWithoutAddress()
 {
-    Table &list = *rules();
     try {
-        list.setFilter(QStringLiteral("Adress_ID=NULL"));
-        list.setFiltered(true);
-        while (!list.isEmpty())
-            list.remove();
-    } catch (const Error &error) {
-        showWriteError(error);
-    }
-    try {
-        list.setFiltered(false);
-        list.setFilter(QString());
+        RuleBook(*rules()).purgeRowsWithoutAddress();
     } catch (const Error &error) {
         showWriteError(error);
     }
@@ -196,15 +188,7 @@ RuleListScreen::RowWriter TFProv1::captureEditor()
     const TProvisionsMethode method = ProvisionsMethodeFromOrdinal(m_editor->methodCombo()->currentIndex());
     const double value = EditedValue(m_editor->valueEdit());
     const TSteuerIndex tax = SteuerIndexFromOrdinal(m_editor->taxCombo()->currentIndex());
-    return [method, value, tax](DataSet &row) {
-        // Each row keeps its own other settings.
-        TProvisionsAdressInfo settings;
-        ReadProvItemsRow(row, settings);
-        settings.ProvisionsMethode = method;
-        settings.Provision = value;
-        settings.VorsteuerIndex = tax;
-        WriteProvItemsRow(row, settings);
-    };
+    return RepresentativeWriter(method, value, tax);
 }
 
 QList<QWidget *> TFProv1::editorControls() const
@@ -244,21 +228,9 @@ void TFProv1::AddAddressByID(qint32 AddressID, qint32 TargetWindow)
     }
     if (!canAddEntry(QStringLiteral("ADRESS_ID"), AddressID, m_addresses))
         return;
-    TProvisionsAdressInfo settings;
-    settings.Info = AddressDisplayName(m_addresses.fieldByName(QStringLiteral("Abt")).asString(),
-                                       m_addresses.fieldByName(QStringLiteral("VName")).asString(),
-                                       m_addresses.fieldByName(QStringLiteral("NName")).asString());
     TProvDefault defaults;
     defaults.Load();
-    settings.ProvisionsMethode = defaults.MethodeAdress;
-    settings.Provision = defaults.ValueAdress;
-    settings.VorsteuerIndex = defaults.SteuerAdress;
-    settings.Adress_ID = AddressID;
-    insertEntry([&settings](DataSet &row) {
-        row.fieldByName(QStringLiteral("INFO")).setString(settings.Info);
-        row.fieldByName(QStringLiteral("ADRESS_ID")).setInteger(settings.Adress_ID);
-        WriteProvItemsRow(row, settings);
-    });
+    insertEntry(NewRepresentativeWriter(AddressID, AddressDisplayName(m_addresses), defaults));
 }
 
 void TFProv1::openAddressFinder(QChar startKey)

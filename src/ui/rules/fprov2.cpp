@@ -3,6 +3,7 @@
 
 #include "ui/rules/fprov2.h"
 
+#include "rules/provdefault.h"
 #include "store/connection.h"
 #include "ui/common/screenslots.h"
 #include "ui/rules/rulecontrols.h"
@@ -109,14 +110,9 @@ void TFProv2::AddArticleByID(qint32 ArticleID, qint32 TargetWindow)
     }
     if (!canAddEntry(QStringLiteral("ART_ID"), ArticleID, m_articles))
         return;
-    const QString bzk = m_articles.fieldByName(QStringLiteral("BZK")).asString();
-    const QString artn = m_articles.fieldByName(QStringLiteral("ARTN")).asString();
-    const int id = m_articles.fieldByName(QStringLiteral("ID")).asInteger();
-    insertWithDefaults([&](DataSet &row) {
-        row.fieldByName(QStringLiteral("BZ")).setString(bzk);
-        row.fieldByName(QStringLiteral("ARTN")).setString(artn);
-        row.fieldByName(QStringLiteral("ART_ID")).setInteger(id);
-    });
+    TProvDefault defaults;
+    defaults.Load();
+    insertEntry(NewArticleEntryWriter(m_articles, defaults));
 }
 
 } // namespace prov::ui

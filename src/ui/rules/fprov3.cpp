@@ -3,6 +3,8 @@
 
 #include "ui/rules/fprov3.h"
 
+#include "rules/provdefault.h"
+#include "rules/rulenames.h"
 #include "store/settings.h"
 #include "store/table.h"
 #include "ui/common/screenslots.h"
@@ -127,7 +129,7 @@ void TFProv3::FlatSpeedButtonaddgrupClick()
         return;
     const int number = KMGRD.fieldByName(QStringLiteral("GRUP")).asInteger();
     try {
-        if (SeekKey(*rules(), QString::number(number), true)) {
+        if (RuleBook(*rules()).contains(QStringLiteral("GRUP"), number)) {
             ShowHtmlMessage(QStringLiteral("<B>Gruppe schon enthalten."));
             return;
         }
@@ -135,11 +137,9 @@ void TFProv3::FlatSpeedButtonaddgrupClick()
         showWriteError(error);
         return;
     }
-    const QString name = ArticleGroupName(number);
-    insertWithDefaults([&](DataSet &row) {
-        row.fieldByName(QStringLiteral("GRUP")).setInteger(number);
-        row.fieldByName(QStringLiteral("BZ")).setString(name);
-    });
+    TProvDefault defaults;
+    defaults.Load();
+    insertEntry(NewGroupEntryWriter(number, defaults));
 }
 
 void TFProv3::startGroupDrag()

@@ -3,7 +3,7 @@
 
 #include "ui/rules/rulelistscreen.h"
 
-#include "rules/rulejournal.h"
+#include "rules/rulebook.h"
 #include "store/connection.h"
 #include "store/readonlydata.h"
 #include "store/table.h"
@@ -196,19 +196,12 @@ bool RuleListScreen::writeRow(bool insert, const RowWriter &write)
     // A new row's move must not reload the editor before the row is there.
     QScopedValueRollback bulk(m_bulkWrite, insert);
     try {
-        // The rule and its journal entry are written together.
-        Transaction transaction(*m_rules->connection());
-        const RuleRowState before = insert ? missingRuleRow() : ruleRowState(*m_rules);
+        RuleBook book(*m_rules);
         if (insert)
-            m_rules->append();
+            book.insert(write);
         else
-            m_rules->edit();
-        write(*m_rules);
-        m_rules->post();
-        journalRuleChange(*m_rules->connection(), before, ruleRowState(*m_rules));
-        transaction.commit();
+            book.store(write);
     } catch (const Error &error) {
-        m_rules->cancel();
         showWriteError(error);
         return false;
     }
@@ -234,30 +227,10 @@ void RuleListScreen::storeIntoAll()
         setBrowsing();
         return;
     }
-    const RowWriter write = captureEditor();
-    const Bookmark current = m_rules->bookmark();
     try {
         QScopedValueRollback bulk(m_bulkWrite, true);
-        ControlsDisabler quiet(*m_rules);
-        // All rules or none: a failure in the middle leaves every rule as it was.
-        Transaction transaction(*m_rules->connection());
-        for (m_rules->first(); !m_rules->eof(); m_rules->next()) {
-            const RuleRowState before = ruleRowState(*m_rules);
-            m_rules->edit();
-            write(*m_rules);
-            m_rules->post();
-            journalRuleChange(*m_rules->connection(), before, ruleRowState(*m_rules));
-        }
-        transaction.commit();
-        m_rules->gotoBookmark(current);
+        RuleBook(*m_rules).storeIntoAll(captureEditor());
     } catch (const Error &error) {
-        QScopedValueRollback bulk(m_bulkWrite, true);
-        m_rules->cancel();
-        try {
-            m_rules->gotoBookmark(current);
-        } catch (const Error &) {
-            m_rules->first();
-        }
         showWriteError(error);
         return;
     }
@@ -277,10 +250,7 @@ void RuleListScreen::deleteEntry()
         return;
     const int representative = representativeOfCurrentRule();
     try {
-        Transaction transaction(*m_rules->connection());
-        journalRuleChange(*m_rules->connection(), ruleRowState(*m_rules), missingRuleRow());
-        m_rules->remove(); // its move reloads the editor
-        transaction.commit();
+        RuleBook(*m_rules).remove(); // its move reloads the editor
     } catch (const Error &error) {
         showWriteError(error);
         return;
@@ -295,14 +265,7 @@ void RuleListScreen::deleteAllEntries()
     if (!AskHtmlQuestion(QStringLiteral("<B>Wirklich alles löschen?")))
         return;
     try {
-        Transaction transaction(*m_rules->connection());
-        {
-            ControlsDisabler quiet(*m_rules);
-            for (m_rules->first(); !m_rules->eof(); m_rules->next())
-                journalRuleChange(*m_rules->connection(), ruleRowState(*m_rules), missingRuleRow());
-        }
-        m_rules->emptyTable(); // its move reloads the editor
-        transaction.commit();
+        RuleBook(*m_rules).removeAll(); // its move reloads the editor
     } catch (const Error &error) {
         showWriteError(error);
         return;
@@ -314,18 +277,20 @@ bool RuleListScreen::canAddEntry(const QString &keyField, qint32 id, Table &sour
 {
     if (!m_rules || !m_rules->isActive() || refuseWhenReadOnly())
         return false;
-    const QString key = QString::number(id);
     try {
-        m_rules->setIndexName(keyField);
-        if (SeekKey(*m_rules, key, true)) {
+        switch (RuleBook(*m_rules).canAdd(keyField, id, source)) {
+        case RuleAddCheck::Allowed:
+            return true;
+        case RuleAddCheck::AlreadyThere:
             ShowHtmlMessage(QStringLiteral("<B>Schon enthalten."));
             return false;
+        case RuleAddCheck::SourceMissing:
+            return false;
         }
-        return source.isActive() && SeekKey(source, key, true);
     } catch (const Error &error) {
         showWriteError(error);
-        return false;
     }
+    return false;
 }
 
 bool RuleListScreen::insertEntry(const RowWriter &fill)

@@ -2,18 +2,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "rules/rulebook.h"
 #include "ui/common/workscreen.h"
 
 #include <QList>
 #include <QPointer>
-#include <functional>
 #include <optional>
 
 class QAbstractButton;
 class QWidget;
 
 namespace prov {
-class DataSet;
 class Error;
 class Table;
 } // namespace prov
@@ -53,7 +52,7 @@ public:
 
 protected:
     /// Writes what the editor shows into the current row, which is in edit state.
-    using RowWriter = std::function<void(DataSet &row)>;
+    using RowWriter = RuleWriter;
 
     /// The five buttons, named and captioned: the two that delete on the left, under the list,
     /// the three that store or discard the editor's values on the right. The screen places the bar.
@@ -112,7 +111,8 @@ protected:
     void setReadOnly();
 
 private:
-    /// Writes the current row (\p insert: a new one); a failure is shown and the row stays as it was.
+    /// Stores the current row (\p insert: a new one) through the rule book; a failure is shown and the
+    /// row stays as it was.
     bool writeRow(bool insert, const RowWriter &write);
     QWidget *createRecomputeOffer(QWidget *parent);
     void updateControls();

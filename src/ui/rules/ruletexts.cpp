@@ -4,8 +4,8 @@
 #include "ui/rules/ruletexts.h"
 
 #include "rules/provisionstypes.h"
+#include "rules/rulenames.h"
 #include "store/dataset.h"
-#include "store/settings.h"
 #include "util/country.h"
 #include "util/numberformat.h"
 
@@ -22,23 +22,6 @@ QVariant recordValue(const DataSet &rules, const QVariantList &record, const QSt
 }
 
 } // namespace
-
-QString ArticleGroupName(int number)
-{
-    const TSettings *settings = GlobalSettingsIfCreated();
-    if (!settings)
-        return {};
-    for (const TPartGroup &group : settings->ArticleGroups) {
-        if (group.Number == number)
-            return group.Name;
-    }
-    return {};
-}
-
-QString AddressDisplayName(const QString &abt, const QString &vname, const QString &nname)
-{
-    return (abt + QLatin1Char(' ') + vname + QLatin1Char(' ') + nname).trimmed();
-}
 
 QString EntryCellText(const DataSet &rules, const QString &field, const QVariantList &record)
 {

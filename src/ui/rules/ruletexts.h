@@ -11,12 +11,6 @@ class DataSet;
 
 namespace prov::ui {
 
-/// The name of the first article group of the settings with \p number; empty when there is none.
-QString ArticleGroupName(int number);
-
-/// "Abt VName NName" trimmed: the name under which an address is entitled.
-QString AddressDisplayName(const QString &abt, const QString &vname, const QString &nname);
-
 /// The text a rule grid shows for \p field of \p record (all fields of \p rules in field order):
 /// TODATE 0 is "kein"; VALUE of a percent entry has two decimals and " %", of a fixed entry two
 /// decimals and the currency; GRUP shows the group's name; anything else the field's own text.
