@@ -100,6 +100,14 @@ const IndexList &ProvItemsGlobal2Indexes()
     return indexes;
 }
 
+void CreateProvItemsGlobalTables(Connection &connection)
+{
+    CreateTableIfMissing(connection, QString::fromLatin1(ProvItemsGlobalTableName), ProvItemsGlobalFields(),
+                         ProvItemsGlobalIndexes());
+    CreateTableIfMissing(connection, QString::fromLatin1(ProvItemsGlobal2TableName), ProvItemsGlobalFields(),
+                         ProvItemsGlobal2Indexes());
+}
+
 TProvisionsGlobalInfo::TProvisionsGlobalInfo()
     : m_articleTable(std::make_unique<Table>()), m_groupTable(std::make_unique<Table>())
 {
@@ -120,10 +128,7 @@ Table &TProvisionsGlobalInfo::GroupTable()
 bool TProvisionsGlobalInfo::CreateTables(Connection &connection)
 {
     try {
-        CreateTableIfMissing(connection, QString::fromLatin1(ProvItemsGlobalTableName), ProvItemsGlobalFields(),
-                             ProvItemsGlobalIndexes());
-        CreateTableIfMissing(connection, QString::fromLatin1(ProvItemsGlobal2TableName), ProvItemsGlobalFields(),
-                             ProvItemsGlobal2Indexes());
+        CreateProvItemsGlobalTables(connection);
         return true;
     } catch (const Error &error) {
         ShowHtmlMessage(QStringLiteral("<B>Provisionstabellen(Global) können nicht eingerichtet werden:<BR></B>")

@@ -43,6 +43,10 @@ struct TProvisionsEntry
     double ToDate = 0;  ///< TODATE; 0 = no end date
 };
 
+/// Creates both entry tables when missing; raises prov::Error on failure. The calculator uses the
+/// entries only while both tables exist.
+void CreateProvItemsGlobalTables(Connection &connection);
+
 /// An entry applies through its last day: it has expired from midnight after \p toDate on
 /// (Clock::now()); 0 never expires.
 bool ProvisionsEntryExpired(double toDate);
