@@ -9,12 +9,12 @@ namespace prov {
 
 namespace {
 
-QJsonObject commissionFields(const TAdressExInfo &record)
+QList<FieldChange> commissionFields(const TAdressExInfo &before, const TAdressExInfo &after)
 {
-    return {{QStringLiteral("Vertreter"), record.VertreterID},
-            {QStringLiteral("Provision"), record.Vertreter_Provision},
-            {QStringLiteral("ausgezahlt"), record.Vertreter_Provision_IsClose},
-            {QStringLiteral("Notiz"), record.ProvisionsPayInfo}};
+    return {{QStringLiteral("Vertreter"), before.VertreterID, after.VertreterID},
+            {QStringLiteral("Provision"), before.Vertreter_Provision, after.Vertreter_Provision},
+            {QStringLiteral("ausgezahlt"), before.Vertreter_Provision_IsClose, after.Vertreter_Provision_IsClose},
+            {QStringLiteral("Notiz"), before.ProvisionsPayInfo, after.ProvisionsPayInfo}};
 }
 
 } // namespace
@@ -25,7 +25,7 @@ JournalChange orderCommissionChange(const QString &action, int idOrder, const TA
     JournalChange change{action, JournalObject::Order, QString::number(idOrder)};
     change.adressId = after.VertreterID > 0 ? after.VertreterID : before.VertreterID;
     change.orderNumber = idOrder;
-    setChangedFields(change, commissionFields(before), commissionFields(after), kept);
+    setChangedFields(change, commissionFields(before, after), kept);
     return change;
 }
 

@@ -103,14 +103,18 @@ public:
                                                            parameters.join(QLatin1String(", "))));
     }
 
+    /// The session's writer; null before the first entry of the session.
+    static JournalWriter *existing(Connection &connection)
+    {
+        return std::static_pointer_cast<JournalWriter>(connection.sessionObject(QStringLiteral("journal.writer"))).get();
+    }
+
     static JournalWriter &of(Connection &connection)
     {
-        const QString key = QStringLiteral("journal.writer");
-        auto writer = std::static_pointer_cast<JournalWriter>(connection.sessionObject(key));
-        if (!writer) {
-            writer = std::make_shared<JournalWriter>(connection);
-            connection.setSessionObject(key, writer);
-        }
+        if (JournalWriter *writer = existing(connection))
+            return *writer;
+        auto writer = std::make_shared<JournalWriter>(connection);
+        connection.setSessionObject(QStringLiteral("journal.writer"), writer);
         return *writer;
     }
 
@@ -175,17 +179,27 @@ void createJournalIfMissing(Connection &connection)
 
 void setChangedFields(JournalChange &change, const QJsonObject &before, const QJsonObject &after, const QStringList &kept)
 {
+    QList<FieldChange> fields;
+    for (auto field = before.begin(); field != before.end(); ++field)
+        fields.append({field.key(), field.value(), after.value(field.key())});
+    for (auto field = after.begin(); field != after.end(); ++field) {
+        if (!before.contains(field.key()))
+            fields.append({field.key(), QJsonValue::Undefined, field.value()});
+    }
+    setChangedFields(change, fields, kept);
+}
+
+void setChangedFields(JournalChange &change, const QList<FieldChange> &fields, const QStringList &kept)
+{
     change.before = {};
     change.after = {};
-    QStringList keys = before.keys() + after.keys();
-    keys.removeDuplicates();
-    for (const QString &key : std::as_const(keys)) {
-        if (before.value(key) == after.value(key) && !kept.contains(key))
+    for (const FieldChange &field : fields) {
+        if (field.before == field.after && !kept.contains(field.name))
             continue;
-        if (before.contains(key))
-            change.before.insert(key, before.value(key));
-        if (after.contains(key))
-            change.after.insert(key, after.value(key));
+        if (!field.before.isUndefined())
+            change.before.insert(field.name, field.before);
+        if (!field.after.isUndefined())
+            change.after.insert(field.name, field.after);
     }
 }
 
@@ -216,8 +230,8 @@ void appendToJournal(Connection &connection, const QList<JournalChange> &changes
         throw Error(QStringLiteral("Ein Journaleintrag wird nur zusammen mit seiner Änderung geschrieben."));
     const QString table = QString::fromLatin1(journalrow::TableName);
     // Made in the caller's transaction, the table goes again should that roll back: its schema is
-    // then read anew by the next entry.
-    const bool created = !connection.schema(table);
+    // then read anew by the next entry. A session that has its writer has the table.
+    const bool created = !JournalWriter::existing(connection) && !connection.schema(table);
     if (created)
         createJournalIfMissing(connection);
     JournalWriter &writer = JournalWriter::of(connection);

@@ -4,6 +4,7 @@
 
 #include <QDate>
 #include <QJsonObject>
+#include <QJsonValue>
 #include <QList>
 #include <QString>
 #include <optional>
@@ -46,6 +47,17 @@ struct JournalChange
 /// and to those named in \p kept whatever they are (what an entry needs to be understood alone).
 void setChangedFields(JournalChange &change, const QJsonObject &before, const QJsonObject &after,
                       const QStringList &kept = {});
+
+/// One field of a record, as it was and as it is; undefined where the record had or has none.
+struct FieldChange
+{
+    QString name;
+    QJsonValue before;
+    QJsonValue after;
+};
+
+/// The same for fields listed one by one, which spares building two objects only to compare them.
+void setChangedFields(JournalChange &change, const QList<FieldChange> &fields, const QStringList &kept = {});
 
 /// The entry of a file written (a statement, an export): \p after holds its path, size and SHA-256,
 /// so that the file can later be shown to be the one issued. Raises prov::Error when the file

@@ -7,10 +7,34 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 
+#include <algorithm>
+
 namespace prov::journalrow {
 
 namespace {
 constexpr int HashSize = 64;
+
+// \p text as a string of Qt's compact JSON. Printable ASCII, nearly every value, is written by
+// hand; anything else as Qt writes it, so that the hashed form never depends on this shortcut.
+void appendJsonString(QByteArray &json, const QString &text)
+{
+    const bool printable = std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() >= 0x20 && c.unicode() < 0x7f; });
+    if (!printable) {
+        const QByteArray array = QJsonDocument(QJsonArray{text}).toJson(QJsonDocument::Compact);
+        json.append(array.mid(1, array.size() - 2));
+        return;
+    }
+    const QByteArray latin = text.toLatin1();
+    json.append('"');
+    qsizetype plainFrom = 0;
+    for (qsizetype i = 0; i < latin.size(); ++i) {
+        if (latin.at(i) == '"' || latin.at(i) == '\\') {
+            json.append(latin.constData() + plainFrom, i - plainFrom).append('\\');
+            plainFrom = i;
+        }
+    }
+    json.append(latin.constData() + plainFrom, latin.size() - plainFrom).append('"');
+}
 } // namespace
 
 const FieldList &fields()
@@ -46,7 +70,10 @@ const IndexList &indexes()
 
 QString jsonText(const QJsonObject &object)
 {
-    const QString text = QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact));
+    const QByteArray utf8 = QJsonDocument(object).toJson(QJsonDocument::Compact);
+    if (std::all_of(utf8.cbegin(), utf8.cend(), [](char c) { return uchar(c) < 0x80; }))
+        return QString::fromLatin1(utf8);
+    const QString text = QString::fromUtf8(utf8);
     QString ascii;
     ascii.reserve(text.size());
     // Characters past ASCII occur only inside JSON strings, where an escape stands for them.
@@ -100,13 +127,20 @@ JournalEntry fromValues(const QVariantList &values)
 
 QString hashOf(const JournalEntry &entry)
 {
-    QJsonArray hashed;
+    // The compact JSON array of everything but the hash itself, numbers as text so that no reading
+    // rounds them; written directly, since a booking hashes one entry and Qt's JSON types cost
+    // more than the booking's own statements.
+    QByteArray hashed;
+    hashed.reserve(512 + entry.beforeText.size() + entry.afterText.size());
+    hashed.append('[');
     const QVariantList stored = values(entry);
-    // Everything but the hash itself; numbers as text, so that no reading rounds them.
-    for (qsizetype i = 0; i + 1 < stored.size(); ++i)
-        hashed.append(stored.at(i).toString());
-    return QString::fromLatin1(
-        QCryptographicHash::hash(QJsonDocument(hashed).toJson(QJsonDocument::Compact), QCryptographicHash::Sha256).toHex());
+    for (qsizetype i = 0; i + 1 < stored.size(); ++i) {
+        if (i > 0)
+            hashed.append(',');
+        appendJsonString(hashed, stored.at(i).toString());
+    }
+    hashed.append(']');
+    return QString::fromLatin1(QCryptographicHash::hash(hashed, QCryptographicHash::Sha256).toHex());
 }
 
 } // namespace prov::journalrow

@@ -8,6 +8,9 @@
 #include "util/clock.h"
 #include "util/error.h"
 
+#include <QCryptographicHash>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QtTest/QtTest>
@@ -47,6 +50,8 @@ private Q_SLOTS:
     void entryOnlyWithItsChange();
     void rolledBackChangeLeavesNoEntry();
     void chainSpansConnections();
+    void hashCoversStoredText_data();
+    void hashCoversStoredText();
     void changesAreRefused_data();
     void changesAreRefused();
     void verifyFindsTampering_data();
@@ -196,6 +201,43 @@ void TestJournal::chainSpansConnections()
     const JournalCheck check = verifyJournal(*m_connection);
     QVERIFY2(check.intact(), qPrintable(check.reason));
     QCOMPARE(check.entries, 9);
+}
+
+void TestJournal::hashCoversStoredText_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::newRow("plain") << QStringLiteral("Bernd Braun 4711");
+    QTest::newRow("quote and backslash") << QStringLiteral("say \"no\" \\ C:\\temp");
+    QTest::newRow("slash and markup") << QStringLiteral("/tmp/a.pdf <b>&amp;</b>");
+    QTest::newRow("control characters") << QStringLiteral("tab\there\nline\x01\x1f\x7f end");
+    QTest::newRow("non-ASCII") << QStringLiteral("Grüße, 5 € – 中 \U0001F600");
+}
+
+// The hash is SHA-256 over the compact JSON array of the stored values as text (the hash itself
+// left out): journals written earlier must verify the same way, whatever characters they hold.
+void TestJournal::hashCoversStoredText()
+{
+    QFETCH(QString, text);
+    setJournalProgram(text);
+    JournalChange change = rateChange(17, text, QStringLiteral("7,50"));
+    change.objectKey = text;
+    appendCommitted(*m_connection, {rateChange(1, QStringLiteral("1"), QStringLiteral("2")), change});
+
+    const QList<JournalEntry> entries = readJournal(*m_connection);
+    QCOMPARE(entries.size(), 2);
+    const JournalEntry &entry = entries.at(1);
+    QCOMPARE(entry.change.objectKey, text);
+    QCOMPARE(entry.program, text);
+    QJsonArray stored;
+    for (const QString &value : {QString::number(entry.number), entry.utcTime, QString::number(entry.offsetMinutes), entry.login,
+                                 entry.host, entry.program, entry.change.action, entry.change.objectKind, entry.change.objectKey,
+                                 QString::number(entry.change.adressId), QString::number(entry.change.orderNumber),
+                                 entry.beforeText, entry.afterText, entry.previousHash})
+        stored.append(value);
+    const QByteArray expected =
+        QCryptographicHash::hash(QJsonDocument(stored).toJson(QJsonDocument::Compact), QCryptographicHash::Sha256).toHex();
+    QCOMPARE(entry.hash, QString::fromLatin1(expected));
+    QVERIFY(verifyJournal(*m_connection).intact());
 }
 
 void TestJournal::changesAreRefused_data()
