@@ -50,16 +50,6 @@ TaxDataChanges takeChanges(QStringList &arguments)
     return changes;
 }
 
-QDate agreementDate(const QString &text)
-{
-    if (text.trimmed().isEmpty())
-        return {};
-    const QDate date = QDate::fromString(text.trimmed(), QStringLiteral("dd.MM.yyyy"));
-    if (!date.isValid())
-        throw Error(QStringLiteral("Das Datum \"%1\" ist kein Datum TT.MM.JJJJ.").arg(text));
-    return date;
-}
-
 void apply(const TaxDataChanges &changes, RepresentativeTaxData &data)
 {
     if (changes.steuernummer)
@@ -69,7 +59,7 @@ void apply(const TaxDataChanges &changes, RepresentativeTaxData &data)
     if (changes.status)
         data.Status = TaxStatusFromName(*changes.status);
     if (changes.agreement)
-        data.AgreementDate = agreementDate(*changes.agreement);
+        data.AgreementDate = dayFromOption(*changes.agreement);
     if (changes.creditor)
         data.CreditorAccount = *changes.creditor;
 }

@@ -51,6 +51,16 @@ bool takeFlag(QStringList &arguments, const QString &name)
     return count > 0;
 }
 
+QDate dayFromOption(const QString &text)
+{
+    if (text.trimmed().isEmpty())
+        return {};
+    const QDate date = QDate::fromString(text.trimmed(), QStringLiteral("dd.MM.yyyy"));
+    if (!date.isValid())
+        throw Error(QStringLiteral("Das Datum \"%1\" ist kein Datum TT.MM.JJJJ.").arg(text));
+    return date;
+}
+
 int periodIndexFromOption(const QString &text)
 {
     const QString option = text.trimmed();

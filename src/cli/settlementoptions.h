@@ -5,6 +5,7 @@
 #include "settlement/settlementtexts.h"
 #include "settlement/statementoutput.h"
 
+#include <QDate>
 #include <QString>
 #include <QStringList>
 #include <QTextStream>
@@ -40,6 +41,10 @@ std::optional<QString> takePathOption(QStringList &arguments, const QString &nam
 /// Whether flag \p name was given; it is taken out of \p arguments. Raises WrongCall when it is
 /// given twice.
 bool takeFlag(QStringList &arguments, const QString &name);
+
+/// A day written TT.MM.JJJJ; an empty text is no day (a null QDate). Raises prov::Error for
+/// anything else.
+QDate dayFromOption(const QString &text);
 
 /// Takes --year, --period, --address (when \p withAddress), --payout and --paid-invoices-only out of
 /// \p arguments; raises prov::Error for a value that is not understood.
