@@ -144,6 +144,15 @@ struct Rules
         return texts;
     }
 
+    // The entitled addresses by name, on the first.
+    std::unique_ptr<Table> representatives() const
+    {
+        auto rules = table(QString::fromLatin1(ProvItemsTableName));
+        rules->setIndexName(QStringLiteral("INFO"));
+        rules->first();
+        return rules;
+    }
+
     qsizetype journalSize() const { return readJournal(*connection).size(); }
 
     TestDatabase database;
@@ -223,11 +232,8 @@ private Q_SLOTS:
         QFETCH(QStringList, methodsAfter);
         QFETCH(QStringList, journalled);
         PREPARE(f);
-        Table rules(f.connection.get());
-        rules.setTableName(QString::fromLatin1(ProvItemsTableName));
-        rules.open();
-        rules.setIndexName(QStringLiteral("INFO"));
-        rules.first();
+        const auto representatives = f.representatives();
+        Table &rules = *representatives;
         RuleBook book(rules);
         const RuleWriter fixed = RepresentativeWriter(prvm_fix, 9, st_none);
         switch (action) {
@@ -288,10 +294,8 @@ private Q_SLOTS:
         PREPARE(f);
         const QStringList before = f.allRules();
         FailWritesTo(f.database, *f.connection, QString::fromLatin1(ProvItemsTableName));
-        Table rules(f.connection.get());
-        rules.setTableName(QString::fromLatin1(ProvItemsTableName));
-        rules.open();
-        rules.setIndexName(QStringLiteral("INFO"));
+        const auto representatives = f.representatives();
+        Table &rules = *representatives;
         rules.last();
         RuleBook book(rules);
         const RuleWriter fixed = RepresentativeWriter(prvm_fix, 9, st_none);
@@ -325,9 +329,8 @@ private Q_SLOTS:
     void storeIntoAllOfNoRules()
     {
         PREPARE(f);
-        Table rules(f.connection.get());
-        rules.setTableName(QString::fromLatin1(ProvItemsTableName));
-        rules.open();
+        const auto representatives = f.representatives();
+        Table &rules = *representatives;
         rules.emptyTable();
         RuleBook(rules).storeIntoAll(RepresentativeWriter(prvm_fix, 9, st_none));
         QVERIFY(rules.isEmpty());
@@ -339,9 +342,8 @@ private Q_SLOTS:
         PREPARE(f);
         f.addEntitled(0, QStringLiteral("noch nicht gespeichert"), prvm_fromSales, 5, st_none);
         f.addEntitled(0, QStringLiteral("auch ohne Adresse"), prvm_no, 0, st_none);
-        Table rules(f.connection.get());
-        rules.setTableName(QString::fromLatin1(ProvItemsTableName));
-        rules.open();
+        const auto representatives = f.representatives();
+        Table &rules = *representatives;
         QCOMPARE(RuleBook(rules).purgeRowsWithoutAddress(), 2);
         QCOMPARE(rules.recordCount(), 2);
         QVERIFY(!rules.filtered());
@@ -366,9 +368,8 @@ private Q_SLOTS:
         QFETCH(int, expected);
         PREPARE(f);
         const int id = entitled ? f.anders : inSource ? f.claasen : f.claasen + 100;
-        Table rules(f.connection.get());
-        rules.setTableName(QString::fromLatin1(ProvItemsTableName));
-        rules.open();
+        const auto representatives = f.representatives();
+        Table &rules = *representatives;
         auto addresses = f.table(QStringLiteral("Adressen"));
         addresses->setIndexName(QStringLiteral("ID"));
         QCOMPARE(int(RuleBook(rules).canAdd(QStringLiteral("ADRESS_ID"), id, *addresses)), expected);
