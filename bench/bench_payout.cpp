@@ -17,7 +17,6 @@
 #include "util/clock.h"
 #include "util/country.h"
 #include "util/error.h"
-#include "util/messages.h"
 
 #include <QCoreApplication>
 
@@ -37,9 +36,6 @@ int main(int argc, char *argv[])
     if (lengths.isEmpty())
         lengths = {1000, 5000, 20000, 50000};
     const QString year = QString::number(Clock::now().date().year() - 1);
-    // The question "Wirklich alles auf bezahlt setzen?" is answered yes.
-    bench::SilentYes answerYes;
-    setMessageHandler(&answerYes);
     try {
         loadCountrySettings();
         registerRuleClasses();

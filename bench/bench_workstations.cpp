@@ -36,7 +36,6 @@
 #include "util/clock.h"
 #include "util/country.h"
 #include "util/error.h"
-#include "util/messages.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -102,8 +101,6 @@ void changeRules(Connection &connection, const QList<int> &representatives, doub
 // Takes back every payout of \p representatives in \p year, row by row as the clerk would.
 void takeBackPayouts(Connection &connection, const QString &year, const QList<int> &representatives)
 {
-    bench::SilentYes answerYes;
-    setMessageHandler(&answerYes);
     SettlementEngine settlement;
     settlement.open(connection);
     settlement.setYearText(year);
@@ -116,7 +113,6 @@ void takeBackPayouts(Connection &connection, const QString &year, const QList<in
         for (rows.first(); !rows.eof(); rows.next())
             settlement.SetPaidOut(false, false);
     }
-    setMessageHandler(nullptr);
 }
 
 // A workstation: repeats its operation until the time is up; prints "operations errors
@@ -129,8 +125,6 @@ int workstation(const QStringList &arguments)
     const int representative = argumentValue(arguments, QStringLiteral("--address")).toInt();
     const QString year = argumentValue(arguments, QStringLiteral("--year"));
     QDeadlineTimer deadline(qint64(argumentValue(arguments, QStringLiteral("--seconds")).toDouble() * 1000));
-    bench::SilentYes answerYes;
-    setMessageHandler(&answerYes);
     registerRuleClasses();
     std::unique_ptr<Connection> connection = Connection::openLocation(argumentValue(arguments, QStringLiteral("--location")));
     loadSettingsFromConnection(*connection);
@@ -358,8 +352,6 @@ int coordinator(const QStringList &arguments)
     }
 
     // The final settlement against the records decoded from a plain query.
-    bench::SilentYes quiet;
-    setMessageHandler(&quiet);
     SettlementEngine settlement;
     settlement.open(*connection);
     settlement.setYearText(year);

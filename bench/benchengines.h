@@ -15,7 +15,6 @@
 #include "store/dialect.h"
 #include "util/country.h"
 #include "util/error.h"
-#include "util/messages.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -46,15 +45,6 @@ inline int runWithCopies(int argc, char *argv[], const QString &copyOption,
         return 1;
     }
 }
-
-/// Answers every question yes, as the payout command does, without printing it: a worker asked
-/// thousands of times would bury its real messages, which still go to standard error.
-class SilentYes : public StandardErrorMessageHandler
-{
-public:
-    SilentYes() : StandardErrorMessageHandler(true) {}
-    bool askHtmlQuestion(const QString &, const QString &, const QString &) override { return true; }
-};
 
 struct Engine
 {

@@ -5,6 +5,7 @@
 
 #include "rules/provisionsadressinfo.h"
 #include "rules/simplechannel.h"
+#include "util/error.h"
 
 namespace prov {
 
@@ -24,8 +25,11 @@ void DatabaseRuleSource::LoadAdressProvision(TProvisionsAdressInfo &settings, in
     try {
         settings.Adress_ID = adressID;
         RunSimpleChannel(getter, SourceComponent(&m_connection), &settings, 0, 0, QStringLiteral("Get"), 0, 0);
+    } catch (const Error &error) {
+        // Unreadable settings earn nothing.
+        m_problems.append(error.message());
     } catch (...) {
-        // Unreadable settings earn nothing; the opener of PROVITEMS has reported its own failure.
+        // As above, without a message of its own.
     }
 }
 
@@ -33,7 +37,12 @@ bool DatabaseRuleSource::OpenLineEntries()
 {
     if (!m_globalInfo)
         m_globalInfo = std::make_unique<TProvisionsGlobalInfo>();
-    m_globalInfo->OpenTables(m_connection);
+    try {
+        m_globalInfo->OpenTables(m_connection);
+    } catch (const Error &error) {
+        // A table that could not be opened finds nothing.
+        m_problems.append(error.message());
+    }
     return true;
 }
 
@@ -43,7 +52,13 @@ bool DatabaseRuleSource::FindLineProvision(const QString &articleIDText, int gro
 {
     if (!m_globalInfo)
         return false;
-    return m_globalInfo->FindLineProvision(articleIDText, groupNo, quantity, netUnitPrice, unitProfit, result);
+    try {
+        return m_globalInfo->FindLineProvision(articleIDText, groupNo, quantity, netUnitPrice, unitProfit, result);
+    } catch (const Error &error) {
+        // The line earns nothing.
+        m_problems.append(error.message());
+        return false;
+    }
 }
 
 } // namespace prov

@@ -5,6 +5,7 @@
 #include "rules/provisionsglobalinfo.h"
 
 #include <QString>
+#include <QStringList>
 #include <memory>
 
 namespace prov {
@@ -28,6 +29,9 @@ public:
     virtual bool FindLineProvision(const QString &articleIDText, int groupNo, double quantity,
                                    long double netUnitPrice, long double unitProfit,
                                    TProvisionsGlobalInfoResult &result) = 0;
+    /// The messages of rule tables that could not be read so far (what needed them earned
+    /// nothing), oldest first, for the caller to show.
+    virtual QStringList problems() const { return {}; }
 };
 
 /// The rules as they stand in the database: the settings through the registered command object
@@ -43,12 +47,15 @@ public:
     bool FindLineProvision(const QString &articleIDText, int groupNo, double quantity, long double netUnitPrice,
                            long double unitProfit, TProvisionsGlobalInfoResult &result) override;
 
+    QStringList problems() const override { return m_problems; }
+
     /// The open entry tables; nullptr before OpenLineEntries.
     TProvisionsGlobalInfo *GlobalInfo() const { return m_globalInfo.get(); }
 
 private:
     Connection &m_connection;
     std::unique_ptr<TProvisionsGlobalInfo> m_globalInfo;
+    QStringList m_problems;
 };
 
 } // namespace prov

@@ -10,6 +10,7 @@
 #include "store/settings.h"
 #include "suite/ordermodule.h"
 #include "util/error.h"
+#include "util/messages.h"
 #include "util/wrongcall.h"
 
 namespace prov::cli {
@@ -33,7 +34,10 @@ int runBook(const QStringList &arguments)
 
     registerRuleClasses();
     const std::unique_ptr<Connection> connection = openSettlementConnection(location, Access::ReadWrite);
-    const TAdressExInfo info = bookOrder(*connection, number, force);
+    QStringList problems;
+    const TAdressExInfo info = bookOrder(*connection, number, force, &problems);
+    for (const QString &problem : std::as_const(problems))
+        ShowHtmlMessage(problem);
     QTextStream out(stdout);
     out << "Auftrag " << number << " gebucht.\n";
     printOrderCommission(out, info, false);

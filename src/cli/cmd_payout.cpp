@@ -9,7 +9,6 @@
 #include "util/dates.h"
 #include "util/error.h"
 #include "util/wrongcall.h"
-#include "util/messages.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -25,18 +24,6 @@ QString usage()
     return QStringLiteral("provisions-cli payout DIR ") + selectionSynopsis(true)
         + QStringLiteral(" (--all [--only-paid-invoices] | --order NUMMER [--undo]) [--json]");
 }
-
-// The user asked for "all" on the command line: that is the answer to the question as well.
-class AnswerYes
-{
-public:
-    AnswerYes() : m_previous(&messageHandler()) { setMessageHandler(&m_handler); }
-    ~AnswerYes() { setMessageHandler(m_previous == &m_handler ? nullptr : m_previous); }
-
-private:
-    StandardErrorMessageHandler m_handler{true};
-    MessageHandler *m_previous;
-};
 
 // Moves the list to the one row of order number \p orderNumber; refuses when the number is not
 // listed or listed more than once (numbers of different document kinds may repeat).
@@ -125,8 +112,8 @@ int runPayout(const QStringList &commandArguments)
         QTextStream(stderr) << "Die Liste ist leer; es wurde nichts geändert.\n";
         return passedOverStatus();
     }
+    // "--all" is the user's answer to the question the window asks first.
     if (all) {
-        AnswerYes answer;
         engine.SetPaidOut(true, true);
     } else {
         selectOrderRow(engine, orderNumber);

@@ -11,6 +11,7 @@
 #include "suite/rebooking.h"
 #include "suite/rebooksums.h"
 #include "util/error.h"
+#include "util/messages.h"
 #include "util/wrongcall.h"
 
 #include <QElapsedTimer>
@@ -62,6 +63,8 @@ int runRebook(const QStringList &arguments)
         err.flush();
     });
 
+    for (const QString &problem : summary.problems)
+        ShowHtmlMessage(problem);
     QTextStream out(stdout);
     out << (dryRun ? "Probelauf, nichts geändert: " : "Neu gebucht: ") << summary.recomputed << " Belege neu berechnet, "
         << summary.changed << " geändert, " << summary.unchanged << " unverändert, " << summary.skippedPaidOut

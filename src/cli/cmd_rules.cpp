@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #include "cli/command.h"
+#include "cli/loadsettings.h"
 #include "cli/plainline.h"
 #include "cli/settlementoptions.h"
 #include "rules/rulesoverview.h"
@@ -39,7 +40,7 @@ int runRules(const QStringList &arguments)
     if (csvFile)
         CheckOutputPath(*csvFile);
     const std::unique_ptr<Connection> connection = Connection::openLocation(location, Access::ReadOnly);
-    loadSettingsFromConnection(*connection);
+    loadSettings(*connection);
     const QList<RuleOverviewRow> rows = ReadRulesOverview(*connection);
     if (csvFile) {
         OutputFile file(*csvFile);

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #include "cli/command.h"
+#include "cli/loadsettings.h"
 #include "cli/plainline.h"
 #include "store/connection.h"
 #include "store/settings.h"
@@ -61,7 +62,7 @@ int runSettings(const QStringList &arguments)
     }
     const std::unique_ptr<Connection> connection = Connection::openLocation(arguments.first(), Access::ReadOnly);
     TSettings settings;
-    loadSettingsFromConnection(*connection, settings);
+    loadSettings(*connection, settings);
     QTextStream out(stdout);
     printSettings(out, settings);
     return 0;

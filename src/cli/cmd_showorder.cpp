@@ -3,6 +3,7 @@
 
 #include "calc/adressexinfo.h"
 #include "cli/command.h"
+#include "cli/loadsettings.h"
 #include "cli/orderrecordoutput.h"
 #include "cli/settlementoptions.h"
 #include "store/connection.h"
@@ -34,7 +35,7 @@ int runShowOrder(const QStringList &arguments)
         throw WrongCall(QStringLiteral("Aufruf: %1").arg(Usage));
     const int number = orderNumber(rest.at(1));
     const std::unique_ptr<Connection> connection = Connection::openLocation(rest.at(0), Access::ReadOnly);
-    loadSettingsFromConnection(*connection);
+    loadSettings(*connection);
     bool readable = true;
     const TAdressExInfo record = ReadOrderRecord(*connection, number, &readable);
     // Cleared values would read as "no commission".

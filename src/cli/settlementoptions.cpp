@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/settlementoptions.h"
 
+#include "cli/loadsettings.h"
 #include "settlement/settlementengine.h"
 #include "settlement/settlementperiod.h"
 #include "store/connection.h"
@@ -10,7 +11,6 @@
 #include "util/wrongcall.h"
 #include "util/folders.h"
 #include "util/messages.h"
-
 
 namespace prov::cli {
 
@@ -136,13 +136,15 @@ QString takeLocation(QStringList &arguments, const QString &usage)
 std::unique_ptr<Connection> openSettlementConnection(const QString &location, Access access)
 {
     std::unique_ptr<Connection> connection = Connection::openLocation(location, access, Creation::ExistingOnly);
-    loadSettingsFromConnection(*connection);
+    loadSettings(*connection);
     return connection;
 }
 
 void openSettlement(SettlementEngine &engine, Connection &connection, const SettlementSelection &selection)
 {
     engine.open(connection);
+    if (const std::optional<Error> &error = engine.workTableError())
+        ShowHtmlMessage(error->message());
     if (!engine.workTable().isActive())
         throw Error(QStringLiteral("Die Provisionstabelle kann nicht angelegt werden."));
     engine.requireOrderFields();

@@ -16,8 +16,7 @@ void TProvisionsGet::Execute(const SourceComponent &source, TPersistent *dataObj
     if (command != QLatin1String("Get") || !settings)
         return;
     Table table;
-    if (!OpenProvItems(table, source.connection()))
-        return;
+    OpenProvItems(table, source.connection());
     try {
         table.setIndexName(QStringLiteral("ADRESS_ID"));
         if (SeekKey(table, QString::number(settings->Adress_ID), true))

@@ -8,7 +8,8 @@ namespace prov {
 
 /// Command object "TProvisionsGet": with the command "Get" (exact case) it reads the PROVITEMS row
 /// of the data object's Adress_ID into the data object (a TProvisionsAdressInfo), which stays
-/// unchanged when there is no row. Other commands do nothing; failures are swallowed.
+/// unchanged when there is no row. Other commands do nothing. A PROVITEMS that cannot be opened
+/// raises prov::Error (see OpenProvItems); a row that cannot be read is passed over.
 class TProvisionsGet : public TFZontuSimpleChannel
 {
 public:

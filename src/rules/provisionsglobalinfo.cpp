@@ -7,7 +7,6 @@
 #include "store/table.h"
 #include "util/clock.h"
 #include "util/error.h"
-#include "util/messages.h"
 
 namespace prov {
 
@@ -125,15 +124,14 @@ Table &TProvisionsGlobalInfo::GroupTable()
     return *m_groupTable;
 }
 
-bool TProvisionsGlobalInfo::CreateTables(Connection &connection)
+void TProvisionsGlobalInfo::CreateTables(Connection &connection)
 {
     try {
         CreateProvItemsGlobalTables(connection);
-        return true;
     } catch (const Error &error) {
-        ShowHtmlMessage(QStringLiteral("<B>Provisionstabellen(Global) können nicht eingerichtet werden:<BR></B>")
-                        + error.message());
-        return false;
+        throw Error(QStringLiteral("<B>Provisionstabellen(Global) können nicht eingerichtet werden:<BR></B>")
+                        + error.message(),
+                    error.code());
     }
 }
 
@@ -154,9 +152,10 @@ void TProvisionsGlobalInfo::OpenTables(Connection &connection)
         openIfPresent(*m_articleTable, ProvItemsGlobalTableName, QStringLiteral("ART_ID"));
         openIfPresent(*m_groupTable, ProvItemsGlobal2TableName, QStringLiteral("GRUP"));
     } catch (const Error &error) {
-        ShowHtmlMessage(QStringLiteral("Provisionstabellen[PROVITEMSGLOBAL.*  PROVITEMSGLOBAL2.*] können nicht "
-                                       "geöffnet werden:<BR><B>")
-                        + error.message());
+        throw Error(QStringLiteral("Provisionstabellen[PROVITEMSGLOBAL.*  PROVITEMSGLOBAL2.*] können nicht "
+                                   "geöffnet werden:<BR><B>")
+                        + error.message(),
+                    error.code());
     }
 }
 
@@ -182,9 +181,9 @@ bool TProvisionsGlobalInfo::FindLineProvision(const QString &articleIDText, int 
         return true;
     } catch (const Error &error) {
         result = TProvisionsGlobalInfoResult();
-        ShowHtmlMessage(QStringLiteral("<B>Provisionstabellen(Global) können nicht geöffnet werden:<BR></B>")
-                        + error.message());
-        return false;
+        throw Error(QStringLiteral("<B>Provisionstabellen(Global) können nicht geöffnet werden:<BR></B>")
+                        + error.message(),
+                    error.code());
     }
 }
 

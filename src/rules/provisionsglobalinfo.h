@@ -75,18 +75,20 @@ public:
     /// PROVITEMSGLOBAL2; open after OpenTables with index GRUP.
     Table &GroupTable();
 
-    /// Creates both tables when missing. On failure shows "<B>Provisionstabellen(Global) können
-    /// nicht eingerichtet werden:<BR></B>" with the error and returns false.
-    bool CreateTables(Connection &connection);
+    /// Creates both tables when missing. On failure raises prov::Error with "<B>Provisionstabellen(Global)
+    /// können nicht eingerichtet werden:<BR></B>" and the error's text.
+    void CreateTables(Connection &connection);
     /// Opens the tables that exist (a missing one stays closed, silently). Nothing happens when both
-    /// are open. On failure shows "Provisionstabellen[PROVITEMSGLOBAL.*  PROVITEMSGLOBAL2.*] können
-    /// nicht geöffnet werden:<BR><B>" with the error.
+    /// are open. On failure raises prov::Error with "Provisionstabellen[PROVITEMSGLOBAL.*
+    /// PROVITEMSGLOBAL2.*] können nicht geöffnet werden:<BR><B>" and the error's text; a table that
+    /// could not be opened stays closed.
     void OpenTables(Connection &connection);
 
     /// The entry for a line: the article's entry, else its group's. True when an entry was found,
     /// also an expired one (judged by today, Clock::now(): expired from TODATE + 1 day on).
-    /// Both tables must be open, else false. A failing lookup shows "<B>Provisionstabellen(Global)
-    /// können nicht geöffnet werden:<BR></B>" with the error and returns false with an empty result.
+    /// Both tables must be open, else false. A failing lookup empties \p result and raises
+    /// prov::Error with "<B>Provisionstabellen(Global) können nicht geöffnet werden:<BR></B>" and the
+    /// error's text.
     bool FindLineProvision(const QString &articleIDText, int groupNo, double quantity, long double netUnitPrice,
                            long double unitProfit, TProvisionsGlobalInfoResult &result);
 

@@ -6,7 +6,6 @@
 #include "rules/provisionsadressinfo.h"
 #include "store/table.h"
 #include "util/error.h"
-#include "util/messages.h"
 
 namespace prov {
 
@@ -36,19 +35,17 @@ void CreateProvItemsTable(Connection &connection)
     CreateTableIfMissing(connection, QString::fromLatin1(ProvItemsTableName), ProvItemsFields(), ProvItemsIndexes());
 }
 
-bool OpenProvItems(Table &table, Connection &connection)
+void OpenProvItems(Table &table, Connection &connection)
 {
     try {
         CreateProvItemsTable(connection);
         table.setConnection(&connection);
         table.setTableName(QStringLiteral("PROVITEMS.ADT"));
         table.open();
-        return table.isActive();
     } catch (const Error &error) {
-        ShowHtmlMessage(QStringLiteral("Provisionstabelle [PROVITEMS.*] kann nicht geöffnet werden:<BR><B>")
-                        + error.message());
+        throw Error(QStringLiteral("Provisionstabelle [PROVITEMS.*] kann nicht geöffnet werden:<BR><B>") + error.message(),
+                    error.code());
     }
-    return false;
 }
 
 void ReadProvItemsRow(DataSet &dataSet, TProvisionsAdressInfo &settings)

@@ -22,9 +22,9 @@ const IndexList &ProvItemsIndexes();
 
 /// Creates PROVITEMS when missing; raises prov::Error on failure.
 void CreateProvItemsTable(Connection &connection);
-/// Creates PROVITEMS when missing and opens \p table on it. On failure shows "Provisionstabelle
-/// [PROVITEMS.*] kann nicht geöffnet werden:<BR><B>" with the error and returns false.
-bool OpenProvItems(Table &table, Connection &connection);
+/// Creates PROVITEMS when missing and opens \p table on it. On failure raises prov::Error with
+/// "Provisionstabelle [PROVITEMS.*] kann nicht geöffnet werden:<BR><B>" and the error's text.
+void OpenProvItems(Table &table, Connection &connection);
 /// The current row into \p settings: COND (when not empty) through LoadFromStream, then ItemID
 /// from ID and Info from INFO. On an exception clears \p settings and passes it on.
 void ReadProvItemsRow(DataSet &dataSet, TProvisionsAdressInfo &settings);

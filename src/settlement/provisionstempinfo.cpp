@@ -5,7 +5,6 @@
 #include "store/connection.h"
 #include "store/tableappender.h"
 #include "util/error.h"
-#include "util/messages.h"
 
 namespace prov {
 
@@ -91,25 +90,13 @@ void TProvisionsTempInfo::CreatePROVTEMP1(Connection &connection)
     CreateTemporaryTable(connection, QString::fromLatin1(TableName), Fields(), Indexes());
 }
 
-bool TProvisionsTempInfo::CreateTableFiles(Connection &connection)
-{
-    try {
-        CreatePROVTEMP1(connection);
-        return true;
-    } catch (const Error &error) {
-        ShowHtmlMessage(ProvTempOpenErrorHeading() + error.message());
-        return false;
-    }
-}
-
 void TProvisionsTempInfo::Open(Connection &connection)
 {
     if (m_table.isActive())
         return;
     try {
         // Creating the private table anew is what empties a list left from before.
-        if (!CreateTableFiles(connection))
-            throw Error(QStringLiteral("Tabelle kann nicht erzeugt werden."));
+        CreatePROVTEMP1(connection);
         m_connection = &connection;
         m_table.setConnection(&connection);
         m_table.setTableName(QString::fromLatin1(TableName));
@@ -118,7 +105,7 @@ void TProvisionsTempInfo::Open(Connection &connection)
         m_table.first();
     } catch (const Error &error) {
         m_table.close();
-        ShowHtmlMessage(ProvTempOpenErrorHeading() + error.message());
+        throw Error(ProvTempOpenErrorHeading() + error.message(), error.code());
     }
 }
 

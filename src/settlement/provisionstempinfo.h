@@ -36,10 +36,9 @@ public:
     Table &table() { return m_table; }
 
     /// Makes the table ready and empty on \p connection, on its index "ID". Nothing happens when it
-    /// is open already. Failures are shown with ShowHtmlMessage; the table then stays closed.
+    /// is open already. A failure closes the table and raises prov::Error with its message after
+    /// ProvTempOpenErrorHeading().
     void Open(Connection &connection);
-    /// Creates the table anew on \p connection; shows the failure and returns false.
-    bool CreateTableFiles(Connection &connection);
     /// Creates the table anew on \p connection; raises prov::Error on failure.
     static void CreatePROVTEMP1(Connection &connection);
 

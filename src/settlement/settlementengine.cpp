@@ -52,7 +52,12 @@ void SettlementEngine::open(Connection &connection)
 {
     m_fields.reset();
     m_connection = &connection;
-    m_workTable.Open(connection);
+    m_workTableError.reset();
+    try {
+        m_workTable.Open(connection);
+    } catch (const Error &error) {
+        m_workTableError = error;
+    }
     m_orders.close();
     m_orders.setConnection(&connection);
     m_orders.setTableName(QStringLiteral("Auftraege.adt"));

@@ -9,12 +9,14 @@
 #include "settlement/settlementtexts.h"
 #include "store/memtable.h"
 #include "store/table.h"
+#include "util/error.h"
 
 #include <QHash>
 #include <QObject>
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace prov {
 
@@ -54,8 +56,11 @@ public:
 
     /// The screen is shown: makes the working table ready and empty, opens the order and address
     /// tables and fills the address list. Raises prov::Error when a suite table cannot be opened;
-    /// a working table that cannot be made is reported by itself (its messages).
+    /// a working table that cannot be made stays closed (the list empty), and workTableError()
+    /// says why, for the caller to show.
     void open(Connection &connection);
+    /// Why the last open() could not make the working table; empty when it could.
+    const std::optional<Error> &workTableError() const { return m_workTableError; }
     Connection *connection() const { return m_connection; }
     /// Raises prov::Error naming the first field of the order table a run reads that is missing
     /// (after open()): without it every order would read as one without commission.
@@ -117,9 +122,9 @@ public:
     /// The grid's text of a PROVTEMP1 value of the current row (see SettlementDisplayText).
     QString DisplayText(DataSet &row, const QString &field, bool forHint) override;
 
-    /// Marks the current row's order (or, with \p allRows, every listed order after the question
-    /// "Wirklich alles auf bezahlt setzen?") as paid out or takes the mark back, and recomputes the
-    /// net sums. With \p allRows and the option "Nur bezahlte Rechnungen auszahlen" ticked, rows whose
+    /// Marks the current row's order (or, with \p allRows, every listed order) as paid out or takes
+    /// the mark back, and recomputes the net sums. It asks nothing: the window asks the user first,
+    /// when payoutWouldMark(). With \p allRows and the option "Nur bezahlte Rechnungen auszahlen" ticked, rows whose
     /// invoice is not paid (ORGSTATUS != 4) are skipped, and orders already paid out keep their mark
     /// and note (when they were paid out); the single-row action never consults the option. Each
     /// order is found by its identity (ORGID) and read, changed and written in one transaction.
@@ -132,7 +137,10 @@ public:
     void SetPaidOut(bool value, bool allRows);
     /// What the last SetPaidOut marked itself (also when it failed part-way).
     const PayoutReport &payoutReport() const { return m_payoutReport; }
-    /// A test's view between listing and marking: \p hook runs after the question of SetPaidOut,
+    /// True when SetPaidOut would go to work: a complete list with rows. Otherwise it does nothing
+    /// or refuses the cancelled run's list, and a question before it would be in vain.
+    bool payoutWouldMark();
+    /// A test's view between listing and marking: \p hook runs when SetPaidOut starts marking,
     /// before its first order is read.
     void setBeforeMarkingHook(std::function<void()> hook) { m_beforeMarking = std::move(hook); }
     /// The caption of the single-row payout button for the current row ("Auszahlen" for an empty list).
@@ -170,6 +178,7 @@ private:
 
     Connection *m_connection = nullptr;
     TProvisionsTempInfo m_workTable;
+    std::optional<Error> m_workTableError;
     Table m_orders;
     Table m_addresses;
     MemTable m_addressList;

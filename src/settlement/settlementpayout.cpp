@@ -13,7 +13,6 @@
 #include "util/amounts.h"
 #include "util/clock.h"
 #include "util/error.h"
-#include "util/messages.h"
 
 #include <QMap>
 #include <optional>
@@ -128,6 +127,12 @@ SettlementEngine::PayoutRow SettlementEngine::currentPayoutRow()
             work.value(f.steuerIndex).toInt()};
 }
 
+bool SettlementEngine::payoutWouldMark()
+{
+    Table &work = workTable();
+    return m_fields && work.isActive() && !work.isEmpty() && !m_lastRunCancelled;
+}
+
 void SettlementEngine::SetPaidOut(bool value, bool allRows)
 {
     m_payoutReport = PayoutReport();
@@ -137,8 +142,6 @@ void SettlementEngine::SetPaidOut(bool value, bool allRows)
         return;
     if (m_lastRunCancelled)
         throw Error(CancelledRunText() + QStringLiteral(": erst nach einer vollständigen Abrechnung kann ausgezahlt werden."));
-    if (allRows && !AskHtmlQuestion(QStringLiteral("<B>Wirklich alles auf bezahlt setzen?")))
-        return;
     RequireFields(m_orders, {QStringLiteral("EXTB"), QStringLiteral("STATUS"), QStringLiteral("DataGrid_DM")});
     if (m_beforeMarking)
         m_beforeMarking();

@@ -11,7 +11,6 @@
 #include "util/country.h"
 #include "util/cp1252.h"
 #include "util/error.h"
-#include "util/messages.h"
 
 #include <QCollator>
 #include <algorithm>
@@ -272,7 +271,7 @@ void ReleaseGlobalSettings()
     instance.reset();
 }
 
-void LoadSettings(TSettings &settings, DataSet &setupTable, const QString &programFolder)
+QString LoadSettings(TSettings &settings, DataSet &setupTable, const QString &programFolder)
 {
     settings.TaxRate1 = 0;
     settings.TaxRate2 = 0;
@@ -284,11 +283,11 @@ void LoadSettings(TSettings &settings, DataSet &setupTable, const QString &progr
         if (setupTable.indexName() != QLatin1String("Ident"))
             setupTable.setIndexName(QStringLiteral("Ident"));
     } catch (const std::exception &error) {
-        ShowHtmlMessage(QStringLiteral("<B>Einstellungen Zugriffsfehler.</B><BR>") + errorText(error));
-        return;
+        return QStringLiteral("<B>Einstellungen Zugriffsfehler.</B><BR>") + errorText(error);
     }
 
     const DecimalsModeGuard decimalsMode;
+    QString problem;
     try {
         resetSettings(settings);
         settings.PrinterDefaults.load(programFolder);
@@ -300,11 +299,12 @@ void LoadSettings(TSettings &settings, DataSet &setupTable, const QString &progr
         settings.CapitalizeSearchText = readInteger(setupTable, IdentCapitalizeSearch, 0) == 1;
         readCompany(settings.Company, setupTable);
     } catch (const std::exception &error) {
-        ShowHtmlMessage(QStringLiteral("<B>Möglicher Fehler in der Datenbank:<BR></B>") + errorText(error)
-                        + QStringLiteral("<BR>Führen Sie das Datenbankdienstprogramm aus."));
+        problem = QStringLiteral("<B>Möglicher Fehler in der Datenbank:<BR></B>") + errorText(error)
+            + QStringLiteral("<BR>Führen Sie das Datenbankdienstprogramm aus.");
     }
     if (settings.AddressKinds.isEmpty())
         settings.AddressKinds = {QStringLiteral("Interessenten"), QStringLiteral("Kunden")};
+    return problem;
 }
 
 bool ReadSettingString(DataSet &setupTable, int ident, QString &value, const QString &defaultValue)
@@ -337,19 +337,20 @@ QString ReadDatabaseIdentity(DataSet &setupTable)
     return setupTable.fieldByName(QStringLiteral("stringItem")).asString();
 }
 
-void loadSettingsFromConnection(Connection &connection, TSettings &settings)
+QString loadSettingsFromConnection(Connection &connection, TSettings &settings)
 {
     Table setup(&connection);
     setup.setTableName(QStringLiteral("setup.ADT"));
     setup.open();
-    LoadSettings(settings, setup);
+    const QString problem = LoadSettings(settings, setup);
     settings.DatabaseIdentity = ReadDatabaseIdentity(setup);
     setup.close();
+    return problem;
 }
 
-void loadSettingsFromConnection(Connection &connection)
+QString loadSettingsFromConnection(Connection &connection)
 {
-    loadSettingsFromConnection(connection, GlobalSettings());
+    return loadSettingsFromConnection(connection, GlobalSettings());
 }
 
 } // namespace prov

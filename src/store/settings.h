@@ -114,10 +114,12 @@ TSettings *GlobalSettingsIfCreated();
 /// Releases the process-wide settings (program end, tests).
 void ReleaseGlobalSettings();
 
-/// Fills \p settings from the open setup table (see the rules in settings.cpp). Reports a setup
-/// table that cannot be prepared and a damaged database with ShowHtmlMessage; never raises.
+/// Fills \p settings from the open setup table (see the rules in settings.cpp); never raises and
+/// shows nothing. What could not be read comes back as the message for the caller to show (a setup
+/// table that cannot be prepared: "<B>Einstellungen Zugriffsfehler.</B><BR>...", a damaged database:
+/// "<B>Möglicher Fehler in der Datenbank:<BR></B>..."); empty when everything was read.
 /// \p programFolder locates TOVIK.INI (the program folder when empty).
-void LoadSettings(TSettings &settings, DataSet &setupTable, const QString &programFolder = {});
+QString LoadSettings(TSettings &settings, DataSet &setupTable, const QString &programFolder = {});
 
 /// Seeks \p ident on the index "Ident" (selected when another one is active).
 /// The row's stringItem in \p value and true; \p defaultValue and false when the row is missing.
@@ -129,9 +131,9 @@ bool ReadSettingLines(DataSet &setupTable, int ident, QStringList &lines, bool c
 QString ReadDatabaseIdentity(DataSet &setupTable);
 
 /// Opens "setup.ADT" on \p connection, loads \p settings and their DatabaseIdentity, closes it.
-/// Raises prov::Error when the setup table cannot be opened.
-void loadSettingsFromConnection(Connection &connection, TSettings &settings);
+/// Raises prov::Error when the setup table cannot be opened; returns what LoadSettings returns.
+QString loadSettingsFromConnection(Connection &connection, TSettings &settings);
 /// The same into GlobalSettings().
-void loadSettingsFromConnection(Connection &connection);
+QString loadSettingsFromConnection(Connection &connection);
 
 } // namespace prov

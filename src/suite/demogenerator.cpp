@@ -48,14 +48,14 @@ DemoSummary GenerateDemoData(Connection &connection, const DemoOptions &options,
     Transaction transaction(connection);
     createSuiteTables(connection);
     CreateProvItemsTable(connection);
-    if (!TProvisionsGlobalInfo().CreateTables(connection))
-        throw Error(QStringLiteral("<B>Die Provisionstabellen können nicht angelegt werden.</B>"));
+    TProvisionsGlobalInfo().CreateTables(connection);
     for (const char *table : {AdressenTableName, ArtikelMainTableName, AuftraegeTableName, ProvItemsTableName})
         requireEmpty(connection, table);
 
     const demo::Catalog catalog = demo::writeMasterData(connection, random, today, options.seed, options.addresses, options.articles);
     // The bookings convert and round with the settings just written.
-    loadSettingsFromConnection(connection);
+    if (const QString problem = loadSettingsFromConnection(connection); !problem.isEmpty())
+        throw Error(problem);
     ProvisionsRuleCache rules(connection);
 
     DemoSummary summary;

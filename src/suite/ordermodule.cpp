@@ -75,7 +75,7 @@ OrderTotals CalculateOrderCommission(ProvisionsRuleSource &rules, TAdressExInfo 
     return totals;
 }
 
-TAdressExInfo bookOrder(Connection &connection, int idOrder, bool force)
+TAdressExInfo bookOrder(Connection &connection, int idOrder, bool force, QStringList *problems)
 {
     // What tells a rule change is installed outside the booking's transaction.
     PrepareRuleCache(connection);
@@ -103,8 +103,10 @@ TAdressExInfo bookOrder(Connection &connection, int idOrder, bool force)
     }
 
     const TAdressExInfo previous = info;
-    const OrderTotals totals =
-        CalculateOrderCommission(*CurrentRules(connection, order.carried), info, order.pot, order.secondCurrency, order.lines);
+    const std::shared_ptr<ProvisionsRuleSource> rules = CurrentRules(connection, order.carried);
+    const OrderTotals totals = CalculateOrderCommission(*rules, info, order.pot, order.secondCurrency, order.lines);
+    if (problems)
+        *problems = rules->problems();
     // The calculation has taken the payout back; the note says so, as the payout marking would.
     if (paidOut) {
         info.ProvisionsPayInfo =

@@ -5,6 +5,7 @@
 #include "suite/ordercalculation.h"
 
 #include <QList>
+#include <QStringList>
 
 namespace prov {
 
@@ -45,7 +46,8 @@ OrderTotals CalculateOrderCommission(ProvisionsRuleSource &rules, TAdressExInfo 
 /// record in EXTB and the totals in WW_NETTO, MWST_BETRAG and BRUTTO, all in one transaction.
 /// Booking again replaces the commission and takes back a payout; a paid-out document is therefore
 /// refused (prov::Error) unless \p force. Raises prov::Error when the document is missing or is
-/// neither an invoice nor a credit note. Returns the stored record.
-TAdressExInfo bookOrder(Connection &connection, int idOrder, bool force);
+/// neither an invoice nor a credit note. Returns the stored record. Rule tables that could not be
+/// read (the lines that needed them earned nothing) go to \p problems as messages to show.
+TAdressExInfo bookOrder(Connection &connection, int idOrder, bool force, QStringList *problems = nullptr);
 
 } // namespace prov

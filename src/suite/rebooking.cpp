@@ -180,6 +180,7 @@ RebookSummary RebookPeriod(Connection &connection, const RebookSelection &select
             if (recomputed.Vertreter_Provision != document.record.Vertreter_Provision)
                 journalled.append(orderCommissionChange(JournalAction::Rebooked, document.order.number, document.record, recomputed));
         }
+        summary.problems += rules->problems();
         appendToJournal(connection, journalled);
         if (transaction)
             transaction->commit();

@@ -6,6 +6,7 @@
 
 #include <QMap>
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 namespace prov {
@@ -37,6 +38,7 @@ struct RebookSummary
     int skippedPaidOut = 0;
     int passedOver = 0; ///< documents whose stored record cannot be read: left as they are
     QMap<int, RebookSums> byRepresentative; ///< by VertreterID
+    QStringList problems; ///< rule tables that could not be read (what needed them earned nothing)
 };
 
 /// Recomputes the commission of every selected document that is not paid out, as booking it again

@@ -6,6 +6,7 @@
 
 #include "store/connection.h"
 #include "store/settings.h"
+#include "util/messages.h"
 #include "suitewindow/suitemainwindow.h"
 #include "util/error.h"
 
@@ -32,7 +33,9 @@ int main(int argc, char **argv)
         return 0;
     try {
         const std::unique_ptr<prov::Connection> connection = prov::Connection::openLocation(location);
-        prov::loadSettingsFromConnection(*connection);
+        // As the module's tools do: what could not be read is said on standard error.
+        if (const QString problem = prov::loadSettingsFromConnection(*connection); !problem.isEmpty())
+            prov::ShowHtmlMessage(problem);
         prov::suitewindow::SuiteMainWindow window(*connection, location, prov::GlobalSettings().DatabaseIdentity);
         window.show();
         return app.exec();

@@ -159,7 +159,7 @@ private Q_SLOTS:
         registerRuleClasses();
         m_connection = m_db.connect();
         CreateProvItemsTable(*m_connection);
-        QVERIFY(TProvisionsGlobalInfo().CreateTables(*m_connection));
+        QVERIFY_THROWS_NO_EXCEPTION(TProvisionsGlobalInfo().CreateTables(*m_connection));
         TSettings &settings = GlobalSettings();
         settings.AlternateCurrency.Enabled = true;
         settings.AlternateCurrency.Rate = 1.5583;
@@ -449,7 +449,7 @@ private Q_SLOTS:
         QVERIFY2(refusal.contains(QLatin1String(ProvItemsGlobal2TableName)), qPrintable(refusal));
         QCOMPARE(record.Vertreter_Provision, 999.0);
         QCOMPARE(record.ProvisionsInfo, QStringList{QStringLiteral("alte Zeile")});
-        QVERIFY(TProvisionsGlobalInfo().CreateTables(*m_connection));
+        QVERIFY_THROWS_NO_EXCEPTION(TProvisionsGlobalInfo().CreateTables(*m_connection));
     }
 };
 

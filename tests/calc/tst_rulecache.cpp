@@ -138,7 +138,7 @@ private Q_SLOTS:
         {
             const std::unique_ptr<Connection> writer = m_db->connect();
             RemoveTable(*writer, QString::fromLatin1(ProvItemsGlobalTableName));
-            QVERIFY(TProvisionsGlobalInfo().CreateTables(*writer));
+            QVERIFY_THROWS_NO_EXCEPTION(TProvisionsGlobalInfo().CreateTables(*writer));
         }
         const Bookings withoutArticleEntries = bookAll(*booker, m_numbers);
         QCOMPARE(withoutArticleEntries, bookAll(*m_db->connect(), m_numbers));
@@ -181,7 +181,7 @@ private Q_SLOTS:
             indexes.finish();
             for (const QString &drop : std::as_const(drops))
                 writer->execute(drop);
-            QVERIFY(TProvisionsGlobalInfo().CreateTables(*writer));
+            QVERIFY_THROWS_NO_EXCEPTION(TProvisionsGlobalInfo().CreateTables(*writer));
         }
         const Bookings withoutArticleEntries = bookAll(*booker, m_numbers);
         QCOMPARE(withoutArticleEntries, bookAll(*m_db->connect(), m_numbers));

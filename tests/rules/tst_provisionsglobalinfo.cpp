@@ -1,11 +1,13 @@
 // SPDX-FileCopyrightText: 2026 Provisions-Abrechnung developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
+#include "calc/provisionsrulesource.h"
 #include "common/recordingmessages.h"
 #include "common/testdatabase.h"
 #include "rules/provisionsglobalinfo.h"
 #include "store/table.h"
 #include "util/clock.h"
+#include "util/error.h"
 
 #include <QtTest/QTest>
 #include <memory>
@@ -38,7 +40,9 @@ struct GlobalFixture
         if (!db.isAvailable())
             return false;
         connection = db.connect();
-        return !createTables || info.CreateTables(*connection);
+        if (createTables)
+            info.CreateTables(*connection);
+        return true;
     }
 
     static void add(Table &table, const char *keyField, const Entry &entry)
@@ -260,12 +264,42 @@ private Q_SLOTS:
         f.addArticle({1, 1, 10, QDate(), QStringLiteral("A"), QStringLiteral("1")});
         TProvisionsGlobalInfoResult result;
         // Not a number on an integer key.
-        const bool found = f.info.FindLineProvision(QStringLiteral("eins"), 0, 1, 1, 1, result);
+        bool found = true;
+        QString raised;
+        try {
+            found = f.info.FindLineProvision(QStringLiteral("eins"), 0, 1, 1, 1, result);
+        } catch (const Error &error) {
+            found = false;
+            raised = error.message();
+        }
         QVERIFY(!found);
         QCOMPARE(result.Value, 0.0);
         QVERIFY(result.Text.isEmpty());
-        for (const QString &message : std::as_const(m_messages->shown))
-            QVERIFY(message.startsWith(QStringLiteral("<B>Provisionstabellen(Global) können nicht geöffnet werden:<BR></B>")));
+        QVERIFY(m_messages->shown.isEmpty());
+        if (!raised.isEmpty())
+            QVERIFY(raised.startsWith(QStringLiteral("<B>Provisionstabellen(Global) können nicht geöffnet werden:<BR></B>")));
+    }
+
+    // What a calculation cannot read is kept by the rule source for its caller to show; the line
+    // earns nothing and nothing is shown meanwhile.
+    void ruleSourceKeepsWhatCannotBeRead()
+    {
+        GlobalFixture f;
+        PROV_REQUIRE_DATABASE(f.db);
+        QVERIFY(f.prepare(false));
+        // Foreign tables of those names lack the keys the lookups need.
+        for (const char *name : {"PROVITEMSGLOBAL", "PROVITEMSGLOBAL2"})
+            CreateTableIfMissing(*f.connection, QString::fromLatin1(name), {{QStringLiteral("ID"), FieldType::AutoInc, 0}},
+                                 {{QStringLiteral("ID"), QStringLiteral("ID"), true}});
+        DatabaseRuleSource rules(*f.connection);
+        QVERIFY(rules.OpenLineEntries());
+        TProvisionsGlobalInfoResult result;
+        QVERIFY(!rules.FindLineProvision(QStringLiteral("1"), 0, 1, 1, 1, result));
+        QCOMPARE(result.Value, 0.0);
+        QVERIFY(m_messages->shown.isEmpty());
+        QCOMPARE(rules.problems().size(), 1);
+        QVERIFY(rules.problems().first().startsWith(
+            QStringLiteral("Provisionstabellen[PROVITEMSGLOBAL.*  PROVITEMSGLOBAL2.*] können nicht geöffnet werden:<BR><B>")));
     }
 
     void createFailureIsReported()
@@ -275,10 +309,14 @@ private Q_SLOTS:
         QVERIFY(f.prepare(false));
         CreateTableIfMissing(*f.connection, QStringLiteral("PROVITEMSGLOBAL2"), {{QStringLiteral("ID"), FieldType::AutoInc, 0}},
                              {{QStringLiteral("ID"), QStringLiteral("ID"), true}});
-        QVERIFY(!f.info.CreateTables(*f.connection));
-        QCOMPARE(m_messages->shown.size(), 1);
-        QVERIFY(m_messages->shown.first().startsWith(
-            QStringLiteral("<B>Provisionstabellen(Global) können nicht eingerichtet werden:<BR></B>")));
+        QString raised;
+        try {
+            f.info.CreateTables(*f.connection);
+        } catch (const Error &error) {
+            raised = error.message();
+        }
+        QVERIFY(m_messages->shown.isEmpty());
+        QVERIFY(raised.startsWith(QStringLiteral("<B>Provisionstabellen(Global) können nicht eingerichtet werden:<BR></B>")));
     }
 };
 

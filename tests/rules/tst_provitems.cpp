@@ -31,7 +31,8 @@ struct ProvItemsFixture
         if (!db.isAvailable())
             return false;
         connection = db.connect();
-        return OpenProvItems(table, *connection);
+        OpenProvItems(table, *connection);
+        return table.isActive();
     }
 
     // A row as the address screen stores it; returns its ID.
@@ -90,7 +91,8 @@ private Q_SLOTS:
         QVERIFY(m_messages->shown.isEmpty());
         // A second open on an existing table changes nothing.
         Table again;
-        QVERIFY(OpenProvItems(again, *f.connection));
+        QVERIFY_THROWS_NO_EXCEPTION(OpenProvItems(again, *f.connection));
+        QVERIFY(again.isActive());
     }
 
     void openFailureIsReported()
@@ -102,10 +104,17 @@ private Q_SLOTS:
         CreateTableIfMissing(*connection, QStringLiteral("PROVITEMS"), {{QStringLiteral("ID"), FieldType::AutoInc, 0}},
                              {{QStringLiteral("ID"), QStringLiteral("ID"), true}});
         Table table;
-        QVERIFY(!OpenProvItems(table, *connection));
-        QCOMPARE(m_messages->shown.size(), 1);
-        QVERIFY(m_messages->shown.first().startsWith(QStringLiteral("Provisionstabelle [PROVITEMS.*] kann nicht geöffnet werden:<BR><B>")));
-        QVERIFY(m_messages->shown.first().size() > 70);
+        QString message;
+        try {
+            OpenProvItems(table, *connection);
+        } catch (const Error &error) {
+            message = error.message();
+        }
+        QVERIFY(!table.isActive());
+        // Raised for the caller to show; nothing shown here.
+        QVERIFY(m_messages->shown.isEmpty());
+        QVERIFY(message.startsWith(QStringLiteral("Provisionstabelle [PROVITEMS.*] kann nicht geöffnet werden:<BR><B>")));
+        QVERIFY(message.size() > 70);
     }
 
     void rowRoundTrip()

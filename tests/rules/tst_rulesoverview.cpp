@@ -46,8 +46,7 @@ struct RulesFixture : SettlementFixture
         addAddressRule(QStringLiteral("Anna"), prvm_fix, 2.5, st_high);
         addAddressRule(QStringLiteral("Carl"), prvm_no, 0, st_low);
         TProvisionsGlobalInfo entries;
-        if (!entries.CreateTables(*connection))
-            return false;
+        entries.CreateTables(*connection);
         entries.OpenTables(*connection);
         addEntry(entries.ArticleTable(), "ART_ID", 7, pit_fixPerUnit, 0.5, QDate(2001, 1, 31), QStringLiteral("Schraube"),
                  QStringLiteral("S-1"));

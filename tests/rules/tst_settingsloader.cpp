@@ -150,7 +150,7 @@ private Q_SLOTS:
                           QStringLiteral("Ärzte")});
         f.addString(4000, QStringLiteral("1"));
         TSettings settings;
-        LoadSettings(settings, *f.setup);
+        QCOMPARE(LoadSettings(settings, *f.setup), QString());
         QCOMPARE(settings.DatabaseIdentity, QStringLiteral("DB-4711"));
         QCOMPARE(ReadDatabaseIdentity(*f.setup), QStringLiteral("DB-4711"));
         QCOMPARE(settings.TaxRate1, 19.0);
@@ -423,9 +423,10 @@ private Q_SLOTS:
         f.setup->close();
         countrySettings().DecimalsMode = 4;
         TSettings settings;
-        LoadSettings(settings, *f.setup);
-        QCOMPARE(m_messages->shown.size(), 1);
-        QVERIFY(m_messages->shown.first().startsWith(QStringLiteral("<B>Einstellungen Zugriffsfehler.</B><BR>")));
+        const QString problem = LoadSettings(settings, *f.setup);
+        // Said to the caller, shown by nobody here.
+        QVERIFY(m_messages->shown.isEmpty());
+        QVERIFY(problem.startsWith(QStringLiteral("<B>Einstellungen Zugriffsfehler.</B><BR>")));
         QVERIFY(settings.AddressKinds.isEmpty());
         QCOMPARE(settings.ArticleGroups.size(), 0);
         QCOMPARE(settings.TaxRate1, 0.0);
@@ -446,9 +447,8 @@ private Q_SLOTS:
         f.addString(4000, QStringLiteral("1"));
         countrySettings().DecimalsMode = 1;
         TSettings settings;
-        LoadSettings(settings, *f.setup);
-        QCOMPARE(m_messages->shown.size(), 1);
-        const QString message = m_messages->shown.first();
+        const QString message = LoadSettings(settings, *f.setup);
+        QVERIFY(m_messages->shown.isEmpty());
         QVERIFY(message.startsWith(QStringLiteral("<B>Möglicher Fehler in der Datenbank:<BR></B>")));
         QVERIFY(message.endsWith(QStringLiteral("<BR>Führen Sie das Datenbankdienstprogramm aus.")));
         QCOMPARE(settings.TaxRate1, 19.0);

@@ -103,7 +103,8 @@ private Q_SLOTS:
         QCOMPARE(f.orderRecord(data.unpaid).ProvisionsPayInfo, QString());
     }
 
-    void allRowsAnsweredNo()
+    // The engine asks nothing: the window asks before it calls (answered no, it does not call).
+    void allRowsAsksNothing()
     {
         SettlementFixture f;
         PROV_REQUIRE_DATABASE(f.database);
@@ -111,13 +112,15 @@ private Q_SLOTS:
         RecordingMessageHandler messages;
         messages.questionAnswers = {false};
         SettlementEngine engine;
+        QVERIFY(!engine.payoutWouldMark());
         QVERIFY(f.runSettlement(engine, {.payout = PayoutFilter::All}));
-        const QMap<int, QByteArray> before = f.storedRecords();
-        const QStringList sumLines = engine.sumLines();
+        QVERIFY(engine.payoutWouldMark());
+        engine.setPayOnlyPaidInvoices(false);
         engine.SetPaidOut(true, true);
-        QCOMPARE(messages.questions, QStringList{QStringLiteral("<B>Wirklich alles auf bezahlt setzen?")});
-        QCOMPARE(f.storedRecords(), before);
-        QCOMPARE(engine.sumLines(), sumLines);
+        QVERIFY(messages.questions.isEmpty());
+        QVERIFY(f.orderRecord(data.unpaid).Vertreter_Provision_IsClose);
+        QVERIFY(f.orderRecord(data.credit).Vertreter_Provision_IsClose);
+        QCOMPARE(engine.payoutReport().marked, engine.workTable().recordCount());
     }
 
     void allRows_data()

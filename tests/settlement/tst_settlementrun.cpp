@@ -112,6 +112,27 @@ private Q_SLOTS:
         QCOMPARE(again.table().recordCount(), 0);
     }
 
+    // A working table that cannot be made is one error for the caller, headed as every message
+    // about it; the table stays closed and nothing is shown on the way.
+    void workTableFailureIsOneError()
+    {
+        SettlementFixture f;
+        PROV_REQUIRE_DATABASE(f.database);
+        RecordingMessageHandler messages;
+        TProvisionsTempInfo work;
+        f.connection->disconnect();
+        QString raised;
+        try {
+            work.Open(*f.connection);
+        } catch (const Error &error) {
+            raised = error.message();
+        }
+        QVERIFY(raised.startsWith(ProvTempOpenErrorHeading()));
+        QVERIFY(raised.size() > ProvTempOpenErrorHeading().size());
+        QVERIFY(!work.table().isActive());
+        QVERIFY(messages.shown.isEmpty());
+    }
+
     void sortingBuildsTheIndexItNeeds()
     {
         SettlementFixture f;

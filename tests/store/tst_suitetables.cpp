@@ -82,7 +82,7 @@ private Q_SLOTS:
         createSuiteTables(*connection);
         CreateProvItemsTable(*connection);
         TProvisionsGlobalInfo global;
-        QVERIFY(global.CreateTables(*connection));
+        QVERIFY_THROWS_NO_EXCEPTION(global.CreateTables(*connection));
         createSuiteTables(*connection); // a second call leaves the tables alone
 
         const TableSchema *schema = connection->schema(table);
@@ -158,7 +158,7 @@ private Q_SLOTS:
         PROV_REQUIRE_DATABASE(db);
         auto connection = db.connect();
         Table provItems;
-        QVERIFY(OpenProvItems(provItems, *connection));
+        QVERIFY_THROWS_NO_EXCEPTION(OpenProvItems(provItems, *connection));
         for (int adress : {10, 1}) {
             TProvisionsAdressInfo stored;
             stored.ProvisionsMethode = adress == 1 ? prvm_fix : prvm_fromSales;
@@ -178,7 +178,7 @@ private Q_SLOTS:
 
         Clock::setFixedNow(QDateTime(QDate(2024, 3, 15), QTime(10, 0)));
         TProvisionsGlobalInfo global;
-        QVERIFY(global.CreateTables(*connection));
+        QVERIFY_THROWS_NO_EXCEPTION(global.CreateTables(*connection));
         global.OpenTables(*connection);
         appendRow(global.ArticleTable(), {{"ART_ID", 1}, {"TYPE", 1}, {"VALUE", 2.0}, {"TODATE", toDateTime(QDate(2024, 3, 15))},
                                           {"BZ", QStringLiteral("Säge")}, {"ARTN", QStringLiteral("S1")}});

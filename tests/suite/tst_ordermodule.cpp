@@ -138,7 +138,7 @@ private Q_SLOTS:
         m_connection = m_db->connect();
         createSuiteTables(*m_connection);
         CreateProvItemsTable(*m_connection);
-        QVERIFY(TProvisionsGlobalInfo().CreateTables(*m_connection));
+        QVERIFY_THROWS_NO_EXCEPTION(TProvisionsGlobalInfo().CreateTables(*m_connection));
         TSettings &settings = GlobalSettings();
         settings.AlternateCurrency.Enabled = true;
         settings.AlternateCurrency.Rate = 1.5583;

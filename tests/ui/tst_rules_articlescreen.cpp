@@ -33,7 +33,7 @@ struct ArticleRule
 void addRule(const RulesFixture &f, const ArticleRule &rule)
 {
     TProvisionsGlobalInfo tables;
-    QVERIFY(tables.CreateTables(*f.connection));
+    QVERIFY_THROWS_NO_EXCEPTION(tables.CreateTables(*f.connection));
     auto rows = f.table(QStringLiteral("PROVITEMSGLOBAL"));
     rows->append();
     rows->fieldByName(QStringLiteral("ART_ID")).setInteger(rule.articleID);

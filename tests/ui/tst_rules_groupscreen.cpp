@@ -23,7 +23,7 @@ namespace {
 void addGroupRule(const RulesFixture &f, int group, const QString &bz, int type, double value)
 {
     TProvisionsGlobalInfo tables;
-    QVERIFY(tables.CreateTables(*f.connection));
+    QVERIFY_THROWS_NO_EXCEPTION(tables.CreateTables(*f.connection));
     auto rows = f.table(QStringLiteral("PROVITEMSGLOBAL2"));
     rows->append();
     rows->fieldByName(QStringLiteral("GRUP")).setInteger(group);

@@ -39,7 +39,7 @@ void addRules(const RulesFixture &f, RuleScreen screen)
         return;
     }
     TProvisionsGlobalInfo tables;
-    QVERIFY(tables.CreateTables(*f.connection));
+    QVERIFY_THROWS_NO_EXCEPTION(tables.CreateTables(*f.connection));
     auto rows = f.table(tableOf(screen));
     for (int key : {2, 5}) {
         rows->append();

@@ -38,7 +38,7 @@ void addRules(Connection &connection)
     entitled.post();
 
     TProvisionsGlobalInfo entries;
-    QVERIFY(entries.CreateTables(connection));
+    QVERIFY_THROWS_NO_EXCEPTION(entries.CreateTables(connection));
     entries.OpenTables(connection);
     Table &articles = entries.ArticleTable();
     articles.append();

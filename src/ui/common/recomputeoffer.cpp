@@ -66,7 +66,10 @@ std::optional<RebookSummary> OfferRecompute(Connection &connection, const Rebook
         }
         if (!AskHtmlQuestion(question(preview, selection)))
             return std::nullopt;
-        return rebook(connection, selection, false);
+        RebookSummary summary = rebook(connection, selection, false);
+        for (const QString &problem : std::as_const(summary.problems))
+            ShowHtmlMessage(problem);
+        return summary;
     } catch (const Error &error) {
         ShowHtmlMessage(QStringLiteral("<B>%1:</B><BR>%2").arg(Heading, escapeMarkup(error.message())));
         return std::nullopt;

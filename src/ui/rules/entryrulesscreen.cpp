@@ -7,6 +7,7 @@
 #include "ui/rules/ruletexts.h"
 #include "ui/widgets/datagrid.h"
 #include "util/error.h"
+#include "util/messages.h"
 
 #include <QComboBox>
 #include <QHeaderView>
@@ -59,9 +60,18 @@ QList<DataSetColumn> ReadableColumns(QList<DataSetColumn> columns, const QTableV
 
 bool EntryRulesScreen::openRules(const QList<DataSetColumn> &columns, const QList<QWidget *> &addControls)
 {
-    if (!m_globalInfo.CreateTables(*connection()))
+    try {
+        m_globalInfo.CreateTables(*connection());
+    } catch (const Error &error) {
+        ShowHtmlMessage(error.message());
         return false;
-    m_globalInfo.OpenTables(*connection());
+    }
+    try {
+        m_globalInfo.OpenTables(*connection());
+    } catch (const Error &error) {
+        // The other kind's table may have failed: this screen still works when its own is open.
+        ShowHtmlMessage(error.message());
+    }
     Table &rules = m_kind.articles ? m_globalInfo.ArticleTable() : m_globalInfo.GroupTable();
     if (!rules.isActive())
         return false;

@@ -4,7 +4,6 @@
 #include "ui/rules/fsimpleadressprovisions.h"
 
 #include "rules/provitems.h"
-#include "ui/common/markup.h"
 #include "ui/common/prepareform.h"
 #include "ui/rules/rulecontrols.h"
 #include "ui/widgets/flatbutton.h"
@@ -98,10 +97,9 @@ bool TFSimpleAdressProvisionsClass::FormShow()
 {
     m_shown = true;
     try {
-        if (!OpenProvItems(AdsTableProv, SourceComponent.connection()))
-            return false;
+        OpenProvItems(AdsTableProv, SourceComponent.connection());
     } catch (const Error &error) {
-        ShowHtmlMessage(QStringLiteral("<B>Fehler: ") + escapeMarkup(error.message()));
+        ShowHtmlMessage(error.message());
         return false;
     }
     if (const auto *settings = dynamic_cast<const TProvisionsAdressInfo *>(DataObject))

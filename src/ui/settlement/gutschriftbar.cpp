@@ -97,6 +97,8 @@ void GutschriftBar::issueGutschrift()
         const std::unique_ptr<Connection> own = OwnConnection(*connection);
         SettlementEngine engine;
         engine.open(*own);
+        if (const std::optional<Error> &error = engine.workTableError())
+            throw *error;
         QList<GutschriftLine> lines = PaidOutCommissions(engine, adressId, yearText, periodIndex);
         GutschriftIssuer issuer(*own);
         einvoice::AddEInvoiceFiles(issuer);

@@ -75,6 +75,8 @@ void PayoutBar::setPaidOut(bool value, bool allRows)
         }))
         return;
     m_engine.setPayOnlyPaidInvoices(m_onlyPaid->isChecked());
+    if (allRows && m_engine.payoutWouldMark() && !AskHtmlQuestion(QStringLiteral("<B>Wirklich alles auf bezahlt setzen?")))
+        return;
     ShowingErrors(QStringLiteral("Auszahlung"), [&] { m_engine.SetPaidOut(value, allRows); });
     updatePayoutButton();
     Q_EMIT marked();

@@ -25,6 +25,7 @@
 #include "ui/widgets/datagrid.h"
 #include "ui/widgets/flatbutton.h"
 #include "util/error.h"
+#include "util/messages.h"
 #include "util/usermode.h"
 
 #include <QApplication>
@@ -327,6 +328,9 @@ void TFProv4::openSettlement()
     });
     if (!opened)
         return;
+    // The screen goes on with an empty list, as the message says.
+    if (const std::optional<Error> &error = m_engine->workTableError())
+        ShowHtmlMessage(error->message());
     ShowingErrors(QStringLiteral("Die Jahre der Aufträge können nicht gelesen werden"),
                   [this] { m_periodPage->fillYears(FirstSettlementYear(*connection())); });
     SetUpCommissionGrid(*m_commissionGrid, *m_engine);

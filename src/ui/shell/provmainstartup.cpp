@@ -93,8 +93,9 @@ bool TFProvMain::ConnectDatabase()
         ShowHtmlMessage(withReason(QStringLiteral("Verbindung zur Datenbank konnte nicht aufgebaut werden."), error.message()));
         return false;
     }
+    QString settingsProblem;
     try {
-        loadSettingsFromConnection(*m_connection);
+        settingsProblem = loadSettingsFromConnection(*m_connection);
     } catch (const std::exception &error) {
         m_connection.reset();
         RestoreDefaultCursor();
@@ -103,6 +104,9 @@ bool TFProvMain::ConnectDatabase()
                                    known ? known->message() : QString::fromLocal8Bit(error.what())));
         return false;
     }
+    // What could not be read keeps its default; the program goes on.
+    if (!settingsProblem.isEmpty())
+        ShowHtmlMessage(settingsProblem);
     if (m_connection->serverType() == ServerType::Remote) {
         m_sessionLoss = std::make_unique<SessionLossMessages>(*m_connection, [this] {
             setStatusText(QStringLiteral("Die Verbindung zum Datenbankserver ist unterbrochen."));
