@@ -5,6 +5,7 @@
 // journalled; a refused call changes nothing.
 
 #include "common/clirunner.h"
+#include "common/lockholder.h"
 #include "journal/journal.h"
 #include "rules/provisionsglobalinfo.h"
 #include "rules/rulekeeper.h"
@@ -174,6 +175,27 @@ private Q_SLOTS:
         const CliResult result = runCli(arguments);
         QCOMPARE(result.exitCode, exitCode);
         QVERIFY2(result.err.contains(message), qPrintable(result.err));
+        QCOMPARE(everyRule(*f.connection), before);
+        QVERIFY(readJournal(*f.connection).isEmpty());
+    }
+
+    void refusedWhileARuleScreenIsOpen()
+    {
+        if (LockHolder::program().isEmpty())
+            QSKIP("prov-lockholder is not built");
+        SettlementFixture f;
+        PROV_REQUIRE_DATABASE(f.database);
+        const int huber = f.addAddress(QStringLiteral("Eva"), QStringLiteral("Huber"));
+        f.addEntitled(huber, QStringLiteral("Eva Huber"), st_none, prvm_fromSales, 5);
+        const QByteArray before = everyRule(*f.connection);
+        // Another program's address screen holds the whole-table lock on the rules.
+        LockHolder screen;
+        QCOMPARE(screen.start(f.database.location(), QStringLiteral("PROVITEMS")), QStringLiteral("locked"));
+        const CliResult result =
+            runCli({"representative", f.database.location(), "--address", QString::number(huber), "--value", "9"});
+        QCOMPARE(result.exitCode, 1);
+        QVERIFY2(result.err.contains(QStringLiteral("gesperrt")), qPrintable(result.err));
+        QVERIFY(screen.finish());
         QCOMPARE(everyRule(*f.connection), before);
         QVERIFY(readJournal(*f.connection).isEmpty());
     }

@@ -4,6 +4,7 @@
 #include "ui/rules/rulecontrols.h"
 
 #include "rules/provisionstypes.h"
+#include "rules/rulebook.h"
 #include "ui/common/markup.h"
 #include "ui/widgets/dateedit.h"
 #include "ui/widgets/floatedit.h"
@@ -53,7 +54,8 @@ QLabel *createBoldLabel(const char *objectName, const QString &text, QWidget *pa
 FloatEdit *createValueEdit(const char *objectName, const QString &label, QWidget *parent)
 {
     auto *edit = new FloatEdit(QLatin1String(objectName), label, parent);
-    edit->setMaximumIntegerDigits(MaxValueDigits);
+    // As many digits as a rule takes.
+    edit->setMaximumIntegerDigits(MaxRuleValueDigits);
     edit->setPlaceholderText(QStringLiteral("Wert oder %"));
     edit->setMinimumWidth(edit->fontMetrics().horizontalAdvance(QStringLiteral("-9.999.999,00")) + 16);
     edit->setValue(0.0);

@@ -33,9 +33,6 @@ QComboBox *createChoiceCombo(const char *objectName, const QString &label, QWidg
 /// An end date without weekday that shows "immer gültig" when empty.
 DateEdit *createEndDateEdit(const char *objectName, const QString &label, QWidget *parent);
 
-/// The digits before the decimal separator a value edit takes.
-inline constexpr int MaxValueDigits = 7;
-
 /// The value an edit shows, also while it is still being typed; 0 when empty.
 double EditedValue(const FloatEdit *edit);
 /// The date an edit shows, also while it is still being typed; 0 when empty.
