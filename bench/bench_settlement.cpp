@@ -51,7 +51,7 @@ int baselinePart(Connection &connection, const QString &year, bench::Stopwatch &
     orders.setTableName(QStringLiteral("Auftraege.adt"));
     orders.open();
     watch.restart();
-    orders.setFilter(SettlementOrderFilter(false, SettlementPeriodBounds(year, 0)));
+    orders.setFilter(SettlementOrderTerm(false, SettlementPeriodBounds(year, 0)));
     orders.setFiltered(true);
     orders.setIndexName(QStringLiteral("DATE"));
     TAdressExInfo record;

@@ -63,7 +63,7 @@ QList<Order> invoicesOfYear(Connection &connection, const QString &year)
     Table table(&connection);
     table.setTableName(QString::fromLatin1(AuftraegeTableName));
     table.open();
-    table.setFilter(SettlementOrderFilter(false, SettlementPeriodBounds(year, 0)));
+    table.setFilter(SettlementOrderTerm(false, SettlementPeriodBounds(year, 0)));
     table.setFiltered(true);
     for (table.first(); !table.eof(); table.next()) {
         TAdressExInfo info;

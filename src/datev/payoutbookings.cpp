@@ -108,9 +108,8 @@ PayoutCollection CollectPayoutBookings(Connection &connection, const PayoutSelec
     orders.setTableName(QStringLiteral("Auftraege"));
     orders.open();
     orders.setIndexName(QStringLiteral("DATE"));
-    orders.setFilter(QStringLiteral("(") + SettlementStatusCondition(false) + QStringLiteral(" OR ")
-                     + SettlementStatusCondition(true) + QStringLiteral(") AND (DATE<=\"")
-                     + DateToDisplayText(toDateTime(selection.to)) + QStringLiteral("\")"));
+    orders.setFilter((SettlementStatusTerm(false) || SettlementStatusTerm(true))
+                     && FilterTerm::compare(QStringLiteral("DATE"), FilterNode::Op::LessEqual, selection.to));
     orders.setFiltered(true);
     const int idField = orders.fieldIndex(QStringLiteral("ID"));
     const int dateField = orders.fieldIndex(QStringLiteral("DATE"));

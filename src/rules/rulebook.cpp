@@ -9,6 +9,7 @@
 #include "rules/rulejournal.h"
 #include "rules/rulenames.h"
 #include "store/connection.h"
+#include "store/filterterm.h"
 #include "store/table.h"
 #include "util/error.h"
 
@@ -209,7 +210,7 @@ int RuleBook::purgeRowsWithoutAddress()
     int removed = 0;
     try {
         Transaction transaction(*m_rules.connection());
-        m_rules.setFilter(QStringLiteral("Adress_ID=NULL"));
+        m_rules.setFilter(FilterTerm::isNull(QStringLiteral("Adress_ID")));
         m_rules.setFiltered(true);
         for (; !m_rules.isEmpty(); ++removed)
             m_rules.remove();

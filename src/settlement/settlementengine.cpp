@@ -198,7 +198,7 @@ void SettlementEngine::runOrders(const QString &selectionInfo, int selection)
     // Ordered first, so that the filter's own positioning runs the same statement as the walk.
     m_orders.setIndexName(QStringLiteral("DATE"));
     try {
-        m_orders.setFilter(SettlementOrderFilter(m_onlyPaidInvoices, period));
+        m_orders.setFilter(SettlementOrderTerm(m_onlyPaidInvoices, period));
         m_orders.setFiltered(true);
     } catch (const Error &) {
         // The previous filter stays in force.
@@ -258,8 +258,10 @@ int SettlementEngine::countUndatedOrders(const std::function<bool(const TAdressE
 {
     // No date, or a stored text that is none (it sorts before the first or after the last day).
     const QString tableName = QStringLiteral("Auftraege");
-    const QString filter = SettlementStatusCondition(m_onlyPaidInvoices)
-        + QStringLiteral(" AND (DATE = NULL OR DATE < \"01.01.0001\" OR DATE >= \"01.01.%1\")").arg(LastListableYear + 1);
+    const QString date = QStringLiteral("DATE");
+    const FilterTerm filter = SettlementStatusTerm(m_onlyPaidInvoices)
+        && (FilterTerm::isNull(date) || FilterTerm::compare(date, FilterNode::Op::Less, QDate(1, 1, 1))
+            || FilterTerm::compare(date, FilterNode::Op::GreaterEqual, QDate(LastListableYear + 1, 1, 1)));
     // Counted first, which the date index answers at once: there are usually none, and a table
     // positioned on such a filter reads every order to find that out.
     if (CountFilteredRecords(*m_connection, tableName, filter) == 0)

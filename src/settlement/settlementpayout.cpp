@@ -8,6 +8,7 @@
 
 #include "store/blob.h"
 #include "store/connection.h"
+#include "store/filterterm.h"
 #include "store/rowsbyid.h"
 #include "store/tableupdater.h"
 #include "util/amounts.h"
@@ -240,7 +241,7 @@ QHash<int, SettlementEngine::StoredOrder> SettlementEngine::readOrders(const QLi
     for (const PayoutRow &row : batch)
         ids.append(row.orgId);
     // The orders as the list's own filter finds them, as one by one.
-    const QString listed = m_orders.filtered() ? m_orders.filter() : QString();
+    const FilterTerm listed = m_orders.filtered() ? m_orders.filterTerm() : FilterTerm();
     QHash<int, StoredOrder> orders;
     for (const QVariantList &order :
          ReadRowsById(*m_connection, m_orders.tableName(), ids, listed,

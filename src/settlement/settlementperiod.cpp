@@ -50,12 +50,11 @@ SettlementPeriod SettlementPeriodBounds(const QString &yearText, int periodIndex
     return period;
 }
 
-QString SettlementDateCondition(const SettlementPeriod &period)
+FilterTerm SettlementDateTerm(const SettlementPeriod &period)
 {
     if (period.ignored)
         return {};
-    return QStringLiteral(" AND (DATE<=\"") + DateToDisplayText(period.upper) + QStringLiteral("\") and (DATE>=\"")
-        + DateToDisplayText(period.lower) + QStringLiteral("\")");
+    return FilterTerm::dayRange(QStringLiteral("DATE"), toQDate(period.lower), toQDate(period.upper));
 }
 
 QString SettlementPeriodText(const SettlementPeriod &period)
@@ -66,17 +65,15 @@ QString SettlementPeriodText(const SettlementPeriod &period)
         + DateToDisplayText(period.upper);
 }
 
-QString SettlementStatusCondition(bool onlyPaidInvoices)
+FilterTerm SettlementStatusTerm(bool onlyPaidInvoices)
 {
-    const QString s = onlyPaidInvoices ? QStringLiteral("6") : QStringLiteral("2");
-    return QStringLiteral("((POT=") + QStringLiteral("5") + QStringLiteral(" OR POT=") + QStringLiteral("1")
-        + QStringLiteral(")") + QStringLiteral(" AND ( STATUS=") + s + QStringLiteral(" OR  STATUS=")
-        + QStringLiteral("4") + QStringLiteral("))");
+    return FilterTerm::anyOf(QStringLiteral("POT"), {5, 1})
+        && FilterTerm::anyOf(QStringLiteral("STATUS"), {onlyPaidInvoices ? 6 : 2, 4});
 }
 
-QString SettlementOrderFilter(bool onlyPaidInvoices, const SettlementPeriod &period)
+FilterTerm SettlementOrderTerm(bool onlyPaidInvoices, const SettlementPeriod &period)
 {
-    return SettlementStatusCondition(onlyPaidInvoices) + SettlementDateCondition(period);
+    return SettlementStatusTerm(onlyPaidInvoices) && SettlementDateTerm(period);
 }
 
 } // namespace prov

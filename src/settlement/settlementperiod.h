@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "store/filterterm.h"
 #include "util/dates.h"
 
 #include <QString>
@@ -37,15 +38,15 @@ inline constexpr int LastListableYear = 9998;
 /// A period index outside the list counts as "Ganzes Jahr".
 SettlementPeriod SettlementPeriodBounds(const QString &yearText, int periodIndex);
 
-/// " AND (DATE<=\"<upper>\") and (DATE>=\"<lower>\")", empty for an ignored year.
-QString SettlementDateCondition(const SettlementPeriod &period);
+/// The days lower through upper of DATE; no filter for an ignored year.
+FilterTerm SettlementDateTerm(const SettlementPeriod &period);
 /// "Bereich vom <lower> bis <upper>", empty for an ignored year.
 QString SettlementPeriodText(const SettlementPeriod &period);
 /// The status condition of the order filter: paid invoices and credit notes, with the unpaid ones
 /// while the toggle "Nur bezahlte Aufträge" is up, with the cancelled ones while it is down
-/// (\p onlyPaidInvoices).
-QString SettlementStatusCondition(bool onlyPaidInvoices);
-/// The whole order filter: status condition followed by the date condition.
-QString SettlementOrderFilter(bool onlyPaidInvoices, const SettlementPeriod &period);
+/// (\p onlyPaidInvoices): POT 5 or 1, STATUS 2 (6 with \p onlyPaidInvoices) or 4.
+FilterTerm SettlementStatusTerm(bool onlyPaidInvoices);
+/// The whole order filter: the status condition and the date condition.
+FilterTerm SettlementOrderTerm(bool onlyPaidInvoices, const SettlementPeriod &period);
 
 } // namespace prov

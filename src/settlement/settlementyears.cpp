@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "settlement/settlementyears.h"
 
+#include "store/filterterm.h"
 #include "store/table.h"
 #include "util/dates.h"
 
@@ -14,7 +15,8 @@ std::optional<int> FirstSettlementYear(Connection &connection)
     orders.open();
     orders.setIndexName(QStringLiteral("DATE"));
     // Orders without a date sort first and belong to no year.
-    orders.setFilter(QStringLiteral("(POT=5 OR POT=1) AND DATE>=\"01.01.1900\""));
+    orders.setFilter(FilterTerm::anyOf(QStringLiteral("POT"), {5, 1})
+                     && FilterTerm::compare(QStringLiteral("DATE"), FilterNode::Op::GreaterEqual, QDate(1900, 1, 1)));
     orders.setFiltered(true);
     orders.first();
     if (orders.eof())

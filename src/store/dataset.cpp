@@ -5,6 +5,7 @@
 
 #include "store/datevalues.h"
 #include "store/fieldvalues.h"
+#include "store/filterterm.h"
 #include "store/table.h"
 #include "util/cp1252.h"
 #include "util/error.h"
@@ -58,7 +59,24 @@ void DataSet::setIndexName(const QString &tag)
 
 void DataSet::setFilter(const QString &expression)
 {
-    m_filter = expression;
+    applyFilter(FilterTerm::parsed(expression), expression);
+}
+
+void DataSet::setFilter(const FilterTerm &term)
+{
+    applyFilter(term, QString());
+}
+
+const FilterTerm &DataSet::filterTerm() const
+{
+    static const FilterTerm none;
+    return m_filterTerm ? *m_filterTerm : none;
+}
+
+void DataSet::applyFilter(const FilterTerm &term, const QString &text)
+{
+    m_filterTerm = std::make_shared<const FilterTerm>(term);
+    m_filter = text;
 }
 
 void DataSet::setFiltered(bool filtered)

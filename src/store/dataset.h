@@ -10,8 +10,11 @@
 #include <QStringList>
 #include <QVariant>
 #include <functional>
+#include <memory>
 
 namespace prov {
+
+class FilterTerm;
 
 class DataSet;
 
@@ -103,8 +106,13 @@ public:
     virtual void setIndexName(const QString &tag);
     QString indexName() const { return m_indexName; }
     /// A filter text that does not parse raises prov::Error and leaves the previous filter in force.
-    virtual void setFilter(const QString &expression);
+    void setFilter(const QString &expression);
+    /// A filter that code makes; filter() is then empty. One that does not fit the fields raises
+    /// prov::Error and leaves the previous filter in force.
+    void setFilter(const FilterTerm &term);
     QString filter() const { return m_filter; }
+    /// The filter in force: the text's or the one made by code.
+    const FilterTerm &filterTerm() const;
     virtual void setFiltered(bool filtered);
     bool filtered() const { return m_filtered; }
 
@@ -161,12 +169,16 @@ protected:
     /// A value set through the dataset interface, checked and typed for \p field; texts cut to size.
     static QVariant normalizedValue(const FieldDefinition &field, const QVariant &value);
     void requireEditState() const;
+    /// Puts \p term in force, \p text being its text (empty for one made by code); a subclass
+    /// binds it to its fields first.
+    virtual void applyFilter(const FilterTerm &term, const QString &text);
 
     State m_state = State::Inactive;
     bool m_eof = true;
     bool m_bof = true;
     QString m_indexName;
     QString m_filter;
+    std::shared_ptr<const FilterTerm> m_filterTerm;
     bool m_filtered = false;
     bool m_modified = false;
 

@@ -25,7 +25,7 @@ struct FilterNode
     enum class ValueKind { Null, Empty, Scalar, Day, Pattern };
 
     Kind kind = Kind::Compare;
-    std::vector<std::unique_ptr<FilterNode>> children;
+    std::vector<std::shared_ptr<const FilterNode>> children;
     int field = -1;
     Op op = Op::Equal;
     ValueKind valueKind = ValueKind::Scalar;
@@ -40,10 +40,13 @@ class Filter
 {
 public:
     Filter() = default;
+    /// The filter of the tree \p root (FilterTerm makes them); none when null.
+    explicit Filter(std::shared_ptr<const FilterNode> root) : m_root(std::move(root)) {}
     /// Raises prov::Error with a message naming the fault.
     static Filter parse(const QString &text, const FieldList &fields);
 
     bool isEmpty() const { return !m_root; }
+    const std::shared_ptr<const FilterNode> &root() const { return m_root; }
 
     /// A WHERE condition with one '?' per bound value; \p columns are the quoted column names.
     struct Sql

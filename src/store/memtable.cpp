@@ -4,6 +4,7 @@
 #include "store/memtable.h"
 
 #include "store/filter.h"
+#include "store/filterterm.h"
 #include "store/memtablerows.h"
 #include "util/cp1252.h"
 #include "util/error.h"
@@ -79,7 +80,7 @@ void MemTable::open()
 {
     if (isActive())
         return;
-    d->filter = Filter::parse(m_filter, d->fields);
+    d->filter = filterTerm().bind(d->fields);
     d->viewDirty = true;
     m_state = State::Browse;
     m_modified = false;
@@ -241,13 +242,13 @@ void MemTable::setIndexName(const QString &tag)
         notifyChanged();
 }
 
-void MemTable::setFilter(const QString &expression)
+void MemTable::applyFilter(const FilterTerm &term, const QString &text)
 {
-    Filter filter = Filter::parse(expression, d->fields);
+    Filter filter = term.bind(d->fields);
     if (isActive())
         checkBrowseMode();
     d->filter = filter;
-    DataSet::setFilter(expression);
+    DataSet::applyFilter(term, text);
     d->viewDirty = true;
     if (isActive() && m_filtered) {
         notifyChanged();

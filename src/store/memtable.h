@@ -29,7 +29,6 @@ public:
     int recordNumber() override;
     bool moveToRecord(int number) override;
     void setIndexName(const QString &tag) override;
-    void setFilter(const QString &expression) override;
     void setFiltered(bool filtered) override;
     void insert() override;
     void append() override;
@@ -48,6 +47,9 @@ public:
     void saveToFile(const QString &path) const;
     /// Replaces the rows; raises prov::Error with a clear message on a damaged file, keeping the old rows.
     void loadFromFile(const QString &path);
+
+protected:
+    void applyFilter(const FilterTerm &term, const QString &text) override;
 
 private:
     struct Private;

@@ -7,11 +7,11 @@
 namespace prov {
 
 class Connection;
+class FilterTerm;
 
-/// The number of rows of \p tableName that the filter \p filter (as Table::setFilter takes it)
-/// finds, without positioning on any: an open table positions on its first row in its order, which
+/// The number of rows of \p tableName that \p filter finds, without positioning on any: an open table positions on its first row in its order, which
 /// reads every row when the order's index cannot narrow the filter and no row matches. Raises
 /// prov::Error for a missing table or a filter that does not parse.
-int CountFilteredRecords(Connection &connection, const QString &tableName, const QString &filter);
+int CountFilteredRecords(Connection &connection, const QString &tableName, const FilterTerm &filter);
 
 } // namespace prov

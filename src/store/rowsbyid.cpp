@@ -6,6 +6,7 @@
 #include "store/connection.h"
 #include "store/dialect.h"
 #include "store/filter.h"
+#include "store/filterterm.h"
 #include "store/statement.h"
 #include "util/error.h"
 
@@ -19,7 +20,7 @@ constexpr int IdsPerStatement = 256;
 } // namespace
 
 QList<QVariantList> ReadRowsById(Connection &connection, const QString &tableName, const QList<int> &ids,
-                                 const QString &filter, const QStringList &fields)
+                                 const FilterTerm &filter, const QStringList &fields)
 {
     const TableSchema *schema = connection.schema(tableName);
     if (!schema)
@@ -41,7 +42,7 @@ QList<QVariantList> ReadRowsById(Connection &connection, const QString &tableNam
     QStringList columns;
     for (const FieldDefinition &field : schema->fields)
         columns.append(dialect.quoteName(field.name));
-    const Filter::Sql condition = Filter::parse(filter, schema->fields).toSql(dialect, schema->fields, columns);
+    const Filter::Sql condition = filter.bind(schema->fields).toSql(dialect, schema->fields, columns);
     const QString id = columns.at(idField);
 
     // Kept by the connection for the next call: a payout reads the same statement per transaction.

@@ -7,6 +7,7 @@
 #include "store/dialect.h"
 #include "store/fieldvalues.h"
 #include "store/filter.h"
+#include "store/filterterm.h"
 #include "store/tablecursor.h"
 #include "store/tablewriter.h"
 #include "util/error.h"
@@ -116,7 +117,7 @@ void Table::open()
     d->dialect = &d->connection->dialect();
     auto cursor = std::make_unique<TableCursor>(*d->connection, d->schema);
     cursor->setOrder(d->orderOf(m_indexName));
-    d->filter = Filter::parse(m_filter, d->schema.fields);
+    d->filter = filterTerm().bind(d->schema.fields);
     d->cursor = std::move(cursor);
     d->writer = std::make_unique<TableWriter>(*d->connection, d->schema, *d->cursor);
     d->applyFilter(m_filtered);
@@ -351,13 +352,13 @@ void Table::setIndexName(const QString &tag)
         notifyChanged();
 }
 
-void Table::setFilter(const QString &expression)
+void Table::applyFilter(const FilterTerm &term, const QString &text)
 {
     if (isActive()) {
-        Filter filter = Filter::parse(expression, d->schema.fields);
+        Filter filter = term.bind(d->schema.fields);
         checkBrowseMode();
         d->filter = filter;
-        DataSet::setFilter(expression);
+        DataSet::applyFilter(term, text);
         if (m_filtered) {
             d->applyFilter(true);
             notifyChanged();
@@ -365,7 +366,7 @@ void Table::setFilter(const QString &expression)
         }
         return;
     }
-    DataSet::setFilter(expression);
+    DataSet::applyFilter(term, text);
 }
 
 void Table::setFiltered(bool filtered)

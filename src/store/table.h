@@ -40,7 +40,6 @@ public:
     int recordNumber() override;
     bool moveToRecord(int number) override;
     void setIndexName(const QString &tag) override;
-    void setFilter(const QString &expression) override;
     void setFiltered(bool filtered) override;
     void insert() override;
     void append() override;
@@ -67,6 +66,9 @@ public:
     bool lockTable();
     void unlockTable();
     bool isLocked() const;
+
+protected:
+    void applyFilter(const FilterTerm &term, const QString &text) override;
 
 private:
     struct Private;

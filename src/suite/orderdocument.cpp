@@ -3,6 +3,7 @@
 #include "suite/orderdocument.h"
 
 #include "store/connection.h"
+#include "store/filterterm.h"
 #include "store/table.h"
 #include "suite/printengine.h"
 #include "suite/suiteschema.h"
@@ -77,7 +78,7 @@ public:
         if (document.addressLines.isEmpty() && !orderAddressName.trimmed().isEmpty())
             document.addressLines.append(orderAddressName.trimmed());
 
-        m_lines.setFilter(QStringLiteral("AUFTRAG_ID=%1").arg(orderId));
+        m_lines.setFilter(FilterTerm::equal(QStringLiteral("AUFTRAG_ID"), orderId));
         m_lines.setFiltered(true);
         for (m_lines.first(); !m_lines.eof(); m_lines.next()) {
             document.lines.append({m_lines.fieldByName(QStringLiteral("POS")).asInteger(),

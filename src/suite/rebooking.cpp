@@ -7,6 +7,7 @@
 #include "calc/commissionjournal.h"
 #include "calc/provisionsrulecache.h"
 #include "store/connection.h"
+#include "store/filterterm.h"
 #include "store/table.h"
 #include "suite/bookingstatements.h"
 #include "suite/ordermodule.h"
@@ -54,7 +55,9 @@ void readLines(Table &positions, const QHash<int, int> &groups, QList<Document> 
     for (Document &document : documents)
         byId.insert(document.order.id, &document);
     QHash<int, QList<NumberedLine>> lines;
-    positions.setFilter(QStringLiteral("AUFTRAG_ID>=%1 AND AUFTRAG_ID<=%2").arg(documents.first().order.id).arg(documents.last().order.id));
+    const QString order = QStringLiteral("AUFTRAG_ID");
+    positions.setFilter(FilterTerm::compare(order, FilterNode::Op::GreaterEqual, documents.first().order.id)
+                        && FilterTerm::compare(order, FilterNode::Op::LessEqual, documents.last().order.id));
     positions.setFiltered(true);
     const int orderField = positions.fieldIndex(QStringLiteral("AUFTRAG_ID"));
     for (positions.first(); !positions.eof(); positions.next()) {
@@ -91,8 +94,8 @@ RebookSummary RebookPeriod(Connection &connection, const RebookSelection &select
     orders.setTableName(QString::fromLatin1(AuftraegeTableName));
     orders.open();
     orders.setIndexName(QStringLiteral("ID"));
-    orders.setFilter(QStringLiteral("((POT=5 OR POT=1) AND (STATUS=2 OR STATUS=4 OR STATUS=6))")
-                     + SettlementDateCondition(selection.period));
+    orders.setFilter(FilterTerm::anyOf(QStringLiteral("POT"), {5, 1}) && FilterTerm::anyOf(QStringLiteral("STATUS"), {2, 4, 6})
+                     && SettlementDateTerm(selection.period));
     orders.setFiltered(true);
     const int total = orders.recordCount();
     const int idField = orders.fieldIndex(QStringLiteral("ID"));

@@ -5,6 +5,7 @@
 #include "settlement/settlementperiod.h"
 #include "settlement/settlementtexts.h"
 #include "settlement/statementoutput.h"
+#include "store/memtable.h"
 #include "store/settings.h"
 #include "util/country.h"
 #include "util/dates.h"
@@ -75,7 +76,43 @@ private Q_SLOTS:
         QFETCH(QString, filter);
         QFETCH(QString, periodText);
         const SettlementPeriod bounds = SettlementPeriodBounds(year, period);
-        QCOMPARE(SettlementOrderFilter(onlyPaidInvoices, bounds), filter);
+        // The made filter finds the orders the text found: every document kind and state, on the
+        // bounds' first and last moments and just outside them.
+        MemTable orders({{QStringLiteral("ID"), FieldType::AutoInc, 0},
+                         {QStringLiteral("POT"), FieldType::Integer, 0},
+                         {QStringLiteral("STATUS"), FieldType::Integer, 0},
+                         {QStringLiteral("DATE"), FieldType::DateTime, 0}});
+        orders.open();
+        const QDate lower = bounds.ignored ? QDate(2008, 1, 1) : toQDate(bounds.lower);
+        const QDate upper = bounds.ignored ? QDate(2008, 12, 31) : toQDate(bounds.upper);
+        const QList<QDateTime> moments = {QDateTime(lower.addDays(-1), QTime(23, 59)), QDateTime(lower, QTime(0, 0)),
+                                          QDateTime(upper, QTime(23, 59)), QDateTime(upper.addDays(1), QTime(0, 0)),
+                                          QDateTime()};
+        for (int pot : {1, 3, 5}) {
+            for (int status : {2, 3, 4, 6}) {
+                for (const QDateTime &moment : moments) {
+                    orders.append();
+                    orders.fieldByName(QStringLiteral("POT")).setInteger(pot);
+                    orders.fieldByName(QStringLiteral("STATUS")).setInteger(status);
+                    if (moment.isValid())
+                        orders.fieldByName(QStringLiteral("DATE")).setDateTime(toDateTime(moment));
+                    orders.post();
+                }
+            }
+        }
+        const auto found = [&orders] {
+            orders.setFiltered(true);
+            QList<int> ids;
+            for (orders.first(); !orders.eof(); orders.next())
+                ids.append(orders.fieldByName(QStringLiteral("ID")).asInteger());
+            orders.setFiltered(false);
+            return ids;
+        };
+        orders.setFilter(filter);
+        const QList<int> byText = found();
+        orders.setFilter(SettlementOrderTerm(onlyPaidInvoices, bounds));
+        QCOMPARE(found(), byText);
+        QVERIFY(!byText.isEmpty());
         QCOMPARE(SettlementPeriodText(bounds), periodText);
     }
 

@@ -4,6 +4,7 @@
 // The record position a grid maps its rows to: the same answers from a database table and an
 // in-memory table, in every order and filter.
 
+#include "store/filterterm.h"
 #include "storefixture.h"
 #include "store/memtable.h"
 #include "store/recordcount.h"
@@ -189,10 +190,10 @@ private Q_SLOTS:
         QFETCH(QString, filter);
         QFETCH(int, count);
         if (count < 0) {
-            QVERIFY_THROWS_EXCEPTION(Error, CountFilteredRecords(*m_connection, table, filter));
+            QVERIFY_THROWS_EXCEPTION(Error, CountFilteredRecords(*m_connection, table, FilterTerm::parsed(filter)));
             return;
         }
-        QCOMPARE(CountFilteredRecords(*m_connection, table, filter), count);
+        QCOMPARE(CountFilteredRecords(*m_connection, table, FilterTerm::parsed(filter)), count);
         auto walked = openDataSet(false, QString(), filter);
         QCOMPARE(walked->recordCount(), count);
     }

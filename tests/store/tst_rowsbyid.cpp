@@ -3,6 +3,7 @@
 
 // Rows read by their IDs and a filter text, as a payout reads the records of its orders.
 
+#include "store/filterterm.h"
 #include "storefixture.h"
 #include "store/rowsbyid.h"
 #include "util/error.h"
@@ -80,7 +81,7 @@ private Q_SLOTS:
         QFETCH(QString, filter);
         QFETCH(QList<int>, expected);
         const QList<QVariantList> rows =
-            ReadRowsById(*m_connection, QStringLiteral("LISTE"), ids, filter, {QStringLiteral("ID"), QStringLiteral("DATA")});
+            ReadRowsById(*m_connection, QStringLiteral("LISTE"), ids, FilterTerm::parsed(filter), {QStringLiteral("ID"), QStringLiteral("DATA")});
         QList<int> found;
         for (const QVariantList &row : rows) {
             QCOMPARE(row.size(), 2);
@@ -105,8 +106,8 @@ private Q_SLOTS:
         QFETCH(QString, table);
         QFETCH(QString, filter);
         QFETCH(QString, field);
-        QVERIFY_THROWS_EXCEPTION(Error, ReadRowsById(*m_connection, table, {1}, filter, {field}));
-        QCOMPARE(ReadRowsById(*m_connection, QStringLiteral("LISTE"), {1}, QString(), {QStringLiteral("ID")}).size(), 1);
+        QVERIFY_THROWS_EXCEPTION(Error, ReadRowsById(*m_connection, table, {1}, FilterTerm::parsed(filter), {field}));
+        QCOMPARE(ReadRowsById(*m_connection, QStringLiteral("LISTE"), {1}, FilterTerm(), {QStringLiteral("ID")}).size(), 1);
     }
 
     void cleanupTestCase()

@@ -166,7 +166,6 @@ private Q_SLOTS:
         QCOMPARE(papers.ids.size(), kArticles / 2);
         QCOMPARE(papers.ids.at(1), 3);
         QVERIFY(!outcome.cancelled);
-        QCOMPARE(ArticleTextSearch::idFilter({4, 9}), QStringLiteral("ID=4 OR ID=9"));
 
         int seen = 0;
         const ArticleTextSearch::Outcome cancelled = ArticleTextSearch::run(*m_articles, QStringLiteral("papier"), [&seen](int done) {

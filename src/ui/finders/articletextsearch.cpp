@@ -52,12 +52,4 @@ ArticleTextSearch::Outcome ArticleTextSearch::run(DataSet &dataSet, const QStrin
     return outcome;
 }
 
-QString ArticleTextSearch::idFilter(const QList<int> &ids)
-{
-    QStringList terms;
-    for (int id : ids)
-        terms.append(QStringLiteral("ID=%1").arg(id));
-    return terms.join(QLatin1String(" OR "));
-}
-
 } // namespace prov::ui

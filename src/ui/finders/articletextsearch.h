@@ -32,8 +32,6 @@ public:
     /// false to cancel (it is where the window gets its turn).
     static Outcome run(DataSet &dataSet, const QString &text, const std::function<bool(int done)> &keepGoing);
 
-    /// "ID=1 OR ID=5 ..." in the given order; empty for no identifiers.
-    static QString idFilter(const QList<int> &ids);
 };
 
 } // namespace prov::ui

@@ -4,6 +4,7 @@
 #include "ui/finders/tfartfinder.h"
 
 #include "store/dataset.h"
+#include "store/filterterm.h"
 #include "store/settings.h"
 #include "ui/common/cursors.h"
 #include "ui/common/prepareform.h"
@@ -286,7 +287,7 @@ void TFArtFinder::runFullTextSearch()
     } else {
         m_info->setText(QString::number(outcome.ids.size()) + QStringLiteral(" Einträge gefunden."));
         try {
-            m_articles->setFilter(ArticleTextSearch::idFilter(outcome.ids));
+            m_articles->setFilter(FilterTerm::anyOf(QStringLiteral("ID"), outcome.ids));
             SetFiltered(true);
             if (m_articles->isEmpty())
                 SetFiltered(false);
