@@ -71,18 +71,11 @@ void fill(DataSet &rows)
     }
 }
 
-QList<int> filtered(DataSet &rows, const FilterTerm &term)
+// The rows \p filter (a made filter or a text) finds.
+template <typename Choice>
+QList<int> filtered(DataSet &rows, const Choice &filter)
 {
-    rows.setFilter(term);
-    rows.setFiltered(true);
-    const QList<int> ids = idsOf(rows);
-    rows.setFiltered(false);
-    return ids;
-}
-
-QList<int> filtered(DataSet &rows, const QString &text)
-{
-    rows.setFilter(text);
+    rows.setFilter(filter);
     rows.setFiltered(true);
     const QList<int> ids = idsOf(rows);
     rows.setFiltered(false);
