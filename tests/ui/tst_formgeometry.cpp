@@ -8,6 +8,9 @@
 #include "util/inifile.h"
 
 #include <QGuiApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
 #include <QScreen>
 #include <QWidget>
 
@@ -40,6 +43,7 @@ private Q_SLOTS:
     void frameFitsTheWorkArea_data();
     void frameFitsTheWorkArea();
     void minimumGivesWayToTheWorkArea();
+    void formWithControlsIsFittedWithItsFrame();
     void lastCursorCallWins();
 };
 
@@ -168,6 +172,28 @@ void TestFormGeometry::minimumGivesWayToTheWorkArea()
     widget->show();
     QVERIFY(QTest::qWaitForWindowExposed(widget.get()));
     QTRY_VERIFY(area.contains(widget->frameGeometry()));
+}
+
+void TestFormGeometry::formWithControlsIsFittedWithItsFrame()
+{
+    // Sized to the whole work area before its frame is known: once shown and framed, the frame
+    // goes inside as well.
+    auto widget = form(QStringLiteral("F"), {1280, 800}, {300, 200});
+    auto *layout = new QVBoxLayout(widget.get());
+    layout->addWidget(new QLabel(QStringLiteral("Inhalt"), widget.get()));
+    layout->addWidget(new QPushButton(QStringLiteral("Schliessen"), widget.get()));
+    widget->move(0, 0);
+    FitFormToMonitor(widget.get(), false);
+    widget->show();
+    QVERIFY(QTest::qWaitForWindowExposed(widget.get()));
+    QVERIFY(widget->frameGeometry().size() != widget->size()); // the platform frames its windows
+    const QRect area = QGuiApplication::screens().at(0)->availableGeometry();
+    QTRY_VERIFY2(area.contains(widget->frameGeometry()),
+                 qPrintable(QStringLiteral("%1,%2 %3x%4")
+                                .arg(widget->frameGeometry().x())
+                                .arg(widget->frameGeometry().y())
+                                .arg(widget->frameGeometry().width())
+                                .arg(widget->frameGeometry().height())));
 }
 
 void TestFormGeometry::lastCursorCallWins()

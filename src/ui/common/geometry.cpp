@@ -67,31 +67,76 @@ const QScreen *monitorFor(const QRect &frame)
     return best ? best : nearest;
 }
 
-// The window manager's frame is known only once the form is shown and framed: the form is fitted
-// again then, and whenever the frame's size changes, never on the user's own moves.
+// The window manager's frame is known only once the form is shown and framed, and some window
+// systems learn it without telling the form: for a while after it is shown the frame is looked at
+// again and again. The form is fitted when shown and whenever the frame's size changes, never on
+// the user's own moves.
 class RefitWhenFramed : public QObject
 {
 public:
-    RefitWhenFramed(QWidget *form, bool always) : QObject(form), m_always(always) { form->installEventFilter(this); }
+    static constexpr char Name[] = "prov_refitWhenFramed";
+    static constexpr int WatchIntervalMs = 50;
+    static constexpr int WatchChecks = 60;
+
+    RefitWhenFramed(QWidget *form, bool always) : QObject(form), m_form(form), m_always(always)
+    {
+        // Found again by its name: without a meta object of its own, a search by type would take
+        // any child for it.
+        setObjectName(QLatin1String(Name));
+        m_watch.setInterval(WatchIntervalMs);
+        connect(&m_watch, &QTimer::timeout, this, [this] {
+            if (--m_checksLeft <= 0)
+                m_watch.stop();
+            refitWhenFrameChanged();
+        });
+        form->installEventFilter(this);
+    }
 
 protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
+    bool eventFilter(QObject *, QEvent *event) override
     {
-        const QEvent::Type type = event->type();
-        if (type == QEvent::Show || type == QEvent::Move || type == QEvent::Resize) {
-            auto *form = static_cast<QWidget *>(watched);
-            const QSize extra = form->frameGeometry().size() - form->size();
-            if (type == QEvent::Show || extra != m_frameExtra) {
-                m_frameExtra = extra;
-                QTimer::singleShot(0, form, [form, always = m_always] { FitFormToMonitor(form, always); });
-            }
+        switch (event->type()) {
+        case QEvent::Show:
+            m_frameExtra = frameExtra();
+            refitLater();
+            m_checksLeft = WatchChecks;
+            m_watch.start();
+            break;
+        case QEvent::Hide:
+            m_watch.stop();
+            break;
+        case QEvent::Move:
+        case QEvent::Resize:
+            refitWhenFrameChanged();
+            break;
+        default:
+            break;
         }
         return false;
     }
 
 private:
+    QSize frameExtra() const { return m_form->frameGeometry().size() - m_form->size(); }
+
+    void refitWhenFrameChanged()
+    {
+        const QSize extra = frameExtra();
+        if (extra == m_frameExtra)
+            return;
+        m_frameExtra = extra;
+        refitLater();
+    }
+
+    void refitLater()
+    {
+        QTimer::singleShot(0, m_form, [form = m_form, always = m_always] { FitFormToMonitor(form, always); });
+    }
+
+    QWidget *m_form;
     bool m_always;
     QSize m_frameExtra;
+    QTimer m_watch;
+    int m_checksLeft = 0;
 };
 } // namespace
 
@@ -114,7 +159,7 @@ void FitFormToMonitor(QWidget *form, bool always)
         return;
     if (!always && form->windowFlags().testFlag(Qt::FramelessWindowHint))
         return;
-    if (!form->findChild<RefitWhenFramed *>(QString(), Qt::FindDirectChildrenOnly))
+    if (!form->findChild<QObject *>(QLatin1String(RefitWhenFramed::Name), Qt::FindDirectChildrenOnly))
         new RefitWhenFramed(form, always);
     const QRect frame = form->frameGeometry();
     const QScreen *screen = monitorFor(frame);
