@@ -124,10 +124,13 @@ void DataSet::enableControls()
 {
     if (m_disableCount == 0)
         return;
-    if (--m_disableCount == 0 && m_changePending) {
+    if (--m_disableCount > 0)
+        return;
+    if (m_changePending) {
         m_changePending = false;
         Q_EMIT dataSetChanged();
     }
+    Q_EMIT controlsEnabled();
 }
 
 void DataSet::notifyScrolled()

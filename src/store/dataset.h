@@ -160,6 +160,8 @@ Q_SIGNALS:
     /// Records were added, removed or changed, or the order or filter changed. While controls are
     /// disabled it is held back and sent once by the last enableControls().
     void dataSetChanged();
+    /// Sent by the last enableControls(), after a held-back dataSetChanged(): views may read again.
+    void controlsEnabled();
 
 protected:
     void notifyScrolled();

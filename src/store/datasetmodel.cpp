@@ -11,8 +11,10 @@ DataSetModel::DataSetModel(DataSet *dataSet, const QList<DataSetColumn> &columns
     : QAbstractTableModel(parent), m_dataSet(dataSet), m_columns(columns)
 {
     resolveFields();
-    if (dataSet)
+    if (dataSet) {
         connect(dataSet, &DataSet::dataSetChanged, this, [this] { refresh(); });
+        connect(dataSet, &DataSet::controlsEnabled, this, &DataSetModel::readWithheldAgain);
+    }
 }
 
 void DataSetModel::setColumns(const QList<DataSetColumn> &columns)
@@ -42,10 +44,26 @@ void DataSetModel::refresh()
 {
     beginResetModel();
     m_rowCount = -1;
+    m_withheld = false;
     m_pages.clear();
     m_recentPages.clear();
     resolveFields();
     endResetModel();
+}
+
+void DataSetModel::readWithheldAgain()
+{
+    // The work on the dataset may have changed nothing, so no change notification follows: the
+    // blank rows the view was given would stay until scrolled.
+    if (!m_withheld)
+        return;
+    if (m_rowCount < 0) {
+        refresh();
+        return;
+    }
+    m_withheld = false;
+    if (m_rowCount > 0 && !m_columns.isEmpty())
+        Q_EMIT dataChanged(index(0, 0), index(m_rowCount - 1, int(m_columns.size()) - 1));
 }
 
 int DataSetModel::rowCount(const QModelIndex &parent) const
@@ -54,8 +72,10 @@ int DataSetModel::rowCount(const QModelIndex &parent) const
         return 0;
     // Held notifications mean the dataset is being worked on (a run may have a statement of the
     // connection in progress): no reading until they are sent.
-    if (m_rowCount < 0 && m_dataSet->controlsDisabled())
+    if (m_rowCount < 0 && m_dataSet->controlsDisabled()) {
+        m_withheld = true;
         return 0;
+    }
     if (m_rowCount < 0)
         m_rowCount = m_dataSet->recordCount();
     return m_rowCount;
@@ -87,8 +107,10 @@ QVariantList DataSetModel::record(int row) const
     // A dataset closed or worked on while its notifications are held back (a list being refilled)
     // is not read: the view shows what it kept and blank rows until the change arrives.
     const int number = row / kPageSize;
-    if (!m_pages.contains(number) && (!m_dataSet->isActive() || m_dataSet->controlsDisabled()))
+    if (!m_pages.contains(number) && (!m_dataSet->isActive() || m_dataSet->controlsDisabled())) {
+        m_withheld = true;
         return {};
+    }
     const QList<QVariantList> &rows = page(number);
     return rows.value(row % kPageSize);
 }

@@ -22,7 +22,9 @@ struct DataSetColumn
 
 /// A grid's model over a dataset that reads only what is shown: the row count once, the rows in
 /// pages through DataSet::fetchRows, a few pages kept. It starts over when the dataset reports a
-/// change. Display texts are the fields' own texts unless a display text function is given.
+/// change. Display texts are the fields' own texts unless a display text function is given. While
+/// the dataset's controls are disabled nothing is read: rows not kept show blank, and once the
+/// controls are enabled again the view is told to read them.
 class DataSetModel : public QAbstractTableModel
 {
     Q_OBJECT
@@ -54,6 +56,7 @@ private:
 
     const QList<QVariantList> &page(int number) const;
     void resolveFields();
+    void readWithheldAgain();
 
     QPointer<DataSet> m_dataSet;
     QList<DataSetColumn> m_columns;
@@ -61,6 +64,7 @@ private:
     FieldList m_fields;
     DisplayText m_displayText;
     mutable int m_rowCount = -1;
+    mutable bool m_withheld = false; ///< rows or the count were not read while controls were disabled
     mutable QHash<int, QList<QVariantList>> m_pages;
     mutable QList<int> m_recentPages; ///< most recently used last
 };

@@ -119,21 +119,33 @@ private Q_SLOTS:
         DataSetModel model(&dataSet, {{QStringLiteral("NAME"), QStringLiteral("Name"), 0}});
         QCOMPARE(model.data(model.index(0, 0)).toString(), QStringLiteral("Name 1"));
         const int fetches = dataSet.fetches;
+        QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
         {
             ControlsDisabler heldBack(dataSet);
             QCOMPARE(model.data(model.index(1, 0)).toString(), QStringLiteral("Name 2")); // kept page
+        }
+        QCOMPARE(changed.count(), 0); // nothing was left blank
+        {
+            ControlsDisabler heldBack(dataSet);
             QVERIFY(!model.data(model.index(500000, 0)).isValid());
             QCOMPARE(dataSet.fetches, fetches);
         }
+        // The view is told to read again what it was given blank, though nothing changed.
+        QCOMPARE(changed.count(), 1);
+        const QModelIndex first = changed.at(0).at(0).toModelIndex();
+        const QModelIndex last = changed.at(0).at(1).toModelIndex();
+        QVERIFY(first.row() <= 500000 && last.row() >= 500000);
         QCOMPARE(model.data(model.index(500000, 0)).toString(), QStringLiteral("Name 500001"));
 
         DataSetModel fresh(&dataSet, {{QStringLiteral("NAME"), QStringLiteral("Name"), 0}});
         const int counts = dataSet.counts;
+        QSignalSpy reset(&fresh, &QAbstractItemModel::modelReset);
         {
             ControlsDisabler heldBack(dataSet);
             QCOMPARE(fresh.rowCount(), 0);
             QCOMPARE(dataSet.counts, counts);
         }
+        QCOMPARE(reset.count(), 1); // the view asks for the count again
         QCOMPARE(fresh.rowCount(), 1000000);
     }
 

@@ -29,6 +29,7 @@
 #include <QLabel>
 #include <QMimeData>
 #include <QScreen>
+#include <QStyledItemDelegate>
 #include <QTreeWidget>
 #include <QtTest>
 
@@ -61,6 +62,19 @@ public:
         initStyleOption(&option, index);
         return option;
     }
+};
+
+// Remembers the text each row was last painted with.
+class PaintedTexts : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        lastPainted[index.row()] = index.data().toString();
+        QStyledItemDelegate::paint(painter, option, index);
+    }
+    mutable QHash<int, QString> lastPainted;
 };
 
 } // namespace
@@ -405,6 +419,33 @@ private Q_SLOTS:
         finder->findChild<ChoiceEdit *>(QStringLiteral("DFind"))->setText(QStringLiteral("meier"));
         finder->runFullTextSearch();
         QVERIFY(found->isHidden());
+    }
+
+    void rowsShowAgainAfterASearchWithoutAHit()
+    {
+        auto finder = openAddressFinder();
+        QVERIFY(QTest::qWaitForWindowExposed(finder.get()));
+        DataGrid *grid = finder->grid();
+        QTRY_VERIFY(grid->currentIndex().isValid());
+        auto *find = finder->findChild<ChoiceEdit *>(QStringLiteral("DFind"));
+        find->setText(QStringLiteral("meier"));
+        finder->runFullTextSearch();
+        QCOMPARE(grid->model()->rowCount(), 1);
+
+        // Without a hit the group's rows come back; while the search ran they could only be
+        // painted blank, so they are painted again with their texts, not only the current one.
+        const int lastName = 2;
+        QCOMPARE(grid->fieldOfColumn(lastName), QStringLiteral("NName"));
+        PaintedTexts painted;
+        grid->setItemDelegateForColumn(lastName, &painted);
+        find->setText(QStringLiteral("Zyxwvu"));
+        finder->runFullTextSearch();
+        QCOMPARE(grid->model()->rowCount(), 3);
+        QTRY_VERIFY(painted.lastPainted.size() == 3);
+        QTRY_COMPARE(painted.lastPainted.value(1), QStringLiteral("Müller"));
+        QTRY_COMPARE(painted.lastPainted.value(2), QStringLiteral("Meyer"));
+        QCOMPARE(painted.lastPainted.value(0), QStringLiteral("Meier"));
+        grid->setItemDelegateForColumn(lastName, nullptr);
     }
 
     void typingGoesOnInTheSameColumnAfterAFilter()
