@@ -12,9 +12,11 @@
 #include "ui/finders/tfartfinder.h"
 #include "ui/finders/tfexadressfinder.h"
 #include "ui/rules/fsimpleadressprovisions.h"
+#include "ui/settlement/settlementchartpane.h"
 #include "ui/settlement/tfprov4.h"
 #include "ui/widgets/comboboxaccessible.h"
 #include "ui/widgets/controlaccessible.h"
+#include "ui/widgets/datagrid.h"
 
 #include <QAbstractItemView>
 #include <QAccessible>
@@ -92,6 +94,23 @@ void collectUnnamed(QAccessibleInterface *iface, QStringList &unnamed, QSet<QAcc
         return;
     for (int i = 0; i < iface->childCount(); ++i)
         collectUnnamed(iface->child(i), unnamed, seen);
+}
+
+// Whether \p target is anywhere in the accessible tree below \p iface, shown or not: a reader
+// lists what is out of sight as well.
+bool inTree(QAccessibleInterface *iface, const QObject *target, int depth = 0)
+{
+    if (!iface || !iface->isValid() || depth > 40)
+        return false;
+    if (iface->object() == target)
+        return true;
+    if (qobject_cast<QAbstractItemView *>(iface->object()))
+        return false;
+    for (int i = 0; i < iface->childCount(); ++i) {
+        if (inTree(iface->child(i), target, depth + 1))
+            return true;
+    }
+    return false;
 }
 
 // Runs \p action of \p button's accessible interface, as a screen reader does.
@@ -237,6 +256,15 @@ private Q_SLOTS:
             QTRY_COMPARE(runs.count(), 1);
             QVERIFY(!next->isVisible());
             VERIFY_ALL_NAMED(fixture.window.get());
+            // The chart hidden beside the list: neither it nor its button is offered.
+            QWidget *chart = screen->chartPane();
+            QVERIFY(chart->isHidden());
+            auto *saveChart = chart->findChild<QAbstractButton *>();
+            QVERIFY(saveChart);
+            QAccessibleInterface *root = QAccessible::queryAccessibleInterface(fixture.window.get());
+            QVERIFY(inTree(root, screen->commissionGrid()));
+            QVERIFY(!inTree(root, chart));
+            QVERIFY(!inTree(root, saveChart));
 
             // The figures are heard, and every filter does through its accessible action what its
             // click does: the list runs again with the new filter.

@@ -117,6 +117,40 @@ private Q_SLOTS:
         QCOMPARE(f.runs->count(), 2);
     }
 
+    void smallestWindowKeepsListAndPayoutBarReadable()
+    {
+        SettlementScreenFixture f;
+        PROV_REQUIRE_DATABASE(f.database);
+        RecordingMessageHandler messages;
+        f.openScreen();
+        // What the main window at its smallest leaves the screen on an 805 x 437 monitor with a
+        // window manager's frame.
+        f.screen->setMinimumSize(1, 1);
+        f.screen->resize(660, 345);
+        QVERIFY(f.listYear(QStringLiteral("2020")));
+        // Paid-out rows: the single-row button reads "Auszahlung löschen", its longest caption.
+        QVERIFY(f.clickAndWaitForRun(QStringLiteral("FP_pay"), 2));
+        auto *pay = f.child<QAbstractButton>(QStringLiteral("fs_currentPay"));
+        QTRY_COMPARE(pay->text(), QStringLiteral("Auszahlung löschen"));
+
+        // The header spans the width in its three lines, not a narrow column above the list.
+        auto *header = f.child<QLabel>(QStringLiteral("HeaderLabel"));
+        QTRY_VERIFY2(header->height() <= 4 * header->fontMetrics().lineSpacing(), qPrintable(QString::number(header->height())));
+        DataGrid *grid = f.screen->commissionGrid();
+        const int rowsShown = grid->viewport()->height() / grid->verticalHeader()->defaultSectionSize();
+        QVERIFY2(rowsShown >= 4, qPrintable(QString::number(rowsShown)));
+
+        // Buttons and option are whole and inside the screen.
+        const QRect screenRect = f.screen->rect();
+        for (const char *name : {"fs_currentPay", "FlatSpeedButton2", "sCheckOptionOnlypayedout", "Summen"}) {
+            auto *widget = f.child<QWidget>(QLatin1String(name));
+            QTRY_VERIFY2(widget->width() >= widget->sizeHint().width(), name);
+            const QRect shown(widget->mapTo(f.screen.get(), QPoint(0, 0)), widget->size());
+            QVERIFY2(screenRect.contains(shown), name);
+            QCOMPARE(widget->visibleRegion().boundingRect(), widget->rect());
+        }
+    }
+
     void cancelledInvoiceSubtracted()
     {
         SettlementScreenFixture f;

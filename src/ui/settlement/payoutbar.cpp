@@ -12,7 +12,7 @@
 #include "ui/widgets/doubleclickguard.h"
 
 #include <QCheckBox>
-#include <QHBoxLayout>
+#include <QGridLayout>
 #include <QPushButton>
 
 namespace prov::ui {
@@ -22,7 +22,8 @@ PayoutBar::PayoutBar(SettlementEngine &engine, QWidget *parent)
       m_engine(engine),
       m_currentPay(new QPushButton(this)),
       m_allPaid(new QPushButton(QStringLiteral("Alles ausgezahlt"), this)),
-      m_onlyPaid(new QCheckBox(QStringLiteral("Nur bezahlte Rechnungen auszahlen"), this))
+      m_onlyPaid(new QCheckBox(QStringLiteral("Nur bezahlte Rechnungen auszahlen"), this)),
+      m_layout(new QGridLayout(this))
 {
     setObjectName(QStringLiteral("PayoutBar"));
     m_currentPay->setObjectName(QStringLiteral("fs_currentPay"));
@@ -31,14 +32,13 @@ PayoutBar::PayoutBar(SettlementEngine &engine, QWidget *parent)
     m_onlyPaid->setObjectName(QStringLiteral("sCheckOptionOnlypayedout"));
     m_onlyPaid->setAccessibleName(m_onlyPaid->text());
     m_onlyPaid->setChecked(true);
-    updatePayoutButton();
 
-    auto *layout = new QHBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_currentPay);
-    layout->addWidget(m_allPaid);
-    layout->addWidget(m_onlyPaid);
-    layout->addStretch(1);
+    m_layout->setContentsMargins(0, 0, 0, 0);
+    m_layout->addWidget(m_currentPay, 0, 0);
+    m_layout->addWidget(m_allPaid, 0, 1);
+    m_layout->addWidget(m_onlyPaid, 0, 2);
+    m_layout->setColumnStretch(3, 1);
+    updatePayoutButton();
 
     // A double click would pay out and take back at once.
     DoubleClickGuard::Install(m_currentPay);
@@ -61,9 +61,43 @@ void PayoutBar::updatePayoutButton()
     }
     m_currentPay->setText(caption);
     m_currentPay->setAccessibleName(caption);
+    placeOption();
     // Only a complete list is paid out.
     m_currentPay->setEnabled(!m_engine.lastRunCancelled());
     m_allPaid->setEnabled(!m_engine.lastRunCancelled());
+}
+
+void PayoutBar::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    placeOption();
+}
+
+int PayoutBar::besideWidth() const
+{
+    const int spacing = qMax(0, m_layout->horizontalSpacing());
+    return m_currentPay->sizeHint().width() + m_allPaid->sizeHint().width() + m_onlyPaid->sizeHint().width() + 2 * spacing;
+}
+
+QSize PayoutBar::minimumSizeHint() const
+{
+    // What it needs to be read well is one row; below it is only for windows that leave less.
+    return QWidget::minimumSizeHint().expandedTo(QSize(besideWidth(), 0));
+}
+
+void PayoutBar::placeOption()
+{
+    // Placed by what the three need side by side, not by where the option is now: the choice
+    // does not flip back and forth.
+    const bool below = width() < besideWidth();
+    if (below == m_optionBelow)
+        return;
+    m_optionBelow = below;
+    m_layout->removeWidget(m_onlyPaid);
+    if (below)
+        m_layout->addWidget(m_onlyPaid, 1, 0, 1, 3);
+    else
+        m_layout->addWidget(m_onlyPaid, 0, 2);
 }
 
 void PayoutBar::setPaidOut(bool value, bool allRows)

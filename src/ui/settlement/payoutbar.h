@@ -5,6 +5,7 @@
 #include <QWidget>
 
 class QCheckBox;
+class QGridLayout;
 class QPushButton;
 
 namespace prov {
@@ -15,7 +16,8 @@ namespace prov::ui {
 
 /// The payout bar below the commission list: the single-row button `fs_currentPay`, whose caption
 /// follows the current row, "Alles ausgezahlt" and the option "Nur bezahlte Rechnungen auszahlen".
-/// It hands the marking to the engine and tells when the list and its sums changed.
+/// It hands the marking to the engine and tells when the list and its sums changed. Where the three
+/// do not fit side by side, the option goes below the buttons.
 class PayoutBar : public QWidget
 {
     Q_OBJECT
@@ -29,6 +31,11 @@ public:
     QPushButton *allPaidButton() const { return m_allPaid; }
     QCheckBox *onlyPaidOption() const { return m_onlyPaid; }
 
+    QSize minimumSizeHint() const override;
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
 Q_SIGNALS:
     /// After a marking, also one that failed half-way: the rows and the sum lines changed.
     void marked();
@@ -39,11 +46,15 @@ Q_SIGNALS:
 
 private:
     void setPaidOut(bool value, bool allRows);
+    int besideWidth() const;
+    void placeOption();
 
     SettlementEngine &m_engine;
     QPushButton *m_currentPay;
     QPushButton *m_allPaid;
     QCheckBox *m_onlyPaid;
+    QGridLayout *m_layout;
+    bool m_optionBelow = false;
 };
 
 } // namespace prov::ui

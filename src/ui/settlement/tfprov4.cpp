@@ -125,6 +125,8 @@ QWidget *TFProv4::createListPage()
     m_header->setObjectName(QStringLiteral("HeaderLabel"));
     m_header->setOpensLinks(false);
 
+    // The header below the buttons, across the whole width: beside them it would be a narrow
+    // column of many lines that pushes the list down.
     auto *topBar = new QHBoxLayout;
     topBar->setSpacing(2);
     topBar->addWidget(all);
@@ -132,8 +134,7 @@ QWidget *TFProv4::createListPage()
     topBar->addWidget(paid);
     topBar->addSpacing(8);
     topBar->addWidget(m_onlyPaidOrders);
-    topBar->addSpacing(10);
-    topBar->addWidget(m_header, 1);
+    topBar->addStretch(1);
 
     // Left: the entitled addresses and the statement output.
     auto *left = new QWidget(page);
@@ -216,6 +217,8 @@ QWidget *TFProv4::createListPage()
     connect(m_listTools, &SettlementListTools::feedback, this, &WorkScreen::feedback);
     auto *rightLayout = new QVBoxLayout(right);
     rightLayout->setContentsMargins(0, 0, 0, 0);
+    // Close together: on a small screen every pixel goes to the list.
+    rightLayout->setSpacing(3);
     rightLayout->addWidget(m_listTools);
     rightLayout->addWidget(m_commissionGrid, 1);
     rightLayout->addWidget(m_passedOver);
@@ -244,7 +247,9 @@ QWidget *TFProv4::createListPage()
     auto *layout = new QVBoxLayout(page);
     // Narrow margins: at the smallest window size the payout bar needs every pixel.
     layout->setContentsMargins(4, 4, 4, 4);
+    layout->setSpacing(3);
     layout->addLayout(topBar);
+    layout->addWidget(m_header);
     layout->addWidget(m_listSplitter, 1);
 
     m_commissionGrid->setLayoutKey(CommissionLayoutKey());
@@ -278,6 +283,8 @@ QWidget *TFProv4::createBottomBar()
     });
 
     auto *layout = new QHBoxLayout(bar);
+    // Narrow margins, as the page's: on a small screen the list above needs the room.
+    layout->setContentsMargins(4, 2, 4, 4);
     layout->addWidget(m_progress, 1);
     layout->addStretch(0);
     layout->addWidget(m_cancel);

@@ -11,6 +11,8 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSplitter>
+#include <optional>
 
 namespace prov::ui {
 
@@ -90,7 +92,7 @@ private:
 class ContainerAccessible : public QAccessibleWidget
 {
 public:
-    explicit ContainerAccessible(QWidget *widget) : QAccessibleWidget(widget) {}
+    ContainerAccessible(QWidget *widget, QAccessible::Role role) : QAccessibleWidget(widget, role) {}
 
     int childCount() const override { return int(shownChildren().size()); }
     QAccessibleInterface *child(int index) const override
@@ -118,13 +120,18 @@ private:
     }
 };
 
-// A widget whose nearest class of Qt's own is QWidget or QFrame: nothing of Qt interprets it.
-bool isPlainContainer(const QObject *object)
+// The role of a widget whose nearest class of Qt's own only holds others: a plain QWidget or
+// QFrame, which nothing of Qt interprets, or a splitter (a hidden pane, the chart say, stays out).
+std::optional<QAccessible::Role> containerRole(const QObject *object)
 {
     const QMetaObject *meta = object->metaObject();
     while (meta && QByteArray(meta->className()).contains("::"))
         meta = meta->superClass();
-    return meta == &QWidget::staticMetaObject || meta == &QFrame::staticMetaObject;
+    if (meta == &QWidget::staticMetaObject || meta == &QFrame::staticMetaObject)
+        return QAccessible::Client;
+    if (meta == &QSplitter::staticMetaObject)
+        return QAccessible::Splitter;
+    return std::nullopt;
 }
 
 QAccessibleInterface *controlInterface(const QString &className, QObject *object)
@@ -138,9 +145,10 @@ QAccessibleInterface *controlInterface(const QString &className, QObject *object
         return nullptr;
     }
     auto *widget = qobject_cast<QWidget *>(object);
-    if (widget && !widget->isWindow() && isPlainContainer(object))
-        return new ContainerAccessible(widget);
-    return nullptr;
+    if (!widget || widget->isWindow())
+        return nullptr;
+    const std::optional<QAccessible::Role> role = containerRole(object);
+    return role ? new ContainerAccessible(widget, *role) : nullptr;
 }
 
 } // namespace
