@@ -238,7 +238,12 @@ void appendToJournal(Connection &connection, const QList<JournalChange> &changes
     ChainEnd end = writer.lockedChainEnd();
 
     const QDateTime now = Clock::now();
-    const QString utcTime = now.toUTC().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzzZ"));
+    // Formatted by hand: Qt's pattern parsing costs a booking more than the entry's hash.
+    const QDateTime utc = now.toUTC();
+    const QDate day = utc.date();
+    const QTime time = utc.time();
+    const QString utcTime = QString::asprintf("%04d-%02d-%02dT%02d:%02d:%02d.%03dZ", day.year(), day.month(), day.day(),
+                                              time.hour(), time.minute(), time.second(), time.msec());
     const int offsetMinutes = now.offsetFromUtc() / 60;
     const Workstation &station = workstation();
     const QString program = currentProgram();

@@ -18,7 +18,7 @@ class QtStatement : public PreparedStatement
 public:
     QtStatement(const QSqlDatabase &db, const QString &sql) : m_query(newStatement(db, sql, true)) {}
 
-    void run(const QVariantList &values) override { runPrepared(*m_query, values); }
+    void run(const QVariantList &values) override { runPrepared(*m_query, values, m_bound); }
     bool next() override { return m_query->next(); }
     QVariant value(int column) const override { return m_query->value(column); }
     int rowsAffected() const override { return m_query->numRowsAffected(); }
@@ -26,6 +26,7 @@ public:
 
 private:
     std::shared_ptr<QSqlQuery> m_query;
+    QVariantList m_bound; ///< the values of the last run, still bound
 };
 
 } // namespace

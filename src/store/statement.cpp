@@ -39,9 +39,20 @@ QSqlQuery runStatement(const QSqlDatabase &db, const QString &sql, const QVarian
 
 void runPrepared(QSqlQuery &query, const QVariantList &values)
 {
+    QVariantList bound;
+    runPrepared(query, values, bound);
+}
+
+void runPrepared(QSqlQuery &query, const QVariantList &values, QVariantList &bound)
+{
     refuseWhenSessionLost(query.driver());
-    for (qsizetype i = 0; i < values.size(); ++i)
-        query.bindValue(int(i), values.at(i));
+    for (qsizetype i = 0; i < values.size(); ++i) {
+        const QVariant &value = values.at(i);
+        // The same type as well: 1 and 1.0 are equal but bind differently.
+        if (i >= bound.size() || value.metaType() != bound.at(i).metaType() || value != bound.at(i))
+            query.bindValue(int(i), value);
+    }
+    bound = values;
     if (!query.exec())
         throw Error(statementFailure(query));
 }

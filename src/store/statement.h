@@ -23,6 +23,10 @@ std::shared_ptr<QSqlQuery> newStatement(const QSqlDatabase &db, const QString &s
 
 /// Runs a prepared query with \p values; raises prov::Error with the engine's message.
 void runPrepared(QSqlQuery &query, const QVariantList &values);
+/// The same for a query whose values of its last run were \p bound (updated to \p values): Qt
+/// formats a key and looks it up for every value bound, and a value stays bound between runs, so
+/// only those that differ are bound again.
+void runPrepared(QSqlQuery &query, const QVariantList &values, QVariantList &bound);
 
 /// Prepared statements that no table uses at the moment, kept by the connection for the next
 /// table object that runs the same SQL: an operation that opens its tables anew each time (a
