@@ -43,14 +43,30 @@ void runPrepared(QSqlQuery &query, const QVariantList &values)
     runPrepared(query, values, bound);
 }
 
+namespace {
+
+// Whether \p value binds as \p bound does: the same type (1 and 1.0 are equal but bind
+// differently) and value, and the same null-ness (a null text binds NULL, an empty one '', and
+// the two compare equal).
+bool bindsAs(const QVariant &value, const QVariant &bound)
+{
+    if (value.metaType() != bound.metaType() || value != bound || value.isNull() != bound.isNull())
+        return false;
+    switch (value.typeId()) {
+    case QMetaType::QString: return value.toString().isNull() == bound.toString().isNull();
+    case QMetaType::QByteArray: return value.toByteArray().isNull() == bound.toByteArray().isNull();
+    default: return true;
+    }
+}
+
+} // namespace
+
 void runPrepared(QSqlQuery &query, const QVariantList &values, QVariantList &bound)
 {
     refuseWhenSessionLost(query.driver());
     for (qsizetype i = 0; i < values.size(); ++i) {
-        const QVariant &value = values.at(i);
-        // The same type as well: 1 and 1.0 are equal but bind differently.
-        if (i >= bound.size() || value.metaType() != bound.at(i).metaType() || value != bound.at(i))
-            query.bindValue(int(i), value);
+        if (i >= bound.size() || !bindsAs(values.at(i), bound.at(i)))
+            query.bindValue(int(i), values.at(i));
     }
     bound = values;
     if (!query.exec())

@@ -199,6 +199,26 @@ private Q_SLOTS:
         QCOMPARE(update->rowsAffected(), 0);
     }
 
+    // A value bound for the run before and not bound again must still be what this run wrote:
+    // empty and null text compare equal, 1 and 1.0 too, yet they are stored differently.
+    void eachRunStoresItsOwnValues()
+    {
+        const QList<QVariantList> runs{{1, QStringLiteral("a")},  {1, QStringLiteral("a")}, {2, QString(QLatin1String(""))},
+                                       {2, QString()},            {3, QString()},           {3, QString(QLatin1String(""))},
+                                       {4, QVariant(QMetaType::fromType<QString>())}, {4, QStringLiteral("b")}};
+        auto insert = PreparedStatement::prepare(m_connection->database(), QStringLiteral("INSERT INTO WERTE (ZAHL, NAME) VALUES (?, ?)"));
+        for (const QVariantList &values : runs)
+            insert->run(values);
+        QSqlQuery rows = m_connection->execute(QStringLiteral("SELECT ZAHL, NAME FROM WERTE ORDER BY ID"));
+        for (const QVariantList &values : runs) {
+            QVERIFY(rows.next());
+            QCOMPARE(rows.value(0).toInt(), values.at(0).toInt());
+            QCOMPARE(storedAsNull(rows.value(1)), storedAsNull(values.at(1)));
+            QCOMPARE(rows.value(1).toString(), values.at(1).toString());
+        }
+        QVERIFY(!rows.next());
+    }
+
     // Within a transaction the statement's writes go back with it.
     void joinsTheTransaction()
     {
