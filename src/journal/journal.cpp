@@ -90,17 +90,16 @@ public:
             m_fields.append(schema->fields.at(index));
             columns.append(dialect.quoteName(m_fields.last().name));
         }
-        QSqlDatabase db = connection.database();
         if (const QString serialise = dialect.serializeAppendsStatement(m_storedTable); !serialise.isEmpty())
-            m_serialise = PreparedStatement::prepare(db, serialise);
+            m_serialise = PreparedStatement::prepare(connection, serialise);
         // Ordered as the unique index on the number runs, so that the end is one index lookup.
-        m_chainEnd = PreparedStatement::prepare(db, QStringLiteral("SELECT %1, %2 FROM %3 ORDER BY %4 LIMIT 1")
-                                                        .arg(columns.first(), columns.last(), dialect.quoteName(m_storedTable),
-                                                             dialect.orderTerm(columns.first(), true)));
+        m_chainEnd = PreparedStatement::prepare(connection, QStringLiteral("SELECT %1, %2 FROM %3 ORDER BY %4 LIMIT 1")
+                                                                .arg(columns.first(), columns.last(), dialect.quoteName(m_storedTable),
+                                                                     dialect.orderTerm(columns.first(), true)));
         QStringList parameters(columns.size(), QStringLiteral("?"));
-        m_insert = PreparedStatement::prepare(db, QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                                      .arg(dialect.quoteName(m_storedTable), columns.join(QLatin1String(", ")),
-                                                           parameters.join(QLatin1String(", "))));
+        m_insert = PreparedStatement::prepare(connection, QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                                              .arg(dialect.quoteName(m_storedTable), columns.join(QLatin1String(", ")),
+                                                                   parameters.join(QLatin1String(", "))));
     }
 
     /// The session's writer; null before the first entry of the session.

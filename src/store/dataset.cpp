@@ -6,7 +6,6 @@
 #include "store/datevalues.h"
 #include "store/fieldvalues.h"
 #include "store/filterterm.h"
-#include "store/table.h"
 #include "util/cp1252.h"
 #include "util/error.h"
 
@@ -312,15 +311,17 @@ void Field::clear()
 
 // SeekKey ------------------------------------------------------------------------------------------
 
+bool DataSet::seekKey(const QString &keyText, bool exact)
+{
+    if (indexName().isEmpty())
+        return false;
+    return locate(indexName(), keyText, exact ? LocateOption::Exact : LocateOption::CaseInsensitivePrefix);
+}
+
 bool SeekKey(DataSet &dataSet, const QString &keyText, bool exact)
 {
     dataSet.checkBrowseMode();
-    if (auto *table = qobject_cast<Table *>(&dataSet))
-        return table->seekKey(keyText, exact);
-    if (dataSet.indexName().isEmpty())
-        return false;
-    return dataSet.locate(dataSet.indexName(), keyText,
-                          exact ? DataSet::LocateOption::Exact : DataSet::LocateOption::CaseInsensitivePrefix);
+    return dataSet.seekKey(keyText, exact);
 }
 
 } // namespace prov

@@ -105,6 +105,10 @@ public:
 
     virtual void setIndexName(const QString &tag);
     QString indexName() const { return m_indexName; }
+    /// The key seek of SeekKey, which ends a pending insert or edit first. This one locates the
+    /// field named by the index name (exact: whole and case-sensitive, else case-insensitive
+    /// prefix); an empty index name gives false. A table seeks on its index instead.
+    virtual bool seekKey(const QString &keyText, bool exact);
     /// A filter text that does not parse raises prov::Error and leaves the previous filter in force.
     void setFilter(const QString &expression);
     /// A filter that code makes; filter() is then empty. One that does not fit the fields raises
@@ -208,9 +212,8 @@ QString fieldValueText(const FieldDefinition &field, const QVariant &value);
 
 /// Exact or soft key seek on the active index. A pending insert or edit is ended first.
 /// Exact: true when an equal key was found, and that record is current. Soft: positioned on the
-/// first key not below the text. An integer index compares the key as a number.
-/// An in-memory table locates the field named by its index name (exact: whole and case-sensitive,
-/// else case-insensitive prefix); an empty index name gives false.
+/// first key not below the text. An integer index compares the key as a number. How a data set
+/// seeks is its own (DataSet::seekKey).
 bool SeekKey(DataSet &dataSet, const QString &keyText, bool exact);
 
 } // namespace prov

@@ -4,6 +4,7 @@
 #include "store/dialect.h"
 
 #include "store/datevalues.h"
+#include "store/preparedstatement.h"
 #include "util/cp1252.h"
 
 #include <QRegularExpression>
@@ -173,6 +174,11 @@ FieldDefinition fieldFromDeclaredType(const QString &name, const QString &declar
 QString tableLockedMessage(const QString &table)
 {
     return QStringLiteral("Tabelle %1 ist von einem anderen Benutzer gesperrt.").arg(table);
+}
+
+std::unique_ptr<PreparedStatement> Dialect::prepareStatement(const QSqlDatabase &db, const QString &sql) const
+{
+    return PreparedStatement::prepareWithQt(db, sql);
 }
 
 } // namespace prov

@@ -14,6 +14,7 @@
 namespace prov {
 
 class Connection;
+class PreparedStatement;
 class TableLocker;
 
 /// Everything that differs between SQLite and PostgreSQL: catalog, types, names, SQL forms, dates
@@ -103,6 +104,9 @@ public:
     virtual void setProgressHandler(QSqlDatabase &, const std::function<void()> *) const {}
 
     virtual std::unique_ptr<TableLocker> createLocker(Connection &connection) const = 0;
+    /// A statement of \p db prepared for many runs (see PreparedStatement); through Qt's driver
+    /// unless the engine has a better way.
+    virtual std::unique_ptr<PreparedStatement> prepareStatement(const QSqlDatabase &db, const QString &sql) const;
 
     /// Statements that make every committed change of \p storedTable raise the counter row
     /// \p group of \p counterTable (columns NAME, N) by one; the triggers' names start with

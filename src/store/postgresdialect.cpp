@@ -4,6 +4,7 @@
 #include "store/dialect.h"
 
 #include "store/connection.h"
+#include "store/postgresstatement.h"
 #include "store/statement.h"
 #include "util/cp1252.h"
 #include "util/error.h"
@@ -283,6 +284,12 @@ public:
     std::unique_ptr<TableLocker> createLocker(Connection &connection) const override
     {
         return std::make_unique<PostgresLocker>(connection);
+    }
+
+    // Through libpq: the values go apart from the statement, bytes as they are.
+    std::unique_ptr<PreparedStatement> prepareStatement(const QSqlDatabase &db, const QString &sql) const override
+    {
+        return PostgresStatement::prepare(db, sql);
     }
 
     // One trigger per statement: a bulk change raises the counter once.

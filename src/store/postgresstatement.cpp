@@ -69,8 +69,6 @@ double numberOf(const QByteArray &text)
 
 std::unique_ptr<PostgresStatement> PostgresStatement::prepare(const QSqlDatabase &db, const QString &sql)
 {
-    if (!libpq::sessionOf(db))
-        return nullptr;
     std::unique_ptr<PostgresStatement> statement(new PostgresStatement(db, sql));
     statement->prepareInSession();
     return statement;

@@ -15,8 +15,7 @@ namespace prov {
 class PostgresStatement : public PreparedStatement
 {
 public:
-    /// nullptr when \p db is not an open PostgreSQL connection; raises prov::Error when the server
-    /// refuses \p sql.
+    /// Raises prov::Error when \p db is not an open PostgreSQL connection or the server refuses \p sql.
     static std::unique_ptr<PostgresStatement> prepare(const QSqlDatabase &db, const QString &sql);
     ~PostgresStatement() override;
 

@@ -3,7 +3,8 @@
 
 #include "store/preparedstatement.h"
 
-#include "store/postgresstatement.h"
+#include "store/connection.h"
+#include "store/dialect.h"
 #include "store/statement.h"
 
 #include <QSqlQuery>
@@ -31,10 +32,13 @@ private:
 
 } // namespace
 
-std::unique_ptr<PreparedStatement> PreparedStatement::prepare(const QSqlDatabase &db, const QString &sql)
+std::unique_ptr<PreparedStatement> PreparedStatement::prepare(const Connection &connection, const QString &sql)
 {
-    if (std::unique_ptr<PostgresStatement> statement = PostgresStatement::prepare(db, sql))
-        return statement;
+    return connection.dialect().prepareStatement(connection.database(), sql);
+}
+
+std::unique_ptr<PreparedStatement> PreparedStatement::prepareWithQt(const QSqlDatabase &db, const QString &sql)
+{
     return std::make_unique<QtStatement>(db, sql);
 }
 

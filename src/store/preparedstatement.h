@@ -8,16 +8,21 @@
 
 namespace prov {
 
+class Connection;
+
 /// A statement prepared once and run many times with new values, read row by row. On PostgreSQL
 /// it runs through libpq with its values sent apart from the statement, bytes as they are; Qt's
 /// driver writes every value into the text of an EXECUTE, which both sides then have to read
-/// (a stored record twice over, escaped). Other engines run it through Qt.
+/// (a stored record twice over, escaped). Other engines run it through Qt. The connection's
+/// dialect chooses the way.
 class PreparedStatement
 {
 public:
     /// \p sql with "?" for its values; raises prov::Error with the engine's message when the
     /// engine refuses it.
-    static std::unique_ptr<PreparedStatement> prepare(const QSqlDatabase &db, const QString &sql);
+    static std::unique_ptr<PreparedStatement> prepare(const Connection &connection, const QString &sql);
+    /// As prepare(), through Qt's driver of \p db.
+    static std::unique_ptr<PreparedStatement> prepareWithQt(const QSqlDatabase &db, const QString &sql);
     virtual ~PreparedStatement() = default;
     PreparedStatement(const PreparedStatement &) = delete;
     PreparedStatement &operator=(const PreparedStatement &) = delete;

@@ -58,8 +58,8 @@ public:
     void scanContaining(const QStringList &readFields, const QStringList &searchedFields, const QStringList &texts,
                         const std::function<bool(const QVariantList &values)> &visit) override;
 
-    /// Exact seek on the active index (used by SeekKey).
-    bool seekKey(const QString &keyText, bool exact);
+    /// Seeks on the active index (the ID field without one), comparing as the index's first field.
+    bool seekKey(const QString &keyText, bool exact) override;
 
     /// Whole-table lock across processes: false when another process holds it (the 5035 case);
     /// other failures raise. Ends at unlock, close, or the end of the process.

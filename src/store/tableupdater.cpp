@@ -52,7 +52,7 @@ TableUpdater::TableUpdater(Connection &connection, const QString &tableName, con
         + assignments.join(QLatin1String(", ")) + QLatin1String(" WHERE ") + idColumn + QLatin1String(" IN (")
         + idParameters.join(QLatin1String(", ")) + QLatin1Char(')');
     try {
-        m_update = PreparedStatement::prepare(connection.database(), sql);
+        m_update = PreparedStatement::prepare(connection, sql);
     } catch (const Error &refused) {
         throw Error(QStringLiteral("Tabelle %1 kann nicht geschrieben werden: %2").arg(m_schema.name, refused.message()));
     }

@@ -193,7 +193,7 @@ PreparedStatement &BookingStatements::statement(const QString &sql)
 {
     std::unique_ptr<PreparedStatement> &prepared = m_statements[sql];
     if (!prepared)
-        prepared = PreparedStatement::prepare(m_connection.database(), sql);
+        prepared = PreparedStatement::prepare(m_connection, sql);
     return *prepared;
 }
 

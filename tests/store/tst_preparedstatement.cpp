@@ -132,7 +132,7 @@ private Q_SLOTS:
         for (int i = 0; i < kValueColumns.size(); ++i)
             bound.append(dialect.toEngineValue(schema.fields.at(schema.fieldIndex(kValueColumns.at(i))), values.at(i)));
         const QString columns = kValueColumns.join(QLatin1String(", "));
-        auto insert = PreparedStatement::prepare(m_connection->database(),
+        auto insert = PreparedStatement::prepare(*m_connection,
                                                  QStringLiteral("INSERT INTO WERTE (%1) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)").arg(columns));
         insert->run(bound);
         QCOMPARE(insert->rowsAffected(), 1);
@@ -141,7 +141,7 @@ private Q_SLOTS:
         for (const QString &column : kValueColumns)
             selected.append(dialect.selectExpression(schema.fields.at(schema.fieldIndex(column))));
         const QString select = QStringLiteral("SELECT %1, ZAHL FROM WERTE WHERE ZAHL IS NOT DISTINCT FROM ?").arg(selected.join(QLatin1String(", ")));
-        auto read = PreparedStatement::prepare(m_connection->database(), select);
+        auto read = PreparedStatement::prepare(*m_connection, select);
         read->run({bound.at(0)});
         QVERIFY(read->next());
         QSqlQuery qt(m_connection->database());
@@ -167,7 +167,7 @@ private Q_SLOTS:
     // A refused run says why and leaves the statement and the connection working.
     void refusedRunLeavesStatementWorking()
     {
-        auto insert = PreparedStatement::prepare(m_connection->database(), QStringLiteral("INSERT INTO WERTE (ID, ZAHL) VALUES (?, ?)"));
+        auto insert = PreparedStatement::prepare(*m_connection, QStringLiteral("INSERT INTO WERTE (ID, ZAHL) VALUES (?, ?)"));
         insert->run({1, 1});
         try {
             insert->run({1, 2});
@@ -184,15 +184,15 @@ private Q_SLOTS:
 
     void refusesStatementTheEngineCannotRead()
     {
-        QVERIFY_THROWS_EXCEPTION(Error, PreparedStatement::prepare(m_connection->database(), QStringLiteral("SELECT FROM WHERE ?")));
-        QVERIFY_THROWS_EXCEPTION(Error, PreparedStatement::prepare(m_connection->database(), QStringLiteral("SELECT KEIN_FELD FROM WERTE")));
+        QVERIFY_THROWS_EXCEPTION(Error, PreparedStatement::prepare(*m_connection, QStringLiteral("SELECT FROM WHERE ?")));
+        QVERIFY_THROWS_EXCEPTION(Error, PreparedStatement::prepare(*m_connection, QStringLiteral("SELECT KEIN_FELD FROM WERTE")));
     }
 
     void countsRowsChanged()
     {
         for (int n = 1; n <= 5; ++n)
             m_connection->execute(QStringLiteral("INSERT INTO WERTE (ZAHL) VALUES (?)"), {n});
-        auto update = PreparedStatement::prepare(m_connection->database(), QStringLiteral("UPDATE WERTE SET KLEIN = 1 WHERE ZAHL > ?"));
+        auto update = PreparedStatement::prepare(*m_connection, QStringLiteral("UPDATE WERTE SET KLEIN = 1 WHERE ZAHL > ?"));
         update->run({2});
         QCOMPARE(update->rowsAffected(), 3);
         update->run({5});
@@ -206,7 +206,7 @@ private Q_SLOTS:
         const QList<QVariantList> runs{{1, QStringLiteral("a")},  {1, QStringLiteral("a")}, {2, QString(QLatin1String(""))},
                                        {2, QString()},            {3, QString()},           {3, QString(QLatin1String(""))},
                                        {4, QVariant(QMetaType::fromType<QString>())}, {4, QStringLiteral("b")}};
-        auto insert = PreparedStatement::prepare(m_connection->database(), QStringLiteral("INSERT INTO WERTE (ZAHL, NAME) VALUES (?, ?)"));
+        auto insert = PreparedStatement::prepare(*m_connection, QStringLiteral("INSERT INTO WERTE (ZAHL, NAME) VALUES (?, ?)"));
         for (const QVariantList &values : runs)
             insert->run(values);
         QSqlQuery rows = m_connection->execute(QStringLiteral("SELECT ZAHL, NAME FROM WERTE ORDER BY ID"));
@@ -222,7 +222,7 @@ private Q_SLOTS:
     // Within a transaction the statement's writes go back with it.
     void joinsTheTransaction()
     {
-        auto insert = PreparedStatement::prepare(m_connection->database(), QStringLiteral("INSERT INTO WERTE (ZAHL) VALUES (?)"));
+        auto insert = PreparedStatement::prepare(*m_connection, QStringLiteral("INSERT INTO WERTE (ZAHL) VALUES (?)"));
         {
             Transaction transaction(*m_connection);
             insert->run({1});
@@ -245,7 +245,7 @@ private Q_SLOTS:
             QSKIP("PostgreSQL keeps prepared statements on the server");
         const QString sql = QStringLiteral("SELECT ZAHL FROM WERTE WHERE KLEIN = ? AND 'eigen' = 'eigen'");
         {
-            auto statement = PreparedStatement::prepare(m_connection->database(), sql);
+            auto statement = PreparedStatement::prepare(*m_connection, sql);
             QVERIFY(dynamic_cast<PostgresStatement *>(statement.get()));
             statement->run({1});
             QCOMPARE(serverStatements(*m_connection, QStringLiteral("'eigen' = 'eigen'")), 1);
