@@ -121,9 +121,7 @@ bool ProvisionsRuleCache::FindLineProvision(const QString &articleIDText, int gr
 
 namespace {
 
-const QString SessionKey = QStringLiteral("prov.rulecache");
-
-struct RuleCacheState
+struct RuleCacheState : SessionObject
 {
     TableChangeCounter counter{QStringLiteral("rules"),
                                {QString::fromLatin1(ProvItemsTableName), QString::fromLatin1(ProvItemsGlobalTableName),
@@ -136,12 +134,7 @@ struct RuleCacheState
 
 RuleCacheState &stateOf(Connection &connection)
 {
-    auto state = std::static_pointer_cast<RuleCacheState>(connection.sessionObject(SessionKey));
-    if (!state) {
-        state = std::make_shared<RuleCacheState>();
-        connection.setSessionObject(SessionKey, state);
-    }
-    return *state;
+    return connection.sessionObject<RuleCacheState>();
 }
 
 } // namespace

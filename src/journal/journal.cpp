@@ -72,7 +72,7 @@ struct ChainEnd
 
 // The statements a connection appends with, prepared once per session: a booking journals one
 // entry, and preparing them anew would cost more than writing it.
-class JournalWriter
+class JournalWriter : public SessionObject
 {
 public:
     explicit JournalWriter(Connection &connection) : m_connection(connection)
@@ -103,21 +103,9 @@ public:
     }
 
     /// The session's writer; null before the first entry of the session.
-    static JournalWriter *existing(Connection &connection)
-    {
-        return std::static_pointer_cast<JournalWriter>(connection.sessionObject(QStringLiteral("journal.writer"))).get();
-    }
-
-    static JournalWriter &of(Connection &connection)
-    {
-        if (JournalWriter *writer = existing(connection))
-            return *writer;
-        auto writer = std::make_shared<JournalWriter>(connection);
-        connection.setSessionObject(QStringLiteral("journal.writer"), writer);
-        return *writer;
-    }
-
-    static void forget(Connection &connection) { connection.setSessionObject(QStringLiteral("journal.writer"), nullptr); }
+    static JournalWriter *existing(Connection &connection) { return connection.existingSessionObject<JournalWriter>(); }
+    static JournalWriter &of(Connection &connection) { return connection.sessionObject<JournalWriter>(); }
+    static void forget(Connection &connection) { connection.forgetSessionObject<JournalWriter>(); }
 
     /// Waits for the appends of other transactions, then reads where the chain ends.
     ChainEnd lockedChainEnd()

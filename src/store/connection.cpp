@@ -18,6 +18,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QUrl>
+#include <unordered_map>
 
 namespace prov {
 
@@ -69,7 +70,7 @@ struct Connection::Private
     QHash<QString, TableSchema> schemas;
     QHash<QString, int> lockCounts;
     QList<QPair<const void *, std::function<void()>>> cursors;
-    QHash<QString, std::shared_ptr<void>> sessionObjects;
+    std::unordered_map<std::type_index, std::unique_ptr<SessionObject>> sessionObjects;
     std::shared_ptr<StatementPool> statements = std::make_shared<StatementPool>();
     int transactionDepth = 0;
     bool sharedTransaction = false;
@@ -374,14 +375,18 @@ bool Connection::inSharedTransaction() const
     return d->transactionDepth > 0 && d->sharedTransaction;
 }
 
-std::shared_ptr<void> Connection::sessionObject(const QString &key) const
+SessionObject *Connection::findSessionObject(std::type_index type) const
 {
-    return d->sessionObjects.value(key);
+    const auto kept = d->sessionObjects.find(type);
+    return kept == d->sessionObjects.end() ? nullptr : kept->second.get();
 }
 
-void Connection::setSessionObject(const QString &key, std::shared_ptr<void> object)
+void Connection::keepSessionObject(std::type_index type, std::unique_ptr<SessionObject> object)
 {
-    d->sessionObjects.insert(key, std::move(object));
+    if (object)
+        d->sessionObjects[type] = std::move(object);
+    else
+        d->sessionObjects.erase(type);
 }
 
 QSqlQuery Connection::execute(const QString &sql, const QVariantList &values)

@@ -10,11 +10,21 @@
 #include <QVariantList>
 #include <functional>
 #include <memory>
+#include <type_traits>
+#include <typeindex>
 
 namespace prov {
 
 class Dialect;
 class StatementPool;
+
+/// An object that a higher layer keeps for one session of a connection (its cache, its prepared
+/// statements): made on first use by Connection::sessionObject(), dropped when the connection closes.
+class SessionObject
+{
+public:
+    virtual ~SessionObject() = default;
+};
 
 /// stADS_LOCAL: the embedded engine on a data directory (SQLite, zontu.db);
 /// stADS_REMOTE: the database server (PostgreSQL, a postgresql:// URI or key=value string).
@@ -89,10 +99,36 @@ public:
     /// True while the open transaction is one on shared tables (Transaction::Scope::SharedTables).
     bool inSharedTransaction() const;
 
-    /// Objects that higher layers keep for this connection's session (their caches), by key;
-    /// dropped when the connection closes.
-    std::shared_ptr<void> sessionObject(const QString &key) const;
-    void setSessionObject(const QString &key, std::shared_ptr<void> object);
+    /// This session's one \p T, made on first use (from this connection when \p T takes one);
+    /// dropped when the connection closes or by forgetSessionObject().
+    template <class T>
+    T &sessionObject()
+    {
+        static_assert(std::is_base_of_v<SessionObject, T>);
+        if (SessionObject *kept = findSessionObject(typeid(T)))
+            return static_cast<T &>(*kept);
+        std::unique_ptr<T> made;
+        if constexpr (std::is_constructible_v<T, Connection &>)
+            made = std::make_unique<T>(*this);
+        else
+            made = std::make_unique<T>();
+        T &object = *made;
+        keepSessionObject(typeid(T), std::move(made));
+        return object;
+    }
+    /// This session's \p T when it has been made; nullptr before.
+    template <class T>
+    T *existingSessionObject() const
+    {
+        static_assert(std::is_base_of_v<SessionObject, T>);
+        return static_cast<T *>(findSessionObject(typeid(T)));
+    }
+    /// Drops this session's \p T; the next sessionObject() makes a new one.
+    template <class T>
+    void forgetSessionObject()
+    {
+        keepSessionObject(typeid(T), nullptr);
+    }
 
     /// Has \p handler called about every millisecond while a long statement of the embedded engine
     /// runs (a count, an index being built), so that a window can handle its input meanwhile. The
@@ -105,6 +141,9 @@ public:
 
 private:
     friend class Transaction;
+    SessionObject *findSessionObject(std::type_index type) const;
+    void keepSessionObject(std::type_index type, std::unique_ptr<SessionObject> object);
+
     struct Private;
     std::unique_ptr<Private> d;
 };

@@ -15,8 +15,6 @@ namespace prov {
 
 namespace {
 
-const QString SessionKey = QStringLiteral("prov.bookingstatements");
-
 /// A table as the catalog has it, with the fields a statement names looked up there: names in
 /// SQL come from the catalog only. Keeps its own copy of the table's definition.
 class CatalogTable
@@ -128,12 +126,7 @@ private:
 
 BookingStatements &BookingStatements::of(Connection &connection)
 {
-    auto statements = std::static_pointer_cast<BookingStatements>(connection.sessionObject(SessionKey));
-    if (!statements) {
-        statements = std::make_shared<BookingStatements>(connection);
-        connection.setSessionObject(SessionKey, statements);
-    }
-    return *statements;
+    return connection.sessionObject<BookingStatements>();
 }
 
 /// What the reads of a connection select and how they read it, looked up in the catalog once.

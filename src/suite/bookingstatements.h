@@ -3,6 +3,7 @@
 #pragma once
 
 #include "store/blobpacker.h"
+#include "store/connection.h"
 #include "store/tablechangecounter.h"
 #include "store/tableupdater.h"
 #include "suite/ordercalculation.h"
@@ -16,7 +17,6 @@
 
 namespace prov {
 
-class Connection;
 class PreparedStatement;
 
 /// The invoice or credit note a booking works on, as its order row stores it.
@@ -37,7 +37,7 @@ struct BookableOrder
 /// connection and bound per booking: a booking costs a few index lookups and a constant number of
 /// round trips to the server, and reads no blob but its own order's. One object per connection
 /// (of()), gone when the connection closes.
-class BookingStatements
+class BookingStatements : public SessionObject
 {
 public:
     static BookingStatements &of(Connection &connection);
