@@ -4,12 +4,12 @@
 #
 # The tests built with AddressSanitizer and UndefinedBehaviorSanitizer (build-asan/), on SQLite and on
 # a throw-away PostgreSQL server, as scripts/test.sh runs them; any report fails its test.
-# Without arguments the core's tests (util, store, journal, rules, calc, settlement, suite, einvoice, datev, link, cli); with
+# Without arguments the core's tests (util, store, journal, rules, calc, settlement, chart, suite, einvoice, datev, link, cli); with
 # --all, as CI runs it, also the windows' tests. Further arguments go to ctest.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root="$(pwd)"
-subsystems=(util store journal rules calc settlement suite einvoice datev link cli)
+subsystems=(util store journal rules calc settlement chart suite einvoice datev link cli)
 if [ "${1:-}" = --all ]; then
   shift
   subsystems+=(ui suitewindow)

@@ -1,6 +1,7 @@
 // SPDX-FileCopyrightText: 2026 Provisions-Abrechnung developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
+#include "chart/chartimage.h"
 #include "cli/command.h"
 #include "cli/plainline.h"
 #include "cli/settlementoptions.h"
@@ -9,7 +10,6 @@
 #include "settlement/statementprinter.h"
 #include "store/connection.h"
 #include "suite/printengine.h"
-#include "ui/chart/commissionchart.h"
 #include "util/dates.h"
 #include "util/error.h"
 #include "util/wrongcall.h"
@@ -116,7 +116,7 @@ int runSettle(const QStringList &commandArguments)
         QTextStream(stderr) << "Achtung: " << PassedOverOrdersText(engine.passedOverOrders()) << '\n';
 
     if (!chartFile.isEmpty())
-        ui::saveCommissionChart(CommissionChartOfList(engine.workTable()), chartFile);
+        saveCommissionChart(CommissionChartOfList(engine.workTable()), chartFile);
     if (csvFile.isEmpty() && pdfFile.isEmpty())
         return status;
     PrintEngine printEngine;

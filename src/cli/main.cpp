@@ -11,7 +11,7 @@
 
 #include <QDir>
 #include <QFile>
-#include <QApplication>
+#include <QGuiApplication>
 #include <QTextStream>
 #include <algorithm>
 #include <cerrno>
@@ -80,8 +80,8 @@ int main(int argc, char *argv[])
         QFile::setPermissions(runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime));
     }
-    // A widgets application: the settlement chart is drawn with Qt Charts, which needs one.
-    QApplication app(argc, argv);
+    // Fonts for the PDFs and the chart need a graphical application, no widgets.
+    QGuiApplication app(argc, argv);
     prov::quietDriverAfterSessionLoss();
     QTextStream out(stdout);
     prov::StandardErrorMessageHandler messages;

@@ -1,6 +1,8 @@
 // SPDX-FileCopyrightText: 2026 Provisions-Abrechnung developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
+#include "chart/chartimage.h"
+#include "chart/chartparts.h"
 #include "common/recordingmessages.h"
 #include "outputtesting.h"
 #include "settlementscreenfixture.h"
@@ -329,7 +331,7 @@ private Q_SLOTS:
         QCOMPARE(reader.format(), QByteArray("png"));
         const QImage image = reader.read();
         QVERIFY2(!image.isNull(), qPrintable(reader.errorString()));
-        QCOMPARE(image.convertToFormat(QImage::Format_ARGB32), ui::renderCommissionChart(chartOf(screen)));
+        QCOMPARE(image.convertToFormat(QImage::Format_ARGB32), renderCommissionChart(chartOf(screen)));
         QVERIFY(messages.shown.isEmpty());
     }
 
@@ -424,11 +426,11 @@ private Q_SLOTS:
         QList<QDate> year;
         for (int month = 1; month <= 12; ++month)
             year.append(QDate(2026, month, 1));
-        const QStringList labels = ui::ChartMonthLabels(year);
+        const QStringList labels = ChartMonthLabels(year);
         QCOMPARE(labels.size(), 12);
         QCOMPARE(labels.first(), QStringLiteral("Jan."));
         QCOMPARE(labels.last(), QStringLiteral("Dez."));
-        QCOMPARE(ui::ChartMonthLabels({QDate(2025, 12, 1), QDate(2026, 1, 1)}), (QStringList{QStringLiteral("12/25"), QStringLiteral("01/26")}));
+        QCOMPARE(ChartMonthLabels({QDate(2025, 12, 1), QDate(2026, 1, 1)}), (QStringList{QStringLiteral("12/25"), QStringLiteral("01/26")}));
 
         std::unique_ptr<QChart> empty(ui::createCommissionChart({}));
         auto *amounts = qobject_cast<QValueAxis *>(empty->axes(Qt::Vertical).value(0));
@@ -446,7 +448,7 @@ private Q_SLOTS:
         for (const QString &candidate : {QStringLiteral("Anna Alpha"), QStringLiteral("Bert Beta"), QStringLiteral("Carl Gamma"),
                                          QStringLiteral("Dora Delta"), QStringLiteral("Emil Epsilon"), QStringLiteral("Frida Zeta"),
                                          QStringLiteral("Gustav Eta"), QStringLiteral("Hanna Theta"), QStringLiteral("Ida Iota")}) {
-            const QRgb alone = ui::RepresentativeChartColours({candidate}).first().rgb();
+            const QRgb alone = RepresentativeChartColours({candidate}).first().rgb();
             if (!own.contains(alone)) {
                 names.append(candidate);
                 own.append(alone);
@@ -455,8 +457,8 @@ private Q_SLOTS:
         QVERIFY(names.size() >= 4);
         QStringList reversed = names;
         std::reverse(reversed.begin(), reversed.end());
-        const QList<QColor> together = ui::RepresentativeChartColours(names);
-        const QList<QColor> backwards = ui::RepresentativeChartColours(reversed);
+        const QList<QColor> together = RepresentativeChartColours(names);
+        const QList<QColor> backwards = RepresentativeChartColours(reversed);
         for (qsizetype i = 0; i < names.size(); ++i) {
             QCOMPARE(together.at(i).rgb(), own.at(i));
             QCOMPARE(backwards.at(names.size() - 1 - i).rgb(), own.at(i));
@@ -466,7 +468,7 @@ private Q_SLOTS:
         for (int i = 0; i < 12; ++i)
             twelve.append(QStringLiteral("Vertreter %1").arg(i));
         QSet<QRgb> distinct;
-        for (const QColor &colour : ui::RepresentativeChartColours(twelve))
+        for (const QColor &colour : RepresentativeChartColours(twelve))
             distinct.insert(colour.rgb());
         QCOMPARE(distinct.size(), 12);
     }

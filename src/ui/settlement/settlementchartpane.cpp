@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/settlement/settlementchartpane.h"
 
+#include "chart/chartimage.h"
 #include "settlement/settlementengine.h"
 #include "settlement/settlementperiod.h"
 #include "store/dataset.h"

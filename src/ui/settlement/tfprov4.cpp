@@ -2,10 +2,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/settlement/tfprov4.h"
 
+#include "chart/chartimage.h"
 #include "settlement/settlementengine.h"
 #include "settlement/settlementtexts.h"
 #include "settlement/settlementyears.h"
-#include "ui/chart/commissionchart.h"
 #include "store/connection.h"
 #include "ui/common/cursors.h"
 #include "ui/common/htmllabel.h"
