@@ -5,11 +5,10 @@
 #include "store/readonlydata.h"
 #include "suite/rebooksums.h"
 #include "ui/common/cursors.h"
+#include "ui/common/eventturns.h"
 #include "ui/common/markup.h"
 #include "util/error.h"
 #include "util/messages.h"
-
-#include <QCoreApplication>
 
 namespace prov::ui {
 
@@ -22,8 +21,8 @@ RebookSummary rebook(Connection &connection, RebookSelection selection, bool dry
     CursorGuard wait;
     selection.dryRun = dryRun;
     // The window repaints meanwhile; input waits until the re-booking has ended.
-    return RebookPeriod(connection, selection,
-                        [](int, int) { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); });
+    EventTurns repaints(EventTurns::Input::Held);
+    return RebookPeriod(connection, selection, [&repaints](int, int) { repaints.turn(); });
 }
 
 QString periodText(const SettlementPeriod &period)

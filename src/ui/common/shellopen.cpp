@@ -4,6 +4,7 @@
 #include "ui/common/shellopen.h"
 
 #include "ui/common/cursors.h"
+#include "ui/common/eventturns.h"
 #include "ui/common/markup.h"
 #include "ui/common/pluginfiles.h"
 #include "util/folders.h"
@@ -74,7 +75,8 @@ void offerEditor(const QString &target)
                                         "Datei UserMode.INI:<BR>"
                                         "Shell.External.Editor=[Vollst\u00E4ndiger Pfad zu Ihrem Editor]");
     if (AskHtmlQuestion(question, help)) {
-        QCoreApplication::processEvents();
+        // The question's box is gone from the screen before the editor starts.
+        EventTurns().turn();
         if (!StartProgram(editor, {target})) {
             // Neither a program for the file nor the editor: the user learns where the file is.
             ShowHtmlMessage(QStringLiteral("<B>Die Datei kann nicht ge\u00F6ffnet werden.</B><BR>Der Editor \"")
@@ -190,8 +192,9 @@ bool RunProgram(const QString &program, const QStringList &arguments, bool wait)
     if (!process.waitForStarted())
         return false;
     // Poll every 100 ms and let the windows repaint meanwhile; input stays blocked.
+    EventTurns repaints(EventTurns::Input::Held);
     while (!process.waitForFinished(100))
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        repaints.turn();
     return true;
 }
 

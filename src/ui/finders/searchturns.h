@@ -2,10 +2,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include <QElapsedTimer>
+#include "ui/common/eventturns.h"
 
 namespace prov {
-class Connection;
 class DataSet;
 } // namespace prov
 
@@ -17,10 +16,7 @@ namespace prov::ui {
 class SearchTurns
 {
 public:
-    static constexpr int kTurnMs = 40;
-
     explicit SearchTurns(DataSet &dataSet);
-    ~SearchTurns();
     SearchTurns(const SearchTurns &) = delete;
     SearchTurns &operator=(const SearchTurns &) = delete;
 
@@ -28,9 +24,7 @@ public:
     void take(bool now = false);
 
 private:
-    Connection *m_connection = nullptr;
-    QElapsedTimer m_sinceTurn;
-    bool m_turning = false;
+    EventTurns m_turns;
 };
 
 } // namespace prov::ui

@@ -5,6 +5,7 @@
 #include "settlement/settlementengine.h"
 #include "settlement/statementprinter.h"
 #include "store/dataset.h"
+#include "ui/common/eventturns.h"
 #include "ui/output/outputgrid.h"
 #include "ui/output/windowlistoutput.h"
 #include "ui/widgets/datagrid.h"
@@ -12,7 +13,6 @@
 #include "util/messages.h"
 #include "util/usermode.h"
 
-#include <QCoreApplication>
 #include <QProgressBar>
 #include <utility>
 
@@ -72,15 +72,16 @@ void PrintSettlementStatements(const StatementOutputScreen &screen)
         ShowHtmlMessage(QStringLiteral("<B>Der Provisionsnachweis für ") + address.toHtmlEscaped()
                         + QStringLiteral(" wurde nicht vollständig ausgegeben:</B><BR>") + result.error.toHtmlEscaped());
     });
+    EventTurns turns;
     if (screen.progressBar) {
         QPointer<QProgressBar> bar = screen.progressBar;
-        printer.setProgress([bar](int done, int count) {
+        printer.setProgress([bar, &turns](int done, int count) {
             if (bar) {
                 bar->setRange(0, count);
                 bar->setValue(done);
                 bar->show();
             }
-            QCoreApplication::processEvents();
+            turns.turn();
         });
     }
     try {

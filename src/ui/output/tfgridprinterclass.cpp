@@ -11,8 +11,6 @@
 
 #include <QCheckBox>
 #include <QCloseEvent>
-#include <QCoreApplication>
-#include <QEventLoop>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -189,11 +187,8 @@ bool TFGridPrinterClass::waitForChoice()
     show();
     raise();
     activateWindow();
-    QEventLoop loop;
-    m_loop = &loop;
     if (m_choice == Choice::Open)
-        loop.exec(QEventLoop::DialogExec);
-    m_loop = nullptr;
+        m_turns.wait();
     return outputChosen();
 }
 
@@ -209,14 +204,13 @@ void TFGridPrinterClass::choose(Choice choice)
     } else {
         release();
     }
-    if (m_loop)
-        m_loop->quit();
+    m_turns.endWait();
 }
 
 bool TFGridPrinterClass::outputStep()
 {
     m_progress->setValue(m_progress->value() >= ProgressSteps ? 1 : m_progress->value() + 1);
-    QCoreApplication::processEvents();
+    m_turns.turn();
     return m_cancelRequested;
 }
 

@@ -4,11 +4,11 @@
 
 #include "settlement/outputflags.h"
 #include "settlement/gridcolumns.h"
+#include "ui/common/eventturns.h"
 
 #include <QDialog>
 
 class QCheckBox;
-class QEventLoop;
 class QLabel;
 class QProgressBar;
 class QPushButton;
@@ -88,7 +88,8 @@ private:
     bool m_released = false;
     Choice m_choice = Choice::Open;
     bool m_cancelRequested = false;
-    QEventLoop *m_loop = nullptr;
+    /// The wait for the choice and the turns of the event loop during the output.
+    EventTurns m_turns;
 
     QStackedWidget *m_pages = nullptr;
     QCheckBox *m_print = nullptr;

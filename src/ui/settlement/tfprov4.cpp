@@ -28,7 +28,6 @@
 #include "util/messages.h"
 #include "util/usermode.h"
 
-#include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -48,8 +47,6 @@ namespace {
 
 // Pending input is handled after every tenth order; more often only costs time.
 constexpr int OrdersBetweenEvents = 10;
-// Inside a long statement input is handled after this many milliseconds at most.
-constexpr int LongestWaitForInputMs = 40;
 
 const QString ListSplitterKey = QStringLiteral("FProv4.Splitter1");
 const QString ChartPageKey = QStringLiteral("FProv4.ChartPage");
@@ -360,10 +357,9 @@ void TFProv4::RunSettlement()
         return;
     if (isBusy()) {
         // Never a run inside a run or under a statement: the rows and sums would mix. It follows once.
-        m_runPending = true;
+        m_turns.requestRepeat();
         return;
     }
-    m_runPending = false;
     m_engine->setYearText(m_periodPage->yearText());
     m_engine->setPeriodIndex(m_periodPage->periodIndex());
     m_engine->setPayoutFilter(PayoutFilter(m_payoutFilterGroup->checkedId()));
@@ -379,20 +375,21 @@ void TFProv4::RunSettlement()
 
 void TFProv4::finishBusyAction()
 {
-    if (m_closeRequested) {
-        const bool wholeWindow = m_closeWindowAfterRun && window() != this;
+    const EventTurns::Requests requests = m_turns.takeRequests();
+    if (requests.close) {
+        const bool wholeWindow = requests.wholeWindow && window() != this;
         QWidget *mainWindow = window();
         close();
         if (wholeWindow)
             mainWindow->close();
-    } else if (m_runPending) {
+    } else if (requests.repeat) {
         postRunSettlement();
     }
 }
 
 bool TFProv4::isBusy() const
 {
-    return m_engine->isRunning() || m_printing;
+    return m_engine->isRunning() || m_turns.isBusy();
 }
 
 void TFProv4::printStatements()
@@ -414,7 +411,7 @@ void TFProv4::printStatements()
     {
         // The statements run the settlement per address themselves, also for the address row they
         // return to at the end: the screen only watches, its moves of the address list run nothing.
-        QScopedValueRollback printing(m_printing, true);
+        const EventTurns::Busy printing(m_turns);
         QScopedValueRollback marker(m_addressListMarker, 1);
         lockScreen(true);
         PrintSettlementStatements(output);
@@ -448,11 +445,11 @@ void TFProv4::setRunning(bool running)
         m_progress->setRange(0, 1);
         m_progress->setValue(0);
         ShowWaitCursor();
-        m_sinceEvents.start();
+        m_turns.restartBudget();
         // Long statements (the count of the orders, the list's indexes) must not freeze the window.
-        connection()->setProgressHandler([this] { keepResponsive(); });
+        m_turns.turnDuringStatements(connection());
     } else {
-        connection()->setProgressHandler({});
+        m_turns.turnDuringStatements(nullptr);
         RestoreDefaultCursor();
         m_next->hide();
     }
@@ -461,9 +458,9 @@ void TFProv4::setRunning(bool running)
 void TFProv4::showRunProgress(int position, int count)
 {
     // Under a statement the bar counts addresses, not orders.
-    if (m_printing) {
+    if (m_turns.isBusy()) {
         if (position % OrdersBetweenEvents == 0)
-            handleEvents();
+            m_turns.turn();
         return;
     }
     if (position == 0)
@@ -472,24 +469,7 @@ void TFProv4::showRunProgress(int position, int count)
     if (position == 0 || position == count || position % std::max(1, count / 500) == 0)
         m_progress->setValue(position);
     if (position % OrdersBetweenEvents == 0)
-        handleEvents();
-}
-
-void TFProv4::keepResponsive()
-{
-    // Called from inside the engine's statements, about every millisecond: input is handled only
-    // when it has waited a while, and never inside its own handling.
-    if (!m_handlingEvents && m_sinceEvents.elapsed() >= LongestWaitForInputMs)
-        handleEvents();
-}
-
-void TFProv4::handleEvents()
-{
-    if (m_handlingEvents)
-        return;
-    QScopedValueRollback handling(m_handlingEvents, true);
-    QApplication::processEvents();
-    m_sinceEvents.start();
+        m_turns.turn();
 }
 
 void TFProv4::showRunResult(bool failureTold)
@@ -533,8 +513,7 @@ void TFProv4::sortByTitle(const QString &field)
 
 void TFProv4::requestCloseDuringRun(bool wholeWindow)
 {
-    m_closeRequested = true;
-    m_closeWindowAfterRun = m_closeWindowAfterRun || wholeWindow;
+    m_turns.requestClose(wholeWindow);
     m_engine->requestCancel();
 }
 

@@ -2,9 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "ui/common/eventturns.h"
 #include "ui/common/workscreen.h"
-
-#include <QElapsedTimer>
 
 class QAbstractButton;
 class QButtonGroup;
@@ -98,8 +97,6 @@ private:
     QWidget *createBottomBar();
     void openSettlement();
     void showRunProgress(int position, int count);
-    void keepResponsive();
-    void handleEvents();
     /// Page "1" and the navigation off (and a close of the main window held back) while busy.
     void lockScreen(bool locked);
     void setRunning(bool running);
@@ -144,12 +141,9 @@ private:
     bool m_opened = false;
     bool m_listSizesKnown = false;
     int m_addressListMarker = 0;
-    bool m_runPending = false;
-    bool m_closeRequested = false;
-    bool m_closeWindowAfterRun = false;
-    bool m_handlingEvents = false;
-    bool m_printing = false;
-    QElapsedTimer m_sinceEvents;
+    /// Turns of the event loop during a run or a statement output; busy while a statement is
+    /// output (a run is the engine's), and what was asked for meanwhile.
+    EventTurns m_turns;
 };
 
 } // namespace prov::ui

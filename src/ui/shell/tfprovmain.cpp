@@ -5,6 +5,7 @@
 
 #include "store/connection.h"
 #include "ui/common/cursors.h"
+#include "ui/common/eventturns.h"
 #include "ui/common/htmllabel.h"
 #include "ui/common/prepareform.h"
 #include "ui/rules/rulesoverviewwindow.h"
@@ -290,7 +291,7 @@ void TFProvMain::ShowBusyPanel(bool busy)
         // Paint the panel now, before the screen is built; input that is pending stays queued,
         // so a second click cannot start another switch in the middle of this one.
         m_busyPanel->repaint();
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        EventTurns(EventTurns::Input::Held).turn();
     } else {
         RestoreDefaultCursor();
         m_busyPanel->hide();
