@@ -100,7 +100,7 @@ void TProvisionsCalcOrder::start()
             m_adressInfo = std::make_unique<TProvisionsAdressInfo>();
             m_rules.LoadAdressProvision(*m_adressInfo, info.VertreterID);
             if (m_adressInfo->ProvisionsMethode != prvm_inactiv)
-                m_lineEntriesOpen = m_rules.OpenLineEntries();
+                m_lineEntriesOpen = m_rules.openLineEntries();
         } else if (fixed) {
             info.Vertreter_Provision = FinishAmount(isCreditNote(), isMainCurrency(), info.Vertreter_DirectProvsion);
         }

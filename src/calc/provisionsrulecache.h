@@ -24,7 +24,7 @@ public:
     explicit ProvisionsRuleCache(Connection &connection);
 
     void LoadAdressProvision(TProvisionsAdressInfo &settings, int adressID) override;
-    bool OpenLineEntries() override { return true; }
+    bool openLineEntries() override { return true; }
     bool FindLineProvision(const QString &articleIDText, int groupNo, double quantity, long double netUnitPrice,
                            long double unitProfit, TProvisionsGlobalInfoResult &result) override;
 

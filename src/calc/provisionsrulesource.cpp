@@ -33,7 +33,7 @@ void DatabaseRuleSource::LoadAdressProvision(TProvisionsAdressInfo &settings, in
     }
 }
 
-bool DatabaseRuleSource::OpenLineEntries()
+bool DatabaseRuleSource::openLineEntries()
 {
     if (!m_globalInfo)
         m_globalInfo = std::make_unique<TProvisionsGlobalInfo>();

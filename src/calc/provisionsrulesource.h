@@ -24,7 +24,7 @@ public:
     /// has none). Never raises.
     virtual void LoadAdressProvision(TProvisionsAdressInfo &settings, int adressID) = 0;
     /// Makes the entries available to FindLineProvision; true when there is a lookup at all.
-    virtual bool OpenLineEntries() = 0;
+    virtual bool openLineEntries() = 0;
     /// As TProvisionsGlobalInfo::FindLineProvision.
     virtual bool FindLineProvision(const QString &articleIDText, int groupNo, double quantity,
                                    long double netUnitPrice, long double unitProfit,
@@ -43,13 +43,13 @@ public:
     ~DatabaseRuleSource() override;
 
     void LoadAdressProvision(TProvisionsAdressInfo &settings, int adressID) override;
-    bool OpenLineEntries() override;
+    bool openLineEntries() override;
     bool FindLineProvision(const QString &articleIDText, int groupNo, double quantity, long double netUnitPrice,
                            long double unitProfit, TProvisionsGlobalInfoResult &result) override;
 
     QStringList problems() const override { return m_problems; }
 
-    /// The open entry tables; nullptr before OpenLineEntries.
+    /// The open entry tables; nullptr before openLineEntries.
     TProvisionsGlobalInfo *GlobalInfo() const { return m_globalInfo.get(); }
 
 private:

@@ -109,7 +109,7 @@ void TProvisionsTempInfo::Open(Connection &connection)
     }
 }
 
-void TProvisionsTempInfo::Refill(const std::function<void(TableAppender &)> &fill)
+void TProvisionsTempInfo::refill(const std::function<void(TableAppender &)> &fill)
 {
     if (!m_table.isActive() || !m_connection)
         throw Error(QStringLiteral("Die Tabelle PROVTEMP1 ist nicht geöffnet."));

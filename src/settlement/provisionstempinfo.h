@@ -48,9 +48,9 @@ public:
     /// then; the others follow when the list is first sorted by them (setListOrder), since most
     /// lists are never sorted by most of them. The table is closed meanwhile and afterwards open
     /// again on its index of before, on the first row; when \p fill raises, the old rows stay.
-    void Refill(const std::function<void(TableAppender &)> &fill);
+    void refill(const std::function<void(TableAppender &)> &fill);
     /// Sorts the open table by index \p tag (a field name); builds the index first when the
-    /// last Refill left it out. Raises prov::Error.
+    /// last refill left it out. Raises prov::Error.
     void setListOrder(const QString &tag);
 
 private:

@@ -224,7 +224,7 @@ void SettlementEngine::runOrders(const QString &selectionInfo, int selection)
     int position = 0;
     int passedOver = 0;
     bool cancelled = false;
-    m_workTable.Refill([&](TableAppender &appender) {
+    m_workTable.refill([&](TableAppender &appender) {
         for (m_orders.first(); !m_orders.eof(); m_orders.next()) {
             if (m_cancelRequested) {
                 cancelled = true;

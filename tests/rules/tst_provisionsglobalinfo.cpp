@@ -292,7 +292,7 @@ private Q_SLOTS:
             CreateTableIfMissing(*f.connection, QString::fromLatin1(name), {{QStringLiteral("ID"), FieldType::AutoInc, 0}},
                                  {{QStringLiteral("ID"), QStringLiteral("ID"), true}});
         DatabaseRuleSource rules(*f.connection);
-        QVERIFY(rules.OpenLineEntries());
+        QVERIFY(rules.openLineEntries());
         TProvisionsGlobalInfoResult result;
         QVERIFY(!rules.FindLineProvision(QStringLiteral("1"), 0, 1, 1, 1, result));
         QCOMPARE(result.Value, 0.0);

@@ -93,7 +93,7 @@ class TestColorScheme : public QObject
 private:
     QTemporaryDir m_programDir;
 
-    QString schemeFile() const { return TColorWrapper::DefaultSchemeFile(); }
+    QString schemeFile() const { return TColorWrapper::defaultSchemeFile(); }
 
     void writeScheme(const QByteArray &text)
     {

@@ -75,7 +75,7 @@ private Q_SLOTS:
         dialogs.answerOutput = [](ui::TFGridPrinterClass &dialog) {
             // The user takes his time: meanwhile the grid stores the columns as the output shows them.
             static const QRegularExpression vertreterHidden(QStringLiteral("Vertreter,\\d+,0"));
-            QTRY_VERIFY(ReadUserModeString(TFProv4::CommissionLayoutKey(), QString()).contains(vertreterHidden));
+            QTRY_VERIFY(ReadUserModeString(TFProv4::commissionLayoutKey(), QString()).contains(vertreterHidden));
             QTest::mouseClick(dialog.backButton(), Qt::LeftButton);
         };
         TFProv4 &screen = f.openScreen();

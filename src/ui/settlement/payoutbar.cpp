@@ -41,7 +41,7 @@ PayoutBar::PayoutBar(SettlementEngine &engine, QWidget *parent)
     updatePayoutButton();
 
     // A double click would pay out and take back at once.
-    DoubleClickGuard::Install(m_currentPay);
+    DoubleClickGuard::install(m_currentPay);
     connect(m_currentPay, &QPushButton::clicked, this, [this] {
         // The button takes back a payout of a paid-out row and pays out any other.
         setPaidOut(m_engine.payoutButtonCaption() != PayoutButtonCaption(true), false);

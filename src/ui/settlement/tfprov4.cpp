@@ -64,7 +64,7 @@ QPushButton *flatToggle(const QString &objectName, const QString &caption, QWidg
 
 } // namespace
 
-QString TFProv4::CommissionLayoutKey()
+QString TFProv4::commissionLayoutKey()
 {
     return QStringLiteral("{6DDZ818E-05F3-424F-B12F-20FC99B93728}");
 }
@@ -249,7 +249,7 @@ QWidget *TFProv4::createListPage()
     layout->addWidget(m_header);
     layout->addWidget(m_listSplitter, 1);
 
-    m_commissionGrid->setLayoutKey(CommissionLayoutKey());
+    m_commissionGrid->setLayoutKey(commissionLayoutKey());
     connect(m_commissionGrid, &DataGrid::titleClicked, this, [this](int, const QString &field) { sortByTitle(field); });
     return page;
 }
@@ -399,7 +399,7 @@ void TFProv4::printStatements()
     StatementOutputScreen output;
     output.engine = m_engine;
     output.commissionGrid = m_commissionGrid;
-    output.layoutKey = CommissionLayoutKey();
+    output.layoutKey = commissionLayoutKey();
     output.progressBar = m_progress;
     output.allAddresses = m_allAddressesOption->isChecked();
     output.withInvoices = m_withInvoicesOption->isChecked();

@@ -41,7 +41,7 @@ class TFProv4 : public WorkScreen
     Q_OBJECT
 public:
     /// The key under which the commission grid stores its column layout.
-    static QString CommissionLayoutKey();
+    static QString commissionLayoutKey();
 
     explicit TFProv4(QWidget *parent = nullptr);
     ~TFProv4() override;

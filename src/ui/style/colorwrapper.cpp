@@ -188,11 +188,11 @@ void writeDebugList(const QString &folder, const QString &formName, const QStrin
 
 } // namespace
 
-TColorWrapper::TColorWrapper() : TColorWrapper(DefaultSchemeFile(), ProgramFolder()) {}
+TColorWrapper::TColorWrapper() : TColorWrapper(defaultSchemeFile(), ProgramFolder()) {}
 
 TColorWrapper::TColorWrapper(const QString &schemeFile, const QString &folder) : m_schemeFile(schemeFile), m_folder(folder) {}
 
-QString TColorWrapper::DefaultSchemeFile()
+QString TColorWrapper::defaultSchemeFile()
 {
     const QString program = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
     return FileInFolder(ProgramFolder(), program + QStringLiteral(".SKM"));

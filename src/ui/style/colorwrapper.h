@@ -37,7 +37,7 @@ public:
 
     /// The scheme file of this program: the program file's name with ".SKM" appended, in the
     /// program folder.
-    static QString DefaultSchemeFile();
+    static QString defaultSchemeFile();
 
 private:
     QString m_schemeFile;

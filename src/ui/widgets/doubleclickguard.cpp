@@ -8,7 +8,7 @@
 
 namespace prov::ui {
 
-void DoubleClickGuard::Install(QAbstractButton *button)
+void DoubleClickGuard::install(QAbstractButton *button)
 {
     button->installEventFilter(new DoubleClickGuard(button));
 }

@@ -16,7 +16,7 @@ class DoubleClickGuard : public QObject
 {
 public:
     /// Guards \p button; the guard belongs to it.
-    static void Install(QAbstractButton *button);
+    static void install(QAbstractButton *button);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
