@@ -112,8 +112,10 @@ int runPayout(const QStringList &commandArguments)
         QTextStream(stderr) << "Die Liste ist leer; es wurde nichts geändert.\n";
         return passedOverStatus();
     }
-    // "--all" is the user's answer to the question the window asks first.
+    // "--all" is the user's answer to the question the window asks first; it is said as before.
     if (all) {
+        if (engine.payoutWouldMark())
+            QTextStream(stderr) << "Wirklich alles auf bezahlt setzen? -> Ja\n";
         engine.SetPaidOut(true, true);
     } else {
         selectOrderRow(engine, orderNumber);
