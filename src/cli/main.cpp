@@ -3,7 +3,7 @@
 
 #include "cli/command.h"
 #include "journal/journal.h"
-#include "store/serverloss.h"
+#include "store/driverwarnings.h"
 #include "util/country.h"
 #include "util/error.h"
 #include "util/wrongcall.h"
@@ -97,6 +97,8 @@ int main(int argc, char *argv[])
         if (command.name != name)
             continue;
         int status = 1;
+        // Held to the end, so that a lost server session is told once, without the driver's noise before it.
+        const prov::DriverWarningsHeld driverWarnings;
         try {
             prov::loadCountrySettings();
             prov::setJournalProgram(QStringLiteral("provisions-cli ") + name);

@@ -6,6 +6,7 @@
 #include "store/dialect.h"
 #include "store/readonlydata.h"
 #include "store/serveraddress.h"
+#include "store/driverwarnings.h"
 #include "store/serverloss.h"
 #include "store/statement.h"
 #include "util/error.h"
@@ -144,7 +145,20 @@ void Connection::Private::openRemote(QSqlDatabase &db)
     if (!address->password.isEmpty())
         db.setPassword(address->password);
     db.setConnectOptions(address->options.join(QLatin1Char(';')));
-    if (!db.open())
+    bool opened = false;
+    QByteArray printedWhileOpening;
+    {
+        // libpq prints the server's notices itself until it can be told otherwise, which is only
+        // after Qt opened the session; what it printed meanwhile goes the way of later notices.
+        StandardErrorCapture capture;
+        opened = db.open();
+        printedWhileOpening = capture.take();
+    }
+    routeServerNotices(db);
+    for (const QByteArray &line : printedWhileOpening.split('\n'))
+        if (!line.trimmed().isEmpty())
+            qWarning("%s", line.constData());
+    if (!opened)
         throw Error(QStringLiteral("Keine Verbindung zum Datenbankserver %1: %2")
                         .arg(locationWithoutPassword(connectPath), serverConnectFailure(engineMessage(db.lastError()))));
     dialect = createPostgresDialect();

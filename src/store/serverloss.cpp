@@ -31,21 +31,6 @@ bool anyServerSessionLost()
     return sessionLostOnce;
 }
 
-namespace {
-QtMessageHandler qtHandler = nullptr;
-
-void quietAfterSessionLoss(QtMsgType type, const QMessageLogContext &context, const QString &text)
-{
-    if (qtHandler && (type == QtFatalMsg || type == QtCriticalMsg || !sessionLostOnce))
-        qtHandler(type, context, text);
-}
-} // namespace
-
-void quietDriverAfterSessionLoss()
-{
-    qtHandler = qInstallMessageHandler(quietAfterSessionLoss);
-}
-
 bool serverSessionLost(const Connection &connection)
 {
     return connection.isConnected() && serverSessionLost(connection.database().driver());

@@ -17,10 +17,6 @@ bool serverSessionLost(const QSqlDriver *driver);
 bool serverSessionLost(const Connection &connection);
 /// True once a server session of this process was found broken off.
 bool anyServerSessionLost();
-/// Keeps the driver's warnings off standard error once a session broke off: it laments each
-/// statement it can no longer free, and the user has been told already.
-void quietDriverAfterSessionLoss();
-
 /// The message of a broken-off server session, in the words a server that is down at start-up gets.
 QString serverSessionLostMessage();
 

@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 Provisions-Abrechnung developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "store/serverloss.h"
+#include "store/driverwarnings.h"
 #include "ui/common/htmlmessagebox.h"
 #include "ui/shell/germanlocale.h"
 #include "ui/shell/provapplication.h"

@@ -8,6 +8,7 @@
 
 #include "common/clirunner.h"
 #include "common/recordingmessages.h"
+#include "store/driverwarnings.h"
 #include "store/serverloss.h"
 #include "ui/rules/rulelistscreen.h"
 #include "ui/shell/provapplication.h"
@@ -114,6 +115,32 @@ private Q_SLOTS:
         QSqlQuery after = admin.execute(QStringLiteral("SELECT md5(string_agg(coalesce(extb::text, ''), ',' ORDER BY id)) FROM auftraege"));
         QVERIFY(after.next());
         QCOMPARE(after.value(0).toString(), hashBefore);
+    }
+
+    // A session the server ends while the command opens or reads (here by an idle timeout of 1 ms):
+    // the one sentence, not libpq's and the driver's warnings before it.
+    void commandLineDropsTheDriversNoise_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::newRow("settle") << QStringList{QStringLiteral("settle"), QStringLiteral("--year"), QStringLiteral("2020")};
+        QTest::newRow("settings") << QStringList{QStringLiteral("settings")};
+        QTest::newRow("rules") << QStringList{QStringLiteral("rules")};
+        QTest::newRow("journal") << QStringList{QStringLiteral("journal")};
+    }
+    void commandLineDropsTheDriversNoise()
+    {
+        QFETCH(QStringList, arguments);
+        SettlementScreenFixture f;
+        PROV_REQUIRE_DATABASE(f.database);
+        if (!f.database.isPostgres())
+            QSKIP("a server session only breaks off on the database server");
+        arguments.insert(1, f.database.location());
+        const QByteArray optionsBefore = qgetenv("PGOPTIONS");
+        qputenv("PGOPTIONS", "-c idle_session_timeout=1");
+        const CliResult result = runCli(arguments);
+        qputenv("PGOPTIONS", optionsBefore);
+        QCOMPARE(result.exitCode, 1);
+        QCOMPARE(result.err, QStringLiteral("Fehler: ") + serverSessionLostMessage() + QLatin1Char('\n'));
     }
 
     // A statement on a session that broke off fails with the sentence, not with the driver's silence.
