@@ -8,6 +8,7 @@
 #include "store/connection.h"
 #include "util/dates.h"
 #include "util/error.h"
+#include "util/messages.h"
 #include "util/wrongcall.h"
 
 #include <QJsonArray>
@@ -112,10 +113,10 @@ int runPayout(const QStringList &commandArguments)
         QTextStream(stderr) << "Die Liste ist leer; es wurde nichts geändert.\n";
         return passedOverStatus();
     }
-    // "--all" is the user's answer to the question the window asks first; it is said as before.
+    // "--all" is the user's answer to the question the window asks first; it is said with its answer.
     if (all) {
         if (engine.payoutWouldMark())
-            QTextStream(stderr) << "Wirklich alles auf bezahlt setzen? -> Ja\n";
+            StandardErrorMessageHandler(true).askHtmlQuestion(SettlementEngine::PayAllQuestion(), {}, {});
         engine.SetPaidOut(true, true);
     } else {
         selectOrderRow(engine, orderNumber);

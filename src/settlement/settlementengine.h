@@ -140,6 +140,8 @@ public:
     /// True when SetPaidOut would go to work: a complete list with rows. Otherwise it does nothing
     /// or refuses the cancelled run's list, and a question before it would be in vain.
     bool payoutWouldMark();
+    /// What the user is asked before every listed order is marked paid out.
+    static QString PayAllQuestion() { return QStringLiteral("<B>Wirklich alles auf bezahlt setzen?"); }
     /// A test's view between listing and marking: \p hook runs when SetPaidOut starts marking,
     /// before its first order is read.
     void setBeforeMarkingHook(std::function<void()> hook) { m_beforeMarking = std::move(hook); }

@@ -109,7 +109,7 @@ void PayoutBar::setPaidOut(bool value, bool allRows)
         }))
         return;
     m_engine.setPayOnlyPaidInvoices(m_onlyPaid->isChecked());
-    if (allRows && m_engine.payoutWouldMark() && !AskHtmlQuestion(QStringLiteral("<B>Wirklich alles auf bezahlt setzen?")))
+    if (allRows && m_engine.payoutWouldMark() && !AskHtmlQuestion(SettlementEngine::PayAllQuestion()))
         return;
     ShowingErrors(QStringLiteral("Auszahlung"), [&] { m_engine.SetPaidOut(value, allRows); });
     updatePayoutButton();
