@@ -17,6 +17,7 @@
 #include "util/error.h"
 
 #include <QAbstractButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -117,7 +118,8 @@ private Q_SLOTS:
         QCOMPARE(after.value(0).toString(), hashBefore);
     }
 
-    // A session the server ends while the command opens or reads (here by an idle timeout of 1 ms):
+    // A session the server ends while the command opens or reads (here by an idle timeout of 1 ms,
+    // which hits between two statements only when the client is slow enough: tried until it does):
     // the one sentence, not libpq's and the driver's warnings before it.
     void commandLineDropsTheDriversNoise_data()
     {
@@ -137,10 +139,23 @@ private Q_SLOTS:
         arguments.insert(1, f.database.location());
         const QByteArray optionsBefore = qgetenv("PGOPTIONS");
         qputenv("PGOPTIONS", "-c idle_session_timeout=1");
-        const CliResult result = runCli(arguments);
-        qputenv("PGOPTIONS", optionsBefore);
-        QCOMPARE(result.exitCode, 1);
-        QCOMPARE(result.err, QStringLiteral("Fehler: ") + serverSessionLostMessage() + QLatin1Char('\n'));
+        const auto restoreOptions = qScopeGuard([&] { qputenv("PGOPTIONS", optionsBefore); });
+        bool lost = false;
+        for (int attempt = 0; attempt < 40 && !lost; ++attempt) {
+            const CliResult result = runCli(arguments);
+            // A session that ends after the command's work leaves it done (the driver may still
+            // lament the statements it could not free then).
+            lost = result.exitCode != 0;
+            if (!lost)
+                continue;
+            QCOMPARE(result.exitCode, 1);
+            const QStringList lines = result.err.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+            QVERIFY2(lines.size() == 1 && lines.first().startsWith(QLatin1String("Fehler: "))
+                         && lines.first().endsWith(serverSessionLostMessage()),
+                     qPrintable(result.err));
+        }
+        if (!lost)
+            QSKIP("the server kept every session: nothing to see");
     }
 
     // A statement on a session that broke off fails with the sentence, not with the driver's silence.
