@@ -32,6 +32,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSplitter>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace prov::ui {
@@ -98,7 +99,14 @@ TFProv1::TFProv1(QWidget *parent) : RuleListScreen(parent)
     headerRow->addWidget(history->button());
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(headerRow);
-    layout->addWidget(createListAndEditor(m_list, editorSide, 40, this), 1);
+    // On a small screen the editor and the tax data scroll instead of being squeezed over each other.
+    auto *editorArea = new QScrollArea(this);
+    editorArea->setObjectName(QStringLiteral("EditorArea"));
+    editorArea->setAccessibleName(QStringLiteral("Provision und Steuerdaten"));
+    editorArea->setFrameShape(QFrame::NoFrame);
+    editorArea->setWidgetResizable(true);
+    editorArea->setWidget(editorSide);
+    layout->addWidget(createListAndEditor(m_list, editorArea, 40, this), 1);
     layout->addWidget(createButtonBar());
 }
 
